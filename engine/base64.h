@@ -1,0 +1,54 @@
+// Base64 (RFC 4648 section 4: alphabet "A-Za-z0-9+/", "=" padding) over the
+// UTF-8 bytes of a text.
+
+#ifndef RUNEWEAVE_ENGINE_BASE64_H_
+#define RUNEWEAVE_ENGINE_BASE64_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "net_encoding.h"
+
+namespace runeweave {
+
+class TBase64Encoding : public TNetEncoding {
+ public:
+  // 76 characters per line, CR LF between lines.
+  TBase64Encoding() = default;
+  explicit TBase64Encoding(std::int32_t chars_per_line) : CharsPerLine(chars_per_line) {}
+  TBase64Encoding(std::int32_t chars_per_line, std::u16string line_separator)
+      : CharsPerLine(chars_per_line), LineSeparator(std::move(line_separator)) {}
+
+  // Encodes the UTF-8 bytes of `text` (unpaired surrogates as U+FFFD).
+  // After every CharsPerLine / 4 complete groups of three bytes the
+  // LineSeparator is written, also after the last complete group, so 57
+  // bytes end with a separator; none follows a final partial group.
+  // CharsPerLine <= 0 means one line. Never fails.
+  std::u16string Encode(std::u16string_view text) const override;
+
+  // Decodes leniently: every character outside the 64-character alphabet is
+  // skipped wherever it stands ("=", white space, "-", "_", anything at or
+  // above U+0080), so "=" does not end the data. A last group of one value
+  // is dropped; the unused low bits of a last group of two or three values
+  // are not checked. The bytes must be well-formed UTF-8: otherwise
+  // EEncodingError(kNoMappingMessage).
+  std::u16string Decode(std::u16string_view text) const override;
+
+  // Bytes to Base64, with this codec's line breaking.
+  std::u16string EncodeBytes(std::string_view bytes) const;
+  // Base64 to bytes, skipping every character outside the alphabet.
+  static std::string DecodeToBytes(std::u16string_view text);
+
+  // Upper bound of the encoded length of `byte_count` bytes: four characters
+  // per started group of three, plus the separators.
+  std::size_t EncodedLengthBound(std::size_t byte_count) const noexcept;
+
+  const std::int32_t CharsPerLine = 76;
+  const std::u16string LineSeparator = u"\r\n";
+};
+
+}  // namespace runeweave
+
+#endif  // RUNEWEAVE_ENGINE_BASE64_H_

@@ -1,0 +1,34 @@
+// Code units as numbers: decimal codes with a separator ("ASCII Code"), and
+// "\uXXXX" escapes ("Unicode Escaping"). Both work on UTF-16 code units, so
+// a character outside the Basic Multilingual Plane is two numbers.
+
+#ifndef RUNEWEAVE_ENGINE_CHAR_CODES_H_
+#define RUNEWEAVE_ENGINE_CHAR_CODES_H_
+
+#include <string>
+#include <string_view>
+
+namespace runeweave {
+
+// The decimal code of each unit, one `separator` between two codes.
+// "" gives "". Never fails.
+std::u16string TextToAsciiCodes(std::u16string_view text, char16_t separator);
+
+// Splits at `separator` and reads each piece by the integer text rule
+// (StrToInt); the character is the value's low 16 bits. An empty last piece
+// adds nothing; any other empty piece, or a piece that is not an integer,
+// raises EConvertError ("'<piece>' is not a valid integer value", from
+// StrToInt) and nothing is returned.
+std::u16string AsciiCodesToText(std::u16string_view text, char16_t separator);
+
+// "\u" and four upper-case hex digits per unit. Never fails.
+std::u16string TextToUnicodeEscapes(std::u16string_view text);
+
+// Replaces each "\u" (lower-case u) followed by four hex digits (either case)
+// by its code unit; everything else, including a malformed escape, is copied
+// as written. Never fails.
+std::u16string UnicodeEscapesToText(std::u16string_view text);
+
+}  // namespace runeweave
+
+#endif  // RUNEWEAVE_ENGINE_CHAR_CODES_H_

@@ -1,0 +1,133 @@
+#include "html_encoding.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "text_helpers.h"
+
+namespace runeweave {
+namespace {
+
+// The four named references of HTML 4.01 section 5.3.2 (and their HTML5
+// equivalents), used both ways. Names are case-sensitive.
+struct NamedReference {
+  char16_t character;
+  std::u16string_view name;  // what follows the "&", ";" included
+};
+constexpr NamedReference kNamedReferences[] = {
+    {u'"', u"quot;"},
+    {u'&', u"amp;"},
+    {u'<', u"lt;"},
+    {u'>', u"gt;"},
+};
+constexpr std::size_t kLongestReference = 6;  // "&quot;"
+
+// The name that stands for `c`, or nothing.
+constexpr std::u16string_view ReferenceName(char16_t c) {
+  for (const NamedReference& ref : kNamedReferences) {
+    if (ref.character == c) return ref.name;
+  }
+  return {};
+}
+
+// Characters that can occur in a number by the integer text rule: spaces, a
+// sign, the prefixes "$", "x", "X" and hex digits.
+constexpr bool MayBeInNumber(char16_t c) {
+  return c == u' ' || c == u'+' || c == u'-' || c == u'$' || c == u'x' || c == u'X' ||
+         HexDigitValue(c) >= 0;
+}
+
+}  // namespace
+
+std::u16string THTMLEncoding::Encode(std::u16string_view text) const {
+  std::u16string out(text.size() * kLongestReference, u'\0');
+  char16_t* o = out.data();
+  for (const char16_t c : text) {
+    const std::u16string_view name = c <= u'>' ? ReferenceName(c) : std::u16string_view();
+    if (name.empty()) {
+      *o++ = c;
+      continue;
+    }
+    *o++ = u'&';
+    for (const char16_t r : name) *o++ = r;
+  }
+  out.resize(static_cast<std::size_t>(o - out.data()));
+  return out;
+}
+
+std::u16string THTMLEncoding::Decode(std::u16string_view text) const {
+  const std::size_t n = text.size();
+  constexpr std::size_t npos = std::u16string_view::npos;
+  // No reference is shorter than what it stands for ("&#65" gives one unit,
+  // "&#65536" two), so the output never exceeds the input.
+  std::u16string out(n, u'\0');
+  char16_t* o = out.data();
+  // The first ";" at or after the last place searched. Positions only grow,
+  // so the search resumes where it stopped instead of rescanning the rest of
+  // the text at every "&#"; npos once no ";" is left.
+  std::size_t next_semicolon = 0;
+  bool semicolon_known = false;
+
+  std::size_t i = 0;
+  while (i < n) {
+    const char16_t c = text[i];
+    if (c != u'&') {
+      *o++ = c;
+      ++i;
+      continue;
+    }
+    const std::u16string_view rest = text.substr(i + 1);
+
+    bool named = false;
+    for (const NamedReference& ref : kNamedReferences) {
+      if (rest.starts_with(ref.name)) {
+        *o++ = ref.character;
+        i += 1 + ref.name.size();
+        named = true;
+        break;
+      }
+    }
+    if (named) continue;
+
+    if (!rest.empty() && rest.front() == u'#') {
+      const std::size_t start = i + 2;
+      if (!semicolon_known || (next_semicolon != npos && next_semicolon < start)) {
+        next_semicolon = text.find(u';', start);
+        semicolon_known = true;
+      }
+      const std::size_t end = next_semicolon != npos ? next_semicolon : n;
+      const std::u16string_view digits = text.substr(start, end - start);
+      // Look no further than the first character that cannot be part of a
+      // number (the "&" of a following reference at the latest), so no
+      // character is read for more than one reference.
+      std::size_t k = 0;
+      while (k < digits.size() && MayBeInNumber(digits[k])) ++k;
+      const auto value = k == digits.size() ? TryStrToInt(digits) : std::nullopt;
+      if (value) {
+        const std::int32_t v = *value;
+        if (v >= 0 && v <= 0xFFFF) {
+          *o++ = static_cast<char16_t>(v);  // a lone surrogate half too
+        } else if (v >= 0x10000 && v <= 0x10FFFF) {
+          *o++ = static_cast<char16_t>(0xD800 + ((v - 0x10000) >> 10));
+          *o++ = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+        } else {
+          // Negative or beyond Unicode: no character has that value.
+          *o++ = u'\uFFFD';
+        }
+        i = end == n ? n : end + 1;
+        continue;
+      }
+    }
+
+    // Not a reference: the "&" stands for itself and what follows is read
+    // as ordinary text.
+    *o++ = u'&';
+    ++i;
+  }
+  out.resize(static_cast<std::size_t>(o - out.data()));
+  return out;
+}
+
+}  // namespace runeweave

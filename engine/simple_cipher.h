@@ -1,0 +1,41 @@
+// "Simple Encryption": a keyed stream cipher over the UTF-8 bytes of a text,
+// written as upper-case hex. It is an obfuscation, not security: the key has
+// 16 bits and the keystream depends on nothing else.
+//
+// The state starts as the key. For each byte: mask = state >> 8;
+// cipher = plain XOR mask; state = (state + cipher) * kStateMultiplier +
+// kStateAddend (mod 65536). The state advances with the cipher byte in both
+// directions.
+
+#ifndef RUNEWEAVE_ENGINE_SIMPLE_CIPHER_H_
+#define RUNEWEAVE_ENGINE_SIMPLE_CIPHER_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace runeweave {
+
+// Part of the cipher-text format: changing either makes every cipher text
+// written so far unreadable. Never change them.
+inline constexpr std::uint16_t kStateMultiplier = 0x9E37;  // 40503, odd
+inline constexpr std::uint16_t kStateAddend = 0x7F4B;      // 32587
+
+// The cipher text of `text` under `key`: two upper-case hex digits per
+// UTF-8 byte (unpaired surrogates as U+FFFD), one line. Never fails.
+std::u16string EncryptText(std::u16string_view text, std::uint16_t key);
+
+// One line of cipher text back to text. Pairs of characters are read while
+// both exist (a last single character is ignored); a pair that is not two
+// hex digits (either case) makes the whole line decode to "". The bytes are
+// read with DecodeUtf8Lenient. Never fails.
+std::u16string DecryptText(std::u16string_view line, std::uint16_t key);
+
+// The key typed at the prompt: an integer by the integer text rule within
+// 0..65535, or nullopt (the caller warns and uses 0).
+std::optional<std::uint16_t> KeyFromText(std::u16string_view text) noexcept;
+
+}  // namespace runeweave
+
+#endif  // RUNEWEAVE_ENGINE_SIMPLE_CIPHER_H_

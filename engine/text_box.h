@@ -1,0 +1,43 @@
+// The rules by which text goes into and comes out of the two text boxes,
+// as plain functions on text. The window's boxes apply exactly these.
+//
+//  * A box holds CR LF line breaks only, and never a U+0000.
+//  * Setting a box's text normalises its line breaks; a normalised text equal
+//    to the current one changes nothing; otherwise the box keeps what precedes
+//    the first U+0000 and reports a change (even when the kept text equals
+//    the old one).
+
+#ifndef RUNEWEAVE_ENGINE_TEXT_BOX_H_
+#define RUNEWEAVE_ENGINE_TEXT_BOX_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace runeweave {
+
+// CR LF stays; every other CR and every LF becomes CR LF ("\n\r" becomes two
+// line breaks).
+std::u16string NormalizeLineBreaks(std::u16string_view text);
+
+// The part of `text` before its first U+0000 (all of it when there is none).
+std::u16string_view CutBeforeNull(std::u16string_view text) noexcept;
+
+// The outcome of setting a box's text.
+struct BoxUpdate {
+  bool changed = false;  // false: the box keeps its text and reports nothing
+  std::u16string text;   // the box's new text when `changed`
+};
+
+// Setting a box whose text is `current` to `incoming`.
+BoxUpdate SetBoxText(std::u16string_view current, std::u16string_view incoming);
+
+// The lines of a text for line-by-line conversion. Lines end at CR LF, at a
+// lone LF or at a lone CR; an empty last line is not counted, so "" has no
+// lines, "A\r\n" one ("A") and "A\r\n\r\n" two ("A", ""). Lines are returned
+// whole, however long.
+std::vector<std::u16string_view> BoxLines(std::u16string_view text);
+
+}  // namespace runeweave
+
+#endif  // RUNEWEAVE_ENGINE_TEXT_BOX_H_

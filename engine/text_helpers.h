@@ -1,0 +1,61 @@
+// Small text helpers shared by the codecs: the integer text rule, hex and
+// decimal formatting, trimming and ASCII upper-casing.
+
+#ifndef RUNEWEAVE_ENGINE_TEXT_HELPERS_H_
+#define RUNEWEAVE_ENGINE_TEXT_HELPERS_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace runeweave {
+
+// The integer text rule:
+//  1. leading spaces (U+0020 only) are skipped;
+//  2. at most one sign, "+" or "-";
+//  3. "$", "x", "X", "0x" or "0X" starts a hexadecimal number (digits 0-9,
+//     A-F, a-f), otherwise the number is decimal (digits 0-9);
+//  4. the text ends right after the last digit: no trailing space, and an
+//     empty text, a sign alone or a prefix alone is refused;
+//  5. decimal values must lie in [-2147483648, 2147483647];
+//  6. hexadecimal digits accumulate into 32 bits (one more digit once the
+//     value exceeds 0x0FFFFFFF is refused); the bits are read as a signed
+//     value and a "-" negates it, so "$FFFFFFFF" is -1.
+// TryStrToInt returns nullopt where the rule fails.
+std::optional<std::int32_t> TryStrToInt(std::u16string_view text) noexcept;
+
+// As TryStrToInt, but raises EConvertError
+// ("'<text>' is not a valid integer value") where the rule fails.
+std::int32_t StrToInt(std::u16string_view text);
+
+// Unsigned hexadecimal with upper-case digits, no prefix, left-padded with
+// "0" to at least `digits` characters; a longer number is never cut.
+std::u16string IntToHex(std::uint32_t value, int digits);
+
+// Decimal digits, preceded by "-" for a negative value.
+std::u16string IntToStr(std::int64_t value);
+
+// Removes every leading and trailing character in U+0000..U+0020.
+std::u16string_view Trim(std::u16string_view text) noexcept;
+
+// Changes "a".."z" to "A".."Z"; every other character stays.
+std::u16string UpperCase(std::u16string_view text);
+
+// Hex digit value of `c` (either case), or -1.
+constexpr int HexDigitValue(char16_t c) noexcept {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  return -1;
+}
+
+// Upper-case hex digits, indexed by value.
+inline constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// UTF-8 form of a UTF-16 text for messages (unpaired surrogates as U+FFFD).
+std::string ToMessageText(std::u16string_view text);
+
+}  // namespace runeweave
+
+#endif  // RUNEWEAVE_ENGINE_TEXT_HELPERS_H_

@@ -1,0 +1,162 @@
+#include "char_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "errors.h"
+#include "test_util.h"
+
+namespace runeweave {
+namespace {
+
+using testing::RandomText;
+using testing::Show;
+using testing::U;
+
+TEST(AsciiCodesTest, WritesDecimalCodesBetweenSeparators) {
+  const struct {
+    std::u16string text;
+    char16_t separator;
+    std::u16string codes;
+  } kCases[] = {
+      {u"", u' ', u""},
+      {u"Hi", u' ', u"72 105"},
+      {u"a\r\nb", u' ', u"97 13 10 98"},
+      {U("€"), u' ', u"8364"},
+      {U("😀"), u' ', u"55357 56832"},  // two code units
+      {std::u16string(1, u'\0'), u' ', u"0"},
+      {u"\xFFFF\xD800", u' ', u"65535 55296"},
+      {u"Hi", u'-', u"72-105"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(Show(c.text));
+    EXPECT_EQ(TextToAsciiCodes(c.text, c.separator), c.codes);
+  }
+}
+
+TEST(AsciiCodesTest, ReadsEachPieceByTheIntegerRule) {
+  const struct {
+    std::u16string_view codes;
+    char16_t separator;
+    std::u16string text;
+  } kCases[] = {
+      {u"", u' ', u""},
+      {u"72 105", u' ', u"Hi"},
+      {u"72 105 ", u' ', u"Hi"},  // an empty last piece adds nothing
+      {u"72-105", u'-', u"Hi"},
+      {u" 72-105", u'-', u"Hi"},  // leading spaces of a piece are allowed
+      {u"72- 105", u'-', u"Hi"},
+      {u"$48 x69", u' ', u"Hi"},
+      {u"0x48 X69", u' ', u"Hi"},
+      {u"+72 +105", u' ', u"Hi"},
+      {u"65601", u' ', u"A"},  // the low 16 bits of the value
+      {u"0", u' ', std::u16string(1, u'\0')},
+      {u"55357 56832", u' ', U("😀")},
+      {u"-1", u' ', u"\uFFFF"},  // only reachable with a separator other than "-"
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(Show(c.codes));
+    EXPECT_EQ(AsciiCodesToText(c.codes, c.separator), c.text);
+  }
+}
+
+TEST(AsciiCodesTest, RejectsAPieceThatIsNotAnInteger) {
+  const struct {
+    std::u16string_view codes;
+    char16_t separator;
+    const char* message;
+  } kCases[] = {
+      {u"72 - 105", u'-', "'72 ' is not a valid integer value"},  // trailing space
+      {u" 72 105", u' ', "'' is not a valid integer value"},      // empty first piece
+      {u"72  105", u' ', "'' is not a valid integer value"},
+      {u"72 105\r\n", u' ', "'105\r\n' is not a valid integer value"},
+      {u"-72", u'-', "'' is not a valid integer value"},
+      {u"72 abc 105", u' ', "'abc' is not a valid integer value"},
+      {u"72 4294967296", u' ', "'4294967296' is not a valid integer value"},
+      {u"72\t105", u' ', "'72\t105' is not a valid integer value"},
+      {u"72 \u00E9", u' ', "'\xC3\xA9' is not a valid integer value"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(Show(c.codes));
+    EXPECT_THROW_MSG(AsciiCodesToText(c.codes, c.separator), EConvertError, c.message);
+  }
+}
+
+TEST(UnicodeEscapesTest, EscapesEveryUnitWithFourUpperCaseDigits) {
+  const struct {
+    std::u16string text;
+    std::u16string escaped;
+  } kCases[] = {
+      {u"", u""},
+      {U("Aé"), u"\\u0041\\u00E9"},
+      {u"\r\n", u"\\u000D\\u000A"},
+      {U("😀"), u"\\uD83D\\uDE00"},
+      {u"\\u", u"\\u005C\\u0075"},
+      {u" \uFFFF", u"\\u0020\\uFFFF"},
+      {std::u16string(1, u'\0'), u"\\u0000"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(Show(c.text));
+    EXPECT_EQ(TextToUnicodeEscapes(c.text), c.escaped);
+  }
+}
+
+TEST(UnicodeEscapesTest, ReplacesValidEscapesAndCopiesEverythingElse) {
+  const struct {
+    std::u16string_view escaped;
+    std::u16string text;
+  } kCases[] = {
+      {u"", u""},
+      {u"\\u0041", u"A"},
+      {u"\\u00e9", U("é")},
+      {u"\\u00E9", U("é")},
+      {u"\\uD83D\\uDE00", U("😀")},
+      {u"\\uDE00", u"\xDE00"},
+      {u"\\u0000", std::u16string(1, u'\0')},
+      {u"\\u00411", u"A1"},
+      {u"x\\u0041y", u"xAy"},
+      {u"\\\\u0041", u"\\A"},
+      // Malformed escapes stay exactly as written.
+      {u"\\U0041", u"\\U0041"},
+      {u"\\u004", u"\\u004"},
+      {u"\\uZZZZ", u"\\uZZZZ"},
+      {u"\\u+041", u"\\u+041"},
+      {u"\\u 041", u"\\u 041"},
+      {u"\\u$041", u"\\u$041"},
+      {u"\\u0x41", u"\\u0x41"},
+      {u"\\n", u"\\n"},
+      {u"\\", u"\\"},
+      {u"\\u", u"\\u"},
+      {u"\\u\\u0041", u"\\uA"},  // the rejected escape is copied, the next one read
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(Show(c.escaped));
+    EXPECT_EQ(UnicodeEscapesToText(c.escaped), c.text);
+  }
+}
+
+TEST(CharCodesTest, RoundTripsEveryCodeUnit) {
+  for (int code = 0; code <= 0xFFFF; ++code) {
+    const std::u16string text(1, static_cast<char16_t>(code));
+    if (AsciiCodesToText(TextToAsciiCodes(text, u' '), u' ') != text ||
+        UnicodeEscapesToText(TextToUnicodeEscapes(text)) != text) {
+      ADD_FAILURE() << "round trip of " << Show(text);
+    }
+  }
+}
+
+TEST(CharCodesTest, RoundTripsRandomTexts) {
+  std::mt19937 rng(4242);
+  for (int round = 0; round < 300; ++round) {
+    const std::u16string text = RandomText(rng, 60, /*lone_surrogates=*/true);
+    SCOPED_TRACE(Show(text));
+    EXPECT_EQ(AsciiCodesToText(TextToAsciiCodes(text, u' '), u' '), text);
+    EXPECT_EQ(AsciiCodesToText(TextToAsciiCodes(text, u'-'), u'-'), text);
+    EXPECT_EQ(UnicodeEscapesToText(TextToUnicodeEscapes(text)), text);
+  }
+}
+
+}  // namespace
+}  // namespace runeweave

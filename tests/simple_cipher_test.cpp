@@ -1,0 +1,148 @@
+#include "simple_cipher.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "test_util.h"
+#include "utf8.h"
+
+namespace runeweave {
+namespace {
+
+using testing::RandomText;
+using testing::Show;
+using testing::U;
+
+// Cipher texts pinned once so the format can never drift: every cipher text
+// written so far must stay readable. The first rows were checked by hand:
+// key 256 gives mask 0x01, so "A" (0x41) becomes 0x40; the state then becomes
+// (0x0100 + 0x40) * 0x9E37 + 0x7F4B = 0x440B (mod 0x10000), the mask 0x44,
+// and "B" (0x42) becomes 0x06.
+const struct {
+  std::u16string text;
+  std::uint16_t key;
+  std::u16string_view cipher;
+} kPinned[] = {
+    {u"", 42, u""},
+    {u"A", 0, u"41"},  // key 0: the first mask is 0
+    {u"A", 1, u"41"},
+    {u"A", 256, u"40"},
+    {u"A", 65535, u"BE"},
+    {u"AB", 0, u"41E9"},
+    {u"AB", 256, u"4006"},
+    {u"AB", 65535, u"BE0F"},
+    {u"Hello, world!", 0, u"489B0CA61FD81FC5E13D2F8552"},
+    {u"Hello, world!", 42, u"4896CD6B32F0983B4C52C721B4"},
+    {u"Hello, world!", 256, u"49B6BD8847110164B60013403A"},
+    {U("é€😀"), 1, u"C30852BE65E8BF97A5"},
+    {U("é€😀"), 65535, u"3C5CA1AB7A17F33016"},
+    {u"a\r\nb", 42, u"616AD14B"},
+};
+
+TEST(SimpleCipherTest, EncryptsToPinnedCipherTexts) {
+  for (const auto& c : kPinned) {
+    SCOPED_TRACE(Show(c.text) + " key " + std::to_string(c.key));
+    EXPECT_EQ(EncryptText(c.text, c.key), c.cipher);
+  }
+}
+
+TEST(SimpleCipherTest, DecryptsPinnedCipherTextsInEitherCase) {
+  for (const auto& c : kPinned) {
+    SCOPED_TRACE(Show(c.cipher) + " key " + std::to_string(c.key));
+    EXPECT_EQ(DecryptText(c.cipher, c.key), c.text);
+    std::u16string lower(c.cipher);
+    for (char16_t& ch : lower) {
+      if (ch >= u'A' && ch <= u'F') ch = static_cast<char16_t>(ch - u'A' + u'a');
+    }
+    EXPECT_EQ(DecryptText(lower, c.key), c.text);
+  }
+}
+
+TEST(SimpleCipherTest, DecryptsWholePairsOrNothing) {
+  const struct {
+    std::u16string_view line;
+    std::uint16_t key;
+    std::u16string text;
+  } kCases[] = {
+      {u"", 0, u""},
+      {u"41", 0, u"A"},
+      {u"4a", 0, u"J"},
+      {u"4A", 0, u"J"},
+      {u"414", 0, u"A"},  // a last single character is ignored
+      {u"4", 0, u""},
+      {u"41 42", 0, u""},  // one bad pair spoils the line
+      {u"41G2", 0, u""},
+      {u"4142+1", 0, u""},
+      {u"$41", 0, u""},
+      {u"41\r\n", 0, u""},
+      {u"00", 0, std::u16string(1, u'\0')},
+      {u"E9", 0, u"\uFFFD"},  // ill-formed UTF-8 is repaired, not refused
+      {u"C3", 0, u"\uFFFD"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(Show(c.line));
+    EXPECT_EQ(DecryptText(c.line, c.key), c.text);
+  }
+}
+
+TEST(SimpleCipherTest, WritesUnpairedSurrogatesAsReplacementCharacters) {
+  const std::u16string text = {u'x', char16_t{0xD83D}, u'y', char16_t{0xDE00}};
+  EXPECT_EQ(DecryptText(EncryptText(text, 999), 999), u"x\uFFFDy\uFFFD");
+}
+
+TEST(SimpleCipherTest, RoundTripsRandomTextsUnderRandomKeys) {
+  std::mt19937 rng(1404);
+  std::uniform_int_distribution<int> key_dist(0, 0xFFFF);
+  for (int round = 0; round < 300; ++round) {
+    const std::u16string text = RandomText(rng, 80, /*lone_surrogates=*/false);
+    const auto key = static_cast<std::uint16_t>(key_dist(rng));
+    SCOPED_TRACE(Show(text) + " key " + std::to_string(key));
+    const std::u16string cipher = EncryptText(text, key);
+    EXPECT_EQ(cipher.size(), 2 * Utf8Length(text));
+    EXPECT_EQ(DecryptText(cipher, key), text);
+  }
+}
+
+TEST(SimpleCipherTest, DecryptsALongLineWhole) {
+  // 7000 UTF-8 bytes, a cipher line of 14000 characters: nothing past any
+  // fixed length is cut away.
+  std::u16string text;
+  for (int i = 0; i < 3000; ++i) text += (i % 3 == 0) ? U("€") : u"ab";
+  const std::u16string cipher = EncryptText(text, 12345);
+  ASSERT_EQ(cipher.size(), 14000u);
+  EXPECT_EQ(DecryptText(cipher, 12345), text);
+}
+
+TEST(SimpleCipherTest, KeyFromTextTakesIntegersFrom0To65535) {
+  const struct {
+    std::u16string_view text;
+    std::optional<std::uint16_t> key;
+  } kCases[] = {
+      {u"0", 0},
+      {u"42", 42},
+      {u" 42", 42},
+      {u"+42", 42},
+      {u"$FF", 255},
+      {u"0x10", 16},
+      {u"65535", 65535},
+      {u"$FFFF", 65535},
+      {u"42 ", std::nullopt},
+      {u"65536", std::nullopt},
+      {u"-1", std::nullopt},
+      {u"$FFFFFFFF", std::nullopt},  // -1 by the integer rule
+      {u"abc", std::nullopt},
+      {u"", std::nullopt},
+      {u"4 2", std::nullopt},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(Show(c.text));
+    EXPECT_EQ(KeyFromText(c.text), c.key);
+  }
+}
+
+}  // namespace
+}  // namespace runeweave

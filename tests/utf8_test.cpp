@@ -1,0 +1,165 @@
+#include "utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "errors.h"
+#include "test_util.h"
+
+namespace runeweave {
+namespace {
+
+using testing::Show;
+using testing::ShowBytes;
+
+TEST(EncodeUtf8, KnownPairs) {
+  struct Case {
+    std::u16string_view text;
+    std::string_view bytes;
+  };
+  const Case cases[] = {
+      {u"", ""},
+      {u"A", "A"},
+      {std::u16string_view(u"\0", 1), std::string_view("\0", 1)},
+      {u"\u00E9", "\xC3\xA9"},
+      {u"\u07FF", "\xDF\xBF"},
+      {u"\u0800", "\xE0\xA0\x80"},
+      {u"\u20AC", "\xE2\x82\xAC"},
+      {u"\uFFFF", "\xEF\xBF\xBF"},
+      {u"\U0001F600", "\xF0\x9F\x98\x80"},
+      {u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
+      // Unpaired surrogates have no UTF-8 form: U+FFFD each.
+      {u"\xD83D", "\xEF\xBF\xBD"},
+      {u"\xDE00", "\xEF\xBF\xBD"},
+      {u"\xDE00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {u"a\xD83D" u"b", "a\xEF\xBF\xBD" "b"},
+      {u"\uFEFFA", "\xEF\xBB\xBF" "A"},  // a byte-order mark is an ordinary character
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Show(c.text));
+    EXPECT_EQ(ShowBytes(EncodeUtf8(c.text)), ShowBytes(c.bytes));
+    EXPECT_EQ(Utf8Length(c.text), c.bytes.size());
+  }
+}
+
+TEST(DecodeUtf8Strict, RefusesEveryIllFormedSequence) {
+  const std::string_view bad[] = {
+      "\xE9",              // lone lead byte
+      "\xC3",              // cut short at the end
+      "\xE2\x82",          // cut short at the end
+      "\xC0\xAF",          // overlong
+      "\xC1\xBF",          // overlong
+      "\xE0\x80\xAF",      // overlong 3-byte form
+      "\xF0\x8F\xBF\xBF",  // overlong 4-byte form
+      "\xED\xA0\xBD",      // encoded surrogate
+      "\xED\xBF\xBF",      // encoded surrogate
+      "\xF4\x90\x80\x80",  // above U+10FFFF
+      "\xF5\x80\x80\x80",  // lead byte beyond F4
+      "\x80",              // stray continuation byte
+      "\xFF",
+      "A\xC3(",            // continuation replaced by ASCII
+      "abcdefghijklmnop\xC3",  // after an ASCII run longer than a word
+  };
+  for (std::string_view bytes : bad) {
+    SCOPED_TRACE(ShowBytes(bytes));
+    EXPECT_FALSE(IsWellFormedUtf8(bytes));
+    EXPECT_THROW_MSG(DecodeUtf8Strict(bytes), EEncodingError, kNoMappingMessage);
+  }
+  EXPECT_EQ(DecodeUtf8Strict("\xEF\xBB\xBF" "A"), u"\uFEFFA");
+  EXPECT_EQ(DecodeUtf8Strict(std::string_view("\0", 1)), std::u16string(1, u'\0'));
+}
+
+TEST(DecodeUtf8Lenient, OneReplacementPerMaximalSubpart) {
+  struct Case {
+    std::string_view bytes;
+    std::u16string_view text;
+  };
+  const Case cases[] = {
+      {"A\xE9" "B", u"A\uFFFDB"},
+      {"\xFF", u"\uFFFD"},
+      {"\xE2\x82", u"\uFFFD"},            // one truncated sequence, one U+FFFD
+      {"\xE2\x82" "A", u"\uFFFDA"},
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},      // C0 is never a lead byte
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+      {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"\xF0\x9F\x98", u"\uFFFD"},
+      // The example of Unicode 15, table 3-8.
+      {"\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
+       u"a\uFFFD\uFFFD\uFFFDb\uFFFDc\uFFFD\uFFFDd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ShowBytes(c.bytes));
+    EXPECT_EQ(DecodeUtf8Lenient(c.bytes), c.text);
+  }
+}
+
+TEST(Utf8, EveryCodeUnitRoundTrips) {
+  for (std::uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
+    const std::u16string text(1, static_cast<char16_t>(unit));
+    const bool surrogate = unit >= 0xD800 && unit <= 0xDFFF;
+    const std::u16string want = surrogate ? u"\uFFFD" : text;
+    const std::string bytes = EncodeUtf8(text);
+    ASSERT_EQ(DecodeUtf8Strict(bytes), want) << "unit " << unit;
+    ASSERT_EQ(DecodeUtf8Lenient(bytes), want) << "unit " << unit;
+  }
+}
+
+TEST(Utf8, RandomTextsRoundTrip) {
+  std::mt19937 rng(2024);
+  for (int i = 0; i < 2000; ++i) {
+    const std::u16string text = testing::RandomText(rng, 64, /*lone_surrogates=*/false);
+    SCOPED_TRACE(Show(text));
+    const std::string bytes = EncodeUtf8(text);
+    ASSERT_EQ(bytes.size(), Utf8Length(text));
+    ASSERT_EQ(DecodeUtf8Strict(bytes), text);
+  }
+}
+
+// Strict succeeds exactly where lenient writes no U+FFFD that the bytes did
+// not spell themselves, and then both give the same text.
+void ExpectDecodersAgree(std::string_view bytes) {
+  const std::u16string lenient = DecodeUtf8Lenient(bytes);
+  std::size_t spelled = 0;
+  for (std::size_t at = bytes.find("\xEF\xBF\xBD"); at != std::string_view::npos;
+       at = bytes.find("\xEF\xBF\xBD", at + 3)) {
+    ++spelled;
+  }
+  std::size_t written = 0;
+  for (char16_t c : lenient) written += c == 0xFFFD;
+  const bool well_formed = IsWellFormedUtf8(bytes);
+  ASSERT_EQ(well_formed, written == spelled) << ShowBytes(bytes);
+  if (well_formed) {
+    ASSERT_EQ(DecodeUtf8Strict(bytes), lenient) << ShowBytes(bytes);
+  } else {
+    ASSERT_THROW(DecodeUtf8Strict(bytes), EEncodingError) << ShowBytes(bytes);
+  }
+}
+
+TEST(Utf8, StrictAndLenientAgreeOnEveryTwoByteString) {
+  for (int a = 0; a < 256; ++a) {
+    ExpectDecodersAgree(std::string(1, static_cast<char>(a)));
+    for (int b = 0; b < 256; ++b) {
+      const char pair[] = {static_cast<char>(a), static_cast<char>(b)};
+      ExpectDecodersAgree(std::string_view(pair, 2));
+    }
+  }
+}
+
+TEST(Utf8, StrictAndLenientAgreeOnRandomBytes) {
+  std::mt19937 rng(7);
+  // Bytes drawn mostly from the interesting ranges: ASCII, continuation
+  // bytes and lead bytes, so that near-valid sequences are common.
+  const unsigned char pool[] = {0x41, 0x00, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF,
+                                0xC0, 0xC2, 0xDF, 0xE0, 0xE1, 0xED, 0xEF, 0xF0, 0xF4,
+                                0xF5, 0xFF, 0xBD};
+  for (int i = 0; i < 20000; ++i) {
+    std::string bytes(rng() % 24, '\0');
+    for (char& b : bytes) b = static_cast<char>(pool[rng() % sizeof pool]);
+    ExpectDecodersAgree(bytes);
+  }
+}
+
+}  // namespace
+}  // namespace runeweave
