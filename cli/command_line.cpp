@@ -1,0 +1,263 @@
+#include "command_line.h"
+
+#include <array>
+#include <vector>
+
+#include "simple_cipher.h"
+#include "utf8.h"
+
+namespace runeweave::cli {
+namespace {
+
+struct Alias {
+  std::string_view alias;
+  std::u16string_view scheme;
+};
+
+// Short names for the shell, beside the names of the scheme list.
+constexpr std::array<Alias, 10> kAliases = {{
+    {"base64", u"Base64"},
+    {"binary", u"Binary"},
+    {"html", u"HTML Encoding"},
+    {"url", u"URL Encoding"},
+    {"url-path", u"URL Path Encoding"},
+    {"quoted-printable", u"Quoted-Printable Encoding"},
+    {"qp", u"Quoted-Printable Encoding"},
+    {"simple-encryption", u"Simple Encryption"},
+    {"ascii", u"ASCII Code"},
+    {"unicode", u"Unicode Escaping"},
+}};
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + OneLine(text) + "\""; }
+
+[[noreturn]] void Usage(const std::string& message) { throw UsageError(message); }
+
+// One option of the table below.
+struct OptionInfo {
+  std::string_view long_name;  // "--key"
+  char short_name;             // 'k', or 0
+  bool takes_value;
+};
+
+constexpr std::array<OptionInfo, 7> kOptions = {{
+    {"--key", 'k', true},
+    {"--output", 'o', true},
+    {"--codepage", 0, true},
+    {"--keep-nulls", 0, false},
+    {"--box", 0, false},
+    {"--help", 'h', false},
+    {"--version", 0, false},
+}};
+
+void ApplyOption(Options& options, std::string_view name, std::string_view value,
+                 std::string_view shown) {
+  if (name == "--key") {
+    const std::optional<std::uint16_t> key = KeyFromText(DecodeUtf8Lenient(value));
+    if (!key) Usage("invalid key " + Quoted(value) + ": expected an integer from 0 to 65535");
+    options.key = *key;
+  } else if (name == "--output") {
+    if (value.empty()) Usage("option " + Quoted(shown) + " needs a file name");
+    options.output = value == "-" ? std::nullopt : std::optional<std::string>(value);
+  } else if (name == "--codepage") {
+    if (!IsKnownCodePage(value)) Usage("unknown code page " + Quoted(value));
+    options.codepage = std::string(value);
+  } else if (name == "--keep-nulls") {
+    options.remove_nulls = false;
+  } else if (name == "--box") {
+    options.box = true;
+  }
+}
+
+}  // namespace
+
+std::string OneLine(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+std::optional<std::u16string_view> FindScheme(std::string_view name) {
+  for (std::u16string_view scheme : kSchemeNames) {
+    if (EqualsIgnoringCase(name, EncodeUtf8(scheme))) return scheme;
+  }
+  for (const Alias& alias : kAliases) {
+    if (EqualsIgnoringCase(name, alias.alias)) return alias.scheme;
+  }
+  return std::nullopt;
+}
+
+Options ParseCommandLine(std::span<const std::string_view> args) {
+  Options options;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string_view> positional;
+  bool options_ended = false;
+
+  // --help and --version win over any mistake elsewhere on the line, so the
+  // first usage error is kept until the whole line has been read.
+  std::optional<UsageError> first_error;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (options_ended || arg == "-" || !arg.starts_with('-')) {
+      positional.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
+    try {
+      // "--name", "--name=value", "-x", "-xvalue".
+      const OptionInfo* option = nullptr;
+      std::optional<std::string_view> attached;
+      if (arg.starts_with("--")) {
+        const std::size_t eq = arg.find('=');
+        const std::string_view name = arg.substr(0, eq);
+        for (const OptionInfo& s : kOptions) {
+          if (s.long_name == name) option = &s;
+        }
+        if (option && eq != std::string_view::npos) attached = arg.substr(eq + 1);
+      } else {
+        for (const OptionInfo& s : kOptions) {
+          if (s.short_name != 0 && s.short_name == arg[1]) option = &s;
+        }
+        if (option && arg.size() > 2) attached = arg.substr(2);
+      }
+      if (!option || (attached && !option->takes_value)) Usage("unknown option " + Quoted(arg));
+
+      std::string_view value;
+      if (option->takes_value) {
+        if (attached) {
+          value = *attached;
+        } else if (i + 1 < args.size()) {
+          value = args[++i];
+        } else {
+          Usage("option " + Quoted(arg) + " needs a value");
+        }
+      }
+      if (option->long_name == "--help") help = true;
+      if (option->long_name == "--version") version = true;
+      ApplyOption(options, option->long_name, value, arg);
+    } catch (const UsageError& e) {
+      if (!first_error) first_error = e;
+    }
+  }
+
+  if (help) {
+    options.command = Command::kHelp;
+    return options;
+  }
+  if (version) {
+    options.command = Command::kVersion;
+    return options;
+  }
+  if (first_error) throw *first_error;
+  if (positional.empty()) Usage("missing command; try 'runeweave-cli --help'");
+
+  const std::string_view command = positional[0];
+  std::size_t file_index = 1;  // where FILE stands among the positional arguments
+  if (command == "encode" || command == "decode") {
+    options.command = command == "encode" ? Command::kEncode : Command::kDecode;
+    if (positional.size() < 2) Usage("missing scheme; try 'runeweave-cli list'");
+    const std::optional<std::u16string_view> scheme = FindScheme(positional[1]);
+    if (!scheme) Usage("unknown scheme " + Quoted(positional[1]) + "; try 'runeweave-cli list'");
+    options.scheme = *scheme;
+    file_index = 2;
+  } else if (command == "repair") {
+    options.command = Command::kRepair;
+  } else if (command == "list") {
+    options.command = Command::kList;
+    file_index = 0;
+  } else {
+    Usage("unknown command " + Quoted(command) + "; try 'runeweave-cli --help'");
+  }
+
+  const std::size_t allowed = file_index == 0 ? 1 : file_index + 1;
+  if (positional.size() > allowed) Usage("unexpected argument " + Quoted(positional[allowed]));
+  if (file_index != 0 && positional.size() > file_index && positional[file_index] != "-") {
+    options.input = std::string(positional[file_index]);
+  }
+  return options;
+}
+
+std::string HelpText() {
+  std::string schemes;
+  for (std::u16string_view scheme : kSchemeNames) {
+    std::string line = "  " + EncodeUtf8(scheme);
+    line.resize(30, ' ');
+    std::string_view separator;
+    for (const Alias& alias : kAliases) {
+      if (alias.scheme != scheme) continue;
+      line += separator;
+      line += alias.alias;
+      separator = ", ";
+    }
+    schemes += line + "\n";
+  }
+  return "Usage: runeweave-cli encode SCHEME [FILE] [options]\n"
+         "       runeweave-cli decode SCHEME [FILE] [options]\n"
+         "       runeweave-cli repair [FILE] [options]\n"
+         "       runeweave-cli list\n"
+         "       runeweave-cli --help | --version\n"
+         "\n"
+         "Converts text between its plain form and one of nine encodings, as the\n"
+         "Runeweave window does.\n"
+         "\n"
+         "Commands:\n"
+         "  encode SCHEME   plain text to the scheme's encoding\n"
+         "  decode SCHEME   the scheme's encoding back to plain text\n"
+         "  repair          repair UTF-8 text that was once read in the legacy code page\n"
+         "  list            print the scheme names, one per line\n"
+         "\n"
+         "Schemes (name or alias, in any case):\n" +
+         schemes +
+         "\n"
+         "FILE is read as UTF-8 (a byte-order mark skipped) when it is valid UTF-8,\n"
+         "else as UTF-16 when it starts with a byte-order mark, else in the legacy\n"
+         "code page. Without FILE, or with \"-\", standard input is read. The result\n"
+         "is written as UTF-8 without a byte-order mark, nothing added at its end.\n"
+         "\n"
+         "Options:\n"
+         "  -k, --key N          Simple Encryption key, 0 to 65535 (default 0)\n"
+         "      --keep-nulls     Quoted-Printable decoding keeps \"=00\"\n"
+         "      --box            line breaks become CR LF and text after a U+0000 is\n"
+         "                       dropped, in the input and in the result\n"
+         "      --codepage NAME  legacy code page for reading and repair\n"
+         "                       (default windows-1252)\n"
+         "  -o, --output FILE    write to FILE, replacing it only once the whole\n"
+         "                       result is written (default: standard output)\n"
+         "  -h, --help           print this help\n"
+         "      --version        print the version\n"
+         "\n"
+         "Exit status: 0 on success, 1 when the conversion fails, 2 for a usage\n"
+         "error or an input or output that cannot be used.\n";
+}
+
+}  // namespace runeweave::cli

@@ -1,0 +1,69 @@
+// Text files: how a file's bytes become text and text becomes a file's bytes.
+//
+// Loading reads the whole file and tries two ways, in this order:
+//   1. UTF-8: a leading byte-order mark EF BB BF is skipped and the rest must
+//      be well-formed UTF-8 (RFC 3629), or the attempt fails;
+//   2. detection: EF BB BF again means strict UTF-8 (which fails as before,
+//      raising EEncodingError(kNoMappingMessage)); FF FE means UTF-16
+//      little-endian and FE FF UTF-16 big-endian, the mark skipped;
+//      anything else is read in the legacy code page, where every byte is
+//      some character.
+// So a Windows-1252 "café" with the single byte E9 reads as "café", while the
+// bytes C3 A9 read as the one character U+00E9, and a UTF-16 file without a
+// mark that holds only ASCII reads as UTF-8 with a U+0000 after each letter.
+//
+// Saving writes UTF-8 without a byte-order mark (an unpaired surrogate as
+// EF BF BD) and adds nothing at the end. The target is replaced only once
+// every byte is on disk, so a failure never leaves a half-written file.
+
+#ifndef RUNEWEAVE_TEXTFILES_TEXT_FILE_H_
+#define RUNEWEAVE_TEXTFILES_TEXT_FILE_H_
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace runeweave {
+
+// The two load attempts on bytes already in memory (a file's contents or
+// standard input). `codepage` is the legacy code page of the second attempt;
+// ECodePageError if it is unknown and needed. EEncodingError(kNoMappingMessage)
+// for a UTF-8 mark followed by ill-formed UTF-8. A UTF-16 text with an odd
+// number of bytes ends in U+FFFD for its lone last byte; UTF-16 code units
+// are taken as they are, unpaired surrogates included.
+std::u16string DecodeFileBytes(std::string_view bytes, std::string_view codepage);
+
+// Every byte of the file, in one buffer. EFOpenError
+// ("Cannot open file \"<full path>\". <system message>") when the file
+// cannot be opened or read (missing, no rights, a folder).
+std::string ReadFileBytes(const std::filesystem::path& path);
+
+// Every byte readable from the open descriptor `fd` until its end, in one
+// buffer (for standard input). std::system_error with the errno on failure.
+std::string ReadAllBytes(int fd);
+
+// ReadFileBytes, then DecodeFileBytes.
+std::u16string LoadTextFile(const std::filesystem::path& path, std::string_view codepage);
+
+// The bytes a text is saved as: UTF-8, no byte-order mark, unpaired
+// surrogates as EF BF BD, nothing added. Never fails.
+std::string EncodeForSave(std::u16string_view text);
+
+// Puts `bytes` into the file at `path`, whole or not at all: they are
+// written to a new file in the same folder, flushed to disk, and that file
+// is renamed over the target. A replaced file keeps its permission bits (and
+// its owner where the system allows); a symbolic link keeps pointing at the
+// file it named, which is replaced. A target that is not a regular file
+// (a terminal, a pipe, /dev/null) is written in place. EFCreateError
+// ("Cannot create file \"<full path>\". <system message>") when the file
+// cannot be created or written: a missing or read-only folder, a read-only
+// target (refused even where the user could override it, as root can), a
+// full disk; the old file is then left as it was.
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// WriteFileAtomically(path, EncodeForSave(text)).
+void SaveTextFile(const std::filesystem::path& path, std::u16string_view text);
+
+}  // namespace runeweave
+
+#endif  // RUNEWEAVE_TEXTFILES_TEXT_FILE_H_
