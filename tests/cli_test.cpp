@@ -36,27 +36,8 @@ struct Outcome {
   std::string err;  // standard error
 };
 
-class CliTest : public ::testing::Test {
+class CliTest : public testing::TempFolderTest {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           (std::string("runeweave-cli-") + info->name() + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path Write(const std::string& name, std::string_view bytes) const {
-    const fs::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return path;
-  }
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
   // Runs the CLI in the test's folder with `input` on standard input.
   // Standard output goes to `stdout_path` when given (e.g. /dev/full).
   Outcome Run(const std::vector<std::string>& args, std::string_view input = "",
@@ -103,8 +84,6 @@ class CliTest : public ::testing::Test {
     for (std::size_t at; (at = s.find("{dir}")) != std::string::npos;) s.replace(at, 5, dir_.string());
     return s;
   }
-
-  fs::path dir_;
 };
 
 std::string Utf8(std::u16string_view text) { return EncodeUtf8(text); }

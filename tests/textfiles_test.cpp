@@ -25,35 +25,8 @@ using testing::Show;
 using testing::ShowBytes;
 using testing::U;
 
-// A folder of its own for each test, removed afterwards (read-only parts
-// made writable again first).
-class TextFileTest : public ::testing::Test {
+class TextFileTest : public testing::TempFolderTest {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           (std::string("runeweave-textfiles-") + info->name() + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    for (const auto& entry : fs::recursive_directory_iterator(dir_, ec)) {
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    }
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
-  }
-
-  fs::path Write(const std::string& name, std::string_view bytes) const {
-    const fs::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return path;
-  }
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   // The names in the folder, to show that no temporary file is left behind.
   std::vector<std::string> Names(const fs::path& folder) const {
     std::vector<std::string> names;
@@ -61,8 +34,6 @@ class TextFileTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  fs::path dir_;
 };
 
 // Permission bits do not stop root (tests often run as root in CI).
