@@ -1,0 +1,346 @@
+#include "app_form.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "conversion_controller.h"
+#include "error_handler.h"
+#include "pipeline.h"
+#include "qt_text.h"
+#include "text_box_widget.h"
+#include "versioninfo.h"
+#include "web_addresses.h"
+
+namespace runeweave {
+namespace {
+
+// Sizes in device-independent pixels (96 DPI); Qt scales them to the screen.
+constexpr int kClientWidth = 478;
+constexpr int kClientHeight = 385;
+constexpr int kMargin = 3;             // around each control
+constexpr int kPanelHeight = 25;
+constexpr int kDirectionButtonWidth = 81;
+constexpr int kMemo1Height = 140;
+constexpr int kSplitterWidth = 5;
+constexpr int kSplitterMinSize = 30;   // least height of either box
+constexpr int kStatusBarHeight = 19;
+constexpr int kStatusPanelWidth = 50;
+constexpr int kSchemeListRows = 20;
+
+QFont DesignFont(const QString& family, int points, QFont::StyleHint hint) {
+  // The family name stays as asked for; where it is not installed, Qt's font
+  // matching picks the nearest face of the same kind.
+  QFont font(family);
+  font.setPointSize(points);
+  font.setStyleHint(hint);
+  return font;
+}
+
+}  // namespace
+
+TAppForm::TAppForm(UiServices ui, QString executable_path, QWidget* parent)
+    : QMainWindow(parent),
+      ui_(std::move(ui)),
+      executable_path_(executable_path.isEmpty() ? QCoreApplication::applicationFilePath()
+                                                 : std::move(executable_path)) {
+  createControls();
+  createMenus();
+  createStatusBar();
+
+  controller_ = new ConversionController(*Memo1, *Memo2, ui_, this);
+  connect(Memo1, &TextBox::changed, this, &TAppForm::Memo1Change);
+  connect(ComboBox1, &QComboBox::activated, this, &TAppForm::ComboBox1Change);
+  connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) RadioButton1Click();
+  });
+  connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) RadioButton2Click();
+  });
+  connect(RemoveNullCharacters1, &QAction::toggled, controller_,
+          &ConversionController::setRemoveNullCharacters);
+  Memo2->setKeyDownHandler([this](const QKeyEvent& event) { return Memo2KeyDown(event); });
+
+  // Its work belongs to the update check, which the first tick starts.
+  TimerChecker = new QTimer(this);
+  TimerChecker->setObjectName(QStringLiteral("TimerChecker"));
+  TimerChecker->setInterval(1000);
+  connect(TimerChecker, &QTimer::timeout, this, &TAppForm::TimerCheckerTimer);
+  TimerChecker->start();
+
+  // The client area excludes the menu bar, as the design sizes count it.
+  resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  if (const QScreen* screen = this->screen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+
+  FormCreate();
+}
+
+TAppForm::~TAppForm() = default;
+
+void TAppForm::createControls() {
+  auto* central = new QWidget(this);
+  central->setFont(DesignFont(QStringLiteral("Tahoma"), 8, QFont::SansSerif));
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  layout->setSpacing(2 * kMargin);
+
+  Panel1 = new QWidget(central);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setFixedHeight(kPanelHeight);
+  auto* panel = new QHBoxLayout(Panel1);
+  panel->setContentsMargins(0, 0, 0, 0);
+  panel->setSpacing(0);
+  RadioButton1 = new QRadioButton(tr("DECODE"), Panel1);
+  RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+  RadioButton1->setFixedWidth(kDirectionButtonWidth);
+  RadioButton1->setChecked(true);
+  RadioButton2 = new QRadioButton(tr("ENCODE"), Panel1);
+  RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+  RadioButton2->setFixedWidth(kDirectionButtonWidth);
+  ComboBox1 = new QComboBox(Panel1);
+  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  for (const std::u16string_view name : kSchemeNames) ComboBox1->addItem(ToQString(name));
+  ComboBox1->setMaxVisibleItems(kSchemeListRows);
+  ComboBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  panel->addWidget(RadioButton1);
+  panel->addWidget(RadioButton2);
+  panel->addWidget(ComboBox1);
+  layout->addWidget(Panel1);
+
+  Label1 = new QLabel(tr("Input Text:"), central);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  layout->addWidget(Label1);
+
+  const QFont memo_font = DesignFont(QStringLiteral("Consolas"), 12, QFont::Monospace);
+
+  // The splitter moves the boundary between the input box (above) and the
+  // output label and box (below); each side keeps its margin.
+  Splitter1 = new QSplitter(Qt::Vertical, central);
+  Splitter1->setObjectName(QStringLiteral("Splitter1"));
+  Splitter1->setHandleWidth(kSplitterWidth);
+  Splitter1->setOpaqueResize(true);
+
+  auto* upper = new QWidget(Splitter1);
+  auto* upper_layout = new QVBoxLayout(upper);
+  upper_layout->setContentsMargins(0, 0, 0, kMargin);
+  Memo1 = new TextBox(upper);
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  Memo1->setFont(memo_font);
+  Memo1->setMinimumHeight(1);  // the splitter decides; see Splitter1Moved
+  upper_layout->addWidget(Memo1);
+
+  auto* lower = new QWidget(Splitter1);
+  auto* lower_layout = new QVBoxLayout(lower);
+  lower_layout->setContentsMargins(0, kMargin, 0, 0);
+  lower_layout->setSpacing(2 * kMargin);
+  Label2 = new QLabel(tr("Output Text:"), lower);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Memo2 = new TextBox(lower);
+  Memo2->setObjectName(QStringLiteral("Memo2"));
+  Memo2->setFont(memo_font);
+  Memo2->setReadOnly(true);
+  Memo2->setMinimumHeight(kSplitterMinSize);
+  QPalette output_palette = Memo2->palette();
+  output_palette.setColor(QPalette::Base, output_palette.color(QPalette::Button));
+  Memo2->setPalette(output_palette);
+  lower_layout->addWidget(Label2);
+  lower_layout->addWidget(Memo2);
+
+  Splitter1->addWidget(upper);
+  Splitter1->addWidget(lower);
+  Splitter1->setCollapsible(0, true);
+  Splitter1->setCollapsible(1, false);
+  Splitter1->setStretchFactor(0, 0);  // the input box keeps its height as the window grows
+  Splitter1->setStretchFactor(1, 1);
+  Splitter1->setSizes({kMemo1Height + kMargin, kClientHeight});
+  connect(Splitter1, &QSplitter::splitterMoved, this, &TAppForm::Splitter1Moved);
+  layout->addWidget(Splitter1, 1);
+
+  setCentralWidget(central);
+}
+
+QAction* TAppForm::addCommand(QMenu* menu, const char* name, const QString& text,
+                              void (TAppForm::*handler)(), const char* icon) {
+  QAction* action = icon ? menu->addAction(QIcon(QString::fromLatin1(icon)), text)
+                         : menu->addAction(text);
+  action->setObjectName(QString::fromLatin1(name));
+  connect(action, &QAction::triggered, this, [this, handler] {
+    RunCommand(ui_, [this, handler] { (this->*handler)(); });
+  });
+  return action;
+}
+
+void TAppForm::createMenus() {
+  QMenu* input = menuBar()->addMenu(tr("Input"));
+  input->setObjectName(QStringLiteral("Input1"));
+  Loadfromfile1 = addCommand(input, "Loadfromfile1", tr("Load from file..."),
+                             &TAppForm::Loadfromfile1Click, ":/icons/open.svg");
+  input->addSeparator();
+  Exit1 = addCommand(input, "Exit1", tr("Exit"), &TAppForm::Exit1Click, ":/icons/exit.svg");
+
+  QMenu* output = menuBar()->addMenu(tr("Output"));
+  output->setObjectName(QStringLiteral("Output1"));
+  Savetofile1 = addCommand(output, "Savetofile1", tr("Save to file..."),
+                           &TAppForm::Savetofile1Click, ":/icons/save.svg");
+  output->addSeparator();
+  FixBrokenUTF8Encoding1 = addCommand(output, "FixBrokenUTF8Encoding1",
+                                      tr("Fix Broken UTF-8 Encoding"),
+                                      &TAppForm::FixBrokenUTF8Encoding1Click);
+
+  QMenu* settings = menuBar()->addMenu(tr("Settings"));
+  settings->setObjectName(QStringLiteral("Settings1"));
+  ChangeFont1 = addCommand(settings, "ChangeFont1", tr("Change Font..."),
+                           &TAppForm::ChangeFont1Click);
+  settings->addSeparator();
+  RemoveNullCharacters1 = addCommand(settings, "RemoveNullCharacters1",
+                                     tr("Remove Null Characters"),
+                                     &TAppForm::RemoveNullCharacters1Click);
+  RemoveNullCharacters1->setCheckable(true);
+  RemoveNullCharacters1->setChecked(true);
+  settings->addSeparator();
+  ResettoDefaults1 = addCommand(settings, "ResettoDefaults1", tr("Reset to Defaults..."),
+                                &TAppForm::ResettoDefaults1Click);
+
+  QMenu* help = menuBar()->addMenu(tr("Help"));
+  help->setObjectName(QStringLiteral("Help1"));
+  Help2 = addCommand(help, "Help2", tr("Online Help"), &TAppForm::Help2Click,
+                     ":/icons/help.svg");
+  Help2->setShortcut(QKeySequence(Qt::Key_F1));
+  help->addSeparator();
+  UpdateNotifications1 = addCommand(help, "UpdateNotifications1", tr("Update Notifications"),
+                                    &TAppForm::UpdateNotifications1Click);
+  UpdateNotifications1->setCheckable(true);
+  UpdateNotifications1->setChecked(true);
+  UpdateNotifications1->setEnabled(false);  // until the update check is done
+  help->addSeparator();
+  SendFeedback1 = addCommand(help, "SendFeedback1", tr("Send Feedback..."),
+                             &TAppForm::SendFeedback1Click, ":/icons/feedback.svg");
+  About1 = addCommand(help, "About1", tr("About..."), &TAppForm::About1Click,
+                      ":/icons/about.svg");
+}
+
+void TAppForm::createStatusBar() {
+  StatusBar1 = statusBar();
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StatusBar1->setFixedHeight(kStatusBarHeight);
+  auto* panel = new QLabel(StatusBar1);  // never written to
+  panel->setFixedWidth(kStatusPanelWidth);
+  StatusBar1->addWidget(panel);
+}
+
+void TAppForm::FormCreate() {
+  const std::filesystem::path executable(QFile::encodeName(executable_path_).toStdString());
+
+  // 1. The identity strings of the version block. A block that cannot be
+  //    read is reported, and the window comes up all the same, with empty
+  //    names, rather than half made.
+  TEXEVersionData version_data;
+  RunCommand(ui_, [&] { GetEXEVersionData(executable, version_data); });
+  identity_.AppCompanyName = ToQString(version_data.CompanyName);
+  identity_.AppProductName = ToQString(version_data.ProductName);
+
+  // 2. The short version from the fixed part (65535.65535 without one).
+  identity_.AppVersion = ToQString(FormatAppVersion(GetEXEFileVersionMS(executable)));
+
+  // 3. The name, which is also the caption.
+  identity_.AppName = identity_.AppCompanyName + QStringLiteral(" - ") + identity_.AppProductName;
+  setWindowTitle(identity_.AppName);
+
+  // 4.-7. The data folder, the settings file and the stored settings.
+  ApplyStoredSettings();
+
+  // 8. The first scheme; selecting it converts nothing.
+  ComboBox1->setCurrentIndex(0);
+  controller_->setScheme(ComboBox1->currentText());
+}
+
+void TAppForm::ApplyStoredSettings() {
+  // The data folder, "settings.ini" and the stored font and "Remove Null
+  // Characters" state come here. Until then the boxes keep their design font
+  // and the switch stays on.
+}
+
+void TAppForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+void TAppForm::FormShow() {
+  // The status bar belongs at the bottom edge, below every other control;
+  // QMainWindow's layout already keeps it there whenever the window shows.
+}
+
+void TAppForm::Memo1Change() { controller_->Memo1Change(); }
+
+void TAppForm::ComboBox1Change(int index) {
+  RunCommand(ui_, [&] { controller_->ComboBox1Change(ComboBox1->itemText(index)); });
+}
+
+void TAppForm::RadioButton1Click() {
+  RunCommand(ui_, [this] { controller_->RadioButton1Click(); });
+}
+
+void TAppForm::RadioButton2Click() {
+  RunCommand(ui_, [this] { controller_->RadioButton2Click(); });
+}
+
+bool TAppForm::Memo2KeyDown(const QKeyEvent& event) {
+  // Ctrl+A selects the whole output, whatever other modifiers are held.
+  if (event.key() != Qt::Key_A || !(event.modifiers() & Qt::ControlModifier)) return false;
+  Memo2->selectAll();
+  return true;
+}
+
+void TAppForm::Splitter1Moved() {
+  // The input box is either closed or at least kSplitterMinSize + 1 high: a
+  // drag to kSplitterMinSize or less closes it, and it can be dragged open.
+  const QList<int> sizes = Splitter1->sizes();
+  if (sizes.size() == 2 && sizes[0] > 0 && sizes[0] - kMargin <= kSplitterMinSize) {
+    Splitter1->setSizes({0, sizes[0] + sizes[1]});
+  }
+}
+
+void TAppForm::TimerCheckerTimer() {}
+
+void TAppForm::Loadfromfile1Click() {}
+
+void TAppForm::Exit1Click() { close(); }
+
+void TAppForm::Savetofile1Click() {}
+
+void TAppForm::FixBrokenUTF8Encoding1Click() {}
+
+void TAppForm::ChangeFont1Click() {}
+
+void TAppForm::RemoveNullCharacters1Click() {}
+
+void TAppForm::ResettoDefaults1Click() {}
+
+void TAppForm::Help2Click() {
+  // Whether a browser took the address is not examined.
+  ui_.openUrl(HelpAddress(identity_.AppProductName));
+}
+
+void TAppForm::UpdateNotifications1Click() {}
+
+void TAppForm::SendFeedback1Click() {}
+
+void TAppForm::About1Click() {}
+
+}  // namespace runeweave

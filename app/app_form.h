@@ -1,0 +1,120 @@
+// TAppForm: the main window. It lays out the direction buttons, the scheme
+// list, the input and output boxes, the status bar and the menus, takes the
+// program's identity from the executable's version block, and forwards every
+// event to the ConversionController, whose state it mirrors.
+
+#ifndef RUNEWEAVE_APP_APP_FORM_H_
+#define RUNEWEAVE_APP_APP_FORM_H_
+
+#include <QMainWindow>
+#include <QString>
+
+#include "ui_services.h"
+
+QT_BEGIN_NAMESPACE
+class QAction;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QRadioButton;
+class QSplitter;
+class QStatusBar;
+class QTimer;
+QT_END_NAMESPACE
+
+namespace runeweave {
+
+class ConversionController;
+class TextBox;
+
+// The identity texts, taken from the version block once at start-up.
+struct AppIdentity {
+  QString AppCompanyName;  // CompanyName of the version block
+  QString AppProductName;  // ProductName of the version block
+  QString AppName;         // AppCompanyName + " - " + AppProductName; the caption
+  QString AppVersion;      // "major.minor" of the fixed file version
+};
+
+class TAppForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // `executable_path` is the file whose version block names the program;
+  // empty means this program's own executable.
+  explicit TAppForm(UiServices ui = DefaultUiServices(), QString executable_path = QString(),
+                    QWidget* parent = nullptr);
+  ~TAppForm() override;
+
+  const AppIdentity& identity() const { return identity_; }
+  ConversionController& controller() const { return *controller_; }
+  const UiServices& ui() const { return ui_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void createControls();
+  void createMenus();
+  void createStatusBar();
+  QAction* addCommand(QMenu* menu, const char* name, const QString& text,
+                      void (TAppForm::*handler)(), const char* icon = nullptr);
+
+  void FormCreate();
+  void ApplyStoredSettings();
+  void FormShow();
+
+  void Memo1Change();
+  void ComboBox1Change(int index);
+  void RadioButton1Click();
+  void RadioButton2Click();
+  bool Memo2KeyDown(const QKeyEvent& event);
+  void Splitter1Moved();
+  void TimerCheckerTimer();
+
+  void Loadfromfile1Click();
+  void Exit1Click();
+  void Savetofile1Click();
+  void FixBrokenUTF8Encoding1Click();
+  void ChangeFont1Click();
+  void RemoveNullCharacters1Click();
+  void ResettoDefaults1Click();
+  void Help2Click();
+  void UpdateNotifications1Click();
+  void SendFeedback1Click();
+  void About1Click();
+
+  UiServices ui_;
+  QString executable_path_;
+  AppIdentity identity_;
+
+  QWidget* Panel1 = nullptr;
+  QRadioButton* RadioButton1 = nullptr;
+  QRadioButton* RadioButton2 = nullptr;
+  QComboBox* ComboBox1 = nullptr;
+  QLabel* Label1 = nullptr;
+  TextBox* Memo1 = nullptr;
+  QSplitter* Splitter1 = nullptr;
+  QLabel* Label2 = nullptr;
+  TextBox* Memo2 = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+  QTimer* TimerChecker = nullptr;
+
+  QAction* Loadfromfile1 = nullptr;
+  QAction* Exit1 = nullptr;
+  QAction* Savetofile1 = nullptr;
+  QAction* FixBrokenUTF8Encoding1 = nullptr;
+  QAction* ChangeFont1 = nullptr;
+  QAction* RemoveNullCharacters1 = nullptr;
+  QAction* ResettoDefaults1 = nullptr;
+  QAction* Help2 = nullptr;
+  QAction* UpdateNotifications1 = nullptr;
+  QAction* SendFeedback1 = nullptr;
+  QAction* About1 = nullptr;
+
+  ConversionController* controller_ = nullptr;
+};
+
+}  // namespace runeweave
+
+#endif  // RUNEWEAVE_APP_APP_FORM_H_

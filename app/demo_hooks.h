@@ -1,0 +1,23 @@
+// Hidden options for scripts and tests, read from the environment once the
+// window is up. None of them is meant for users.
+//
+//   RUNEWEAVE_DEMO_TEXT        chooses ENCODE and puts this text into the
+//                              input box, as if typed
+//   RUNEWEAVE_DEMO_SCREENSHOT  saves a picture of the whole window to this
+//                              PNG file, then ends the program (exit code 1
+//                              when the file could not be written)
+//   RUNEWEAVE_ANNOUNCE_READY   prints "ready" on standard output once the
+//                              window is shown and events are being handled
+
+#ifndef RUNEWEAVE_APP_DEMO_HOOKS_H_
+#define RUNEWEAVE_APP_DEMO_HOOKS_H_
+
+namespace runeweave {
+
+class TAppForm;
+
+void InstallDemoHooks(TAppForm& form);
+
+}  // namespace runeweave
+
+#endif  // RUNEWEAVE_APP_DEMO_HOOKS_H_

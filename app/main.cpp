@@ -1,0 +1,20 @@
+// Runeweave: converts text between its plain form and nine encodings.
+
+#include <QApplication>
+
+#include "app_form.h"
+#include "demo_hooks.h"
+#include "error_handler.h"
+#include "named_mutex.h"
+
+int main(int argc, char* argv[]) {
+  runeweave::CreateNamedMutex("KESTRIL_Runeweave");
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromUtf8(runeweave::kApplicationTitle));
+
+  runeweave::TAppForm form;
+  form.show();
+  runeweave::InstallDemoHooks(form);
+  return QApplication::exec();
+}

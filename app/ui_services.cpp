@@ -1,0 +1,44 @@
+#include "ui_services.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace runeweave {
+namespace {
+
+QMessageBox::Icon ToQtIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::kInformation:
+      return QMessageBox::Information;
+    case MessageIcon::kWarning:
+      return QMessageBox::Warning;
+    case MessageIcon::kError:
+      return QMessageBox::Critical;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+UiServices DefaultUiServices() {
+  UiServices services;
+  services.beep = [] { QApplication::beep(); };
+  services.inputQuery = [](const QString& caption, const QString& prompt) -> std::optional<QString> {
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
+                                               QLineEdit::Normal, QString(), &ok);
+    if (!ok) return std::nullopt;
+    return text;
+  };
+  services.messageBox = [](MessageIcon icon, const QString& caption, const QString& text) {
+    QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+  };
+  services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  return services;
+}
+
+}  // namespace runeweave

@@ -1,0 +1,37 @@
+// The few modal and system services the window logic calls on: the alert
+// sound, the input prompt, message boxes and the shell's "open" of an
+// address. They are function objects so that tests can watch and answer them
+// without a display; DefaultUiServices() gives the real ones.
+
+#ifndef RUNEWEAVE_APP_UI_SERVICES_H_
+#define RUNEWEAVE_APP_UI_SERVICES_H_
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace runeweave {
+
+enum class MessageIcon { kInformation, kWarning, kError };
+
+struct UiServices {
+  // The platform's default alert sound.
+  std::function<void()> beep;
+  // A modal prompt with OK and Cancel and an empty text field: the entered
+  // text, or nullopt when the prompt was cancelled or closed.
+  std::function<std::optional<QString>(const QString& caption, const QString& prompt)> inputQuery;
+  // A modal message box with an icon and an OK button.
+  std::function<void(MessageIcon icon, const QString& caption, const QString& text)> messageBox;
+  // Hands an address to the user's browser; false when that failed.
+  std::function<bool(const QUrl& url)> openUrl;
+};
+
+// The real services: QApplication::beep(), QInputDialog, QMessageBox and
+// QDesktopServices, parented to the active window.
+UiServices DefaultUiServices();
+
+}  // namespace runeweave
+
+#endif  // RUNEWEAVE_APP_UI_SERVICES_H_

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Starts Runeweave on a virtual X display, puts a short sample into the input
+# box (ENCODE, Base64) and saves a PNG picture of the main window.
+#
+#   scripts/screenshot-main-window.sh [output.png]
+#
+# The output defaults to build/screenshots/main-window.png. The program is
+# $RUNEWEAVE_BIN if set, else build/release/app/runeweave, which is built
+# with the "release" preset when it is missing. Needs xvfb and xauth
+# (scripts/debian-packages.txt).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+output=${1:-"$root/build/screenshots/main-window.png"}
+bin=${RUNEWEAVE_BIN:-"$root/build/release/app/runeweave"}
+
+if [ ! -x "$bin" ]; then
+  (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target runeweave)
+fi
+mkdir -p "$(dirname "$output")"
+output=$(cd "$(dirname "$output")" && pwd)/$(basename "$output")
+rm -f "$output"
+
+sample=$'Hello, world!\nSecond line: caf\u00e9, \u00fcber, \u2713'
+
+# The program grabs its own window once the sample is in, saves the picture
+# and exits; the timeout only guards against a program that hangs.
+timeout 60 xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24 -dpi 96" \
+  env QT_QPA_PLATFORM=xcb \
+      RUNEWEAVE_DEMO_TEXT="$sample" \
+      RUNEWEAVE_DEMO_SCREENSHOT="$output" \
+      "$bin"
+
+[ -s "$output" ] || { echo "no screenshot written" >&2; exit 1; }
+echo "$output"
