@@ -105,6 +105,13 @@ std::u16string UpperCase(std::u16string_view text) {
   return out;
 }
 
-std::string ToMessageText(std::u16string_view text) { return EncodeUtf8(text); }
+std::string ToMessageText(std::u16string_view text) {
+  // A message is a C string: a U+0000 quoted from the input would end it.
+  std::u16string quoted(text);
+  for (char16_t& c : quoted) {
+    if (c == u'\0') c = u'\u2400';
+  }
+  return EncodeUtf8(quoted);
+}
 
 }  // namespace runeweave

@@ -53,7 +53,8 @@ constexpr int HexDigitValue(char16_t c) noexcept {
 // Upper-case hex digits, indexed by value.
 inline constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-// UTF-8 form of a UTF-16 text for messages (unpaired surrogates as U+FFFD).
+// UTF-8 form of a UTF-16 text for messages: unpaired surrogates as U+FFFD,
+// and U+0000 as U+2400 (the symbol for null), so the message is not cut there.
 std::string ToMessageText(std::u16string_view text);
 
 }  // namespace runeweave

@@ -47,6 +47,12 @@ TEST(TextHelpers, IntegerTextRule) {
   }
 }
 
+TEST(TextHelpers, MessagesShowANullInsteadOfEndingThere) {
+  using namespace std::string_view_literals;
+  EXPECT_THROW_MSG(StrToInt(u"65\0-1"sv), EConvertError,
+                   "'65\u2400-1' is not a valid integer value");
+}
+
 TEST(TextHelpers, IntToHexPadsButNeverCuts) {
   EXPECT_EQ(IntToHex(0, 2), u"00");
   EXPECT_EQ(IntToHex(0xAB, 2), u"AB");

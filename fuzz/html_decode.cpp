@@ -1,0 +1,115 @@
+// THTMLEncoding::Decode on any text.
+//
+// Input: one option byte, then the text.
+//   bit 0: the text is UTF-16 code units (two bytes each), else UTF-8
+//
+// Properties:
+//  * neither direction fails;
+//  * Decode equals the rule written out plainly: the four names, then "&#"
+//    with the text up to the next ";" (or the end) read by TryStrToInt; a
+//    value up to U+FFFF is one unit, up to U+10FFFF a surrogate pair, any
+//    other value U+FFFD; every other "&" stands for itself;
+//  * Encode grows the text by exactly the length of the four references, and
+//    Decode(Encode(x)) is x for any text, decoder outputs included.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "net_encoding.h"
+#include "text_helpers.h"
+
+namespace {
+
+using runeweave::fuzz::Show;
+
+std::u16string PlainDecode(std::u16string_view text) {
+  static constexpr std::u16string_view kNames[] = {u"amp;", u"lt;", u"gt;", u"quot;"};
+  static constexpr char16_t kCharacters[] = {u'&', u'<', u'>', u'"'};
+  // next_semicolon[i]: the first ";" at or after i, or the end of the text.
+  const std::size_t n = text.size();
+  std::u16string out;
+  std::vector<std::size_t> next_semicolon(n + 1, n);
+  for (std::size_t i = n; i-- > 0;) next_semicolon[i] = text[i] == u';' ? i : next_semicolon[i + 1];
+
+  std::size_t i = 0;
+  while (i < n) {
+    if (text[i] != u'&') {
+      out += text[i++];
+      continue;
+    }
+    const std::u16string_view rest = text.substr(i + 1);
+    bool named = false;
+    for (std::size_t k = 0; k < 4 && !named; ++k) {
+      if (rest.starts_with(kNames[k])) {
+        out += kCharacters[k];
+        i += 1 + kNames[k].size();
+        named = true;
+      }
+    }
+    if (named) continue;
+    if (rest.starts_with(u"#")) {
+      const std::size_t start = i + 2;
+      const std::size_t end = next_semicolon[start];
+      const std::optional<std::int32_t> value =
+          runeweave::TryStrToInt(text.substr(start, end - start));
+      if (value) {
+        const std::int32_t v = *value;
+        if (v >= 0 && v <= 0xFFFF) {
+          out += static_cast<char16_t>(v);
+        } else if (v >= 0x10000 && v <= 0x10FFFF) {
+          out += static_cast<char16_t>(0xD800 + ((v - 0x10000) >> 10));
+          out += static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+        } else {
+          out += u'\uFFFD';
+        }
+        i = end == n ? n : end + 1;
+        continue;
+      }
+    }
+    out += u'&';
+    ++i;
+  }
+  return out;
+}
+
+void CheckRoundTrip(std::u16string_view text) {
+  using namespace runeweave;
+  const std::u16string encoded =
+      fuzz::NeverFails("HTML Encode", [&] { return TNetEncoding::HTML().Encode(text); });
+  std::size_t want_size = text.size();
+  for (const char16_t c : text) {
+    want_size += c == u'"' ? 5 : c == u'&' ? 4 : (c == u'<' || c == u'>') ? 3 : 0;
+  }
+  RW_FUZZ_CHECK(encoded.size() == want_size,
+                "HTML Encode(" + Show(text) + ") = " + Show(encoded) + ", want " +
+                    std::to_string(want_size) + " characters");
+  const std::u16string back =
+      fuzz::NeverFails("HTML Decode", [&] { return TNetEncoding::HTML().Decode(encoded); });
+  RW_FUZZ_CHECK(back == text, "HTML Decode(Encode(" + Show(text) + ")) = " + Show(back));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace runeweave;
+  using namespace runeweave::fuzz;
+  if (size > kMaxInputSize) return 0;
+  FuzzInput input(data, size);
+  const std::uint8_t options = input.TakeByte();
+  const std::u16string text = input.RestAsText(options & 1);
+
+  const std::u16string out =
+      NeverFails("HTML Decode", [&] { return TNetEncoding::HTML().Decode(text); });
+  const std::u16string want = PlainDecode(text);
+  RW_FUZZ_CHECK(out == want,
+                "HTML Decode(" + Show(text) + ") = " + Show(out) + ", want " + Show(want));
+
+  CheckRoundTrip(out);
+  CheckRoundTrip(text);
+  return 0;
+}
