@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -18,11 +19,22 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+#include "code_page.h"
 #include "conversion_controller.h"
 #include "error_handler.h"
+#include "file_dialogs.h"
+#include "font_dialog.h"
 #include "pipeline.h"
 #include "qt_text.h"
+#include "shared_dialogs.h"
 #include "text_box_widget.h"
+#include "text_file.h"
 #include "versioninfo.h"
 #include "web_addresses.h"
 
@@ -51,13 +63,24 @@ QFont DesignFont(const QString& family, int points, QFont::StyleHint hint) {
   return font;
 }
 
+// The value of "RemoveNullCharacters" that turns the switch off; any other
+// value, "off" included, leaves it on.
+constexpr char kSwitchOff[] = "OFF";
+constexpr char kSwitchOn[] = "ON";
+
+std::filesystem::path ToPath(const QString& path) {
+  return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
 }  // namespace
 
-TAppForm::TAppForm(UiServices ui, QString executable_path, QWidget* parent)
+TAppForm::TAppForm(UiServices ui, QString executable_path, DataFolderPlaces places,
+                   QWidget* parent)
     : QMainWindow(parent),
       ui_(std::move(ui)),
       executable_path_(executable_path.isEmpty() ? QCoreApplication::applicationFilePath()
-                                                 : std::move(executable_path)) {
+                                                 : std::move(executable_path)),
+      places_(std::move(places)) {
   createControls();
   createMenus();
   createStatusBar();
@@ -127,7 +150,7 @@ void TAppForm::createControls() {
   Label1->setObjectName(QStringLiteral("Label1"));
   layout->addWidget(Label1);
 
-  const QFont memo_font = DesignFont(QStringLiteral("Consolas"), 12, QFont::Monospace);
+  const QFont memo_font = ToQFont(memo_font_);
 
   // The splitter moves the boundary between the input box (above) and the
   // output label and box (below); each side keeps its margin.
@@ -143,6 +166,8 @@ void TAppForm::createControls() {
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setFont(memo_font);
   Memo1->setMinimumHeight(1);  // the splitter decides; see Splitter1Moved
+  Memo1->setAccessibleName(tr("Input Text"));
+  Label1->setBuddy(Memo1);
   upper_layout->addWidget(Memo1);
 
   auto* lower = new QWidget(Splitter1);
@@ -155,6 +180,8 @@ void TAppForm::createControls() {
   Memo2->setObjectName(QStringLiteral("Memo2"));
   Memo2->setFont(memo_font);
   Memo2->setReadOnly(true);
+  Memo2->setAccessibleName(tr("Output Text"));
+  Label2->setBuddy(Memo2);
   Memo2->setMinimumHeight(kSplitterMinSize);
   QPalette output_palette = Memo2->palette();
   output_palette.setColor(QPalette::Base, output_palette.color(QPalette::Button));
@@ -271,9 +298,30 @@ void TAppForm::FormCreate() {
 }
 
 void TAppForm::ApplyStoredSettings() {
-  // The data folder, "settings.ini" and the stored font and "Remove Null
-  // Characters" state come here. Until then the boxes keep their design font
-  // and the switch stays on.
+  // 4. The data folder: beside the executable when that folder is writable.
+  const QString executable_folder = places_.executableFolder.isEmpty()
+                                        ? QFileInfo(executable_path_).absolutePath()
+                                        : places_.executableFolder;
+  const QString config_base = places_.configBase.isEmpty() ? UserConfigBase() : places_.configBase;
+  data_folder_ = ChooseDataFolder(executable_folder, config_base, identity_.AppCompanyName,
+                                  identity_.AppProductName);
+
+  // 5. The settings file; one that cannot be read is thrown away.
+  settings_ = OpenSettingsIni(data_folder_ + QLatin1String(kSettingsFileName));
+
+  // 6. The font, if one is stored; otherwise the design font stays.
+  if (const std::optional<StoredFont> font = ReadStoredFont(settings_)) SetMemoFont(*font);
+
+  // 7. "Remove Null Characters" is on unless stored as exactly "OFF".
+  const QString remove_nulls = settings_.readString(
+      QLatin1String(kSettingsSection), QLatin1String(kRemoveNullCharactersKey), QString());
+  if (remove_nulls == QLatin1String(kSwitchOff)) RemoveNullCharacters1->setChecked(false);
+}
+
+void TAppForm::SetMemoFont(const StoredFont& font) {
+  memo_font_ = font;
+  ApplyStoredFont(*Memo1, font);
+  ApplyStoredFont(*Memo2, font);
 }
 
 void TAppForm::showEvent(QShowEvent* event) {
@@ -318,19 +366,88 @@ void TAppForm::Splitter1Moved() {
 
 void TAppForm::TimerCheckerTimer() {}
 
-void TAppForm::Loadfromfile1Click() {}
+void TAppForm::Loadfromfile1Click() {
+  OpenFileDialog dialog(this, open_file_name_);
+  if (ui_.execDialog(dialog) != QDialog::Accepted) return;
+  const QString name = dialog.fileName();
+  if (name.isEmpty()) return;
+  open_file_name_ = name;
+  // By the box rules: an equal text changes nothing and runs nothing;
+  // otherwise the change runs the conversion once.
+  Memo1->setText(ToQString(LoadTextFile(ToPath(name), DefaultLegacyCodePage())));
+}
 
 void TAppForm::Exit1Click() { close(); }
 
-void TAppForm::Savetofile1Click() {}
+void TAppForm::Savetofile1Click() {
+  SaveFileDialog dialog(this, save_file_name_);
+  if (ui_.execDialog(dialog) != QDialog::Accepted) return;
+  const QString name = dialog.fileName();
+  if (name.isEmpty()) return;
+  save_file_name_ = name;
+  SaveTextFile(ToPath(name), View(Memo2->text()));
+}
 
-void TAppForm::FixBrokenUTF8Encoding1Click() {}
+void TAppForm::FixBrokenUTF8Encoding1Click() {
+  // Only the output changes; the input and the conversion are left alone.
+  Memo2->setText(ToQString(RepairText(View(Memo2->text()), DefaultLegacyCodePage())));
+}
 
-void TAppForm::ChangeFont1Click() {}
+void TAppForm::ChangeFont1Click() {
+  FontDialog dialog(ui_.execDialog, this);
+  dialog.setStoredFont(memo_font_);
+  if (ui_.execDialog(dialog) != QDialog::Accepted) return;
+  // The boxes show the font as it is stored, so a restart looks the same.
+  SetMemoFont(dialog.storedFont());
+  WriteStoredFont(settings_, memo_font_);
+  settings_.save();  // a failure is reported; the font stays in effect
+}
 
-void TAppForm::RemoveNullCharacters1Click() {}
+void TAppForm::RemoveNullCharacters1Click() {
+  // The item has toggled itself already, and told the controller.
+  const bool on = RemoveNullCharacters1->isChecked();
+  settings_.writeString(QLatin1String(kSettingsSection), QLatin1String(kRemoveNullCharactersKey),
+                        QLatin1String(on ? kSwitchOn : kSwitchOff));
+  // The output follows the new state even when the file cannot be written;
+  // that failure is reported afterwards.
+  std::exception_ptr failure;
+  try {
+    settings_.save();
+  } catch (const std::exception&) {
+    failure = std::current_exception();
+  }
+  controller_->Memo1Change();
+  if (failure) std::rethrow_exception(failure);
+}
 
-void TAppForm::ResettoDefaults1Click() {}
+void TAppForm::ResettoDefaults1Click() {
+  const ModalResult answer = CustomMessageDlg(
+      ui_, TranslateText("Restart Application?"), DialogKind::kConfirmation,
+      DialogButton::kYes | DialogButton::kNo, TranslateText("Confirmation"),
+      {TranslateText("Yes"), TranslateText("No")}, this);
+  if (answer != ModalResult::kYes) return;
+
+  // A settings file that stays would come back in the new instance, so a
+  // failure to delete it stops the reset here. A missing file is fine.
+  const QString path = settings_.fileName();
+  std::error_code error;
+  std::filesystem::remove(ToPath(path), error);
+  if (error) {
+    throw std::runtime_error("Cannot delete file \"" + path.toStdString() + "\". " +
+                             std::generic_category().message(error.value()));
+  }
+
+  QCoreApplication::processEvents();
+
+  // The new instance is started directly, never through a shell. If it
+  // cannot be, this one stays rather than leave the user with none.
+  QString reason;
+  if (!ui_.startProgram(executable_path_, reason)) {
+    throw std::runtime_error("Cannot start \"" + executable_path_.toStdString() + "\". " +
+                             reason.toStdString());
+  }
+  close();  // nothing is saved on the way out
+}
 
 void TAppForm::Help2Click() {
   // Whether a browser took the address is not examined.

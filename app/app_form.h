@@ -1,7 +1,9 @@
 // TAppForm: the main window. It lays out the direction buttons, the scheme
 // list, the input and output boxes, the status bar and the menus, takes the
-// program's identity from the executable's version block, and forwards every
-// event to the ConversionController, whose state it mirrors.
+// program's identity from the executable's version block, keeps the font and
+// "Remove Null Characters" in "settings.ini", loads and saves text files,
+// and forwards every conversion event to the ConversionController, whose
+// state it mirrors.
 
 #ifndef RUNEWEAVE_APP_APP_FORM_H_
 #define RUNEWEAVE_APP_APP_FORM_H_
@@ -9,6 +11,9 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "data_folder.h"
+#include "font_settings.h"
+#include "settings_ini.h"
 #include "ui_services.h"
 
 QT_BEGIN_NAMESPACE
@@ -40,15 +45,23 @@ class TAppForm : public QMainWindow {
   Q_OBJECT
 
  public:
-  // `executable_path` is the file whose version block names the program;
-  // empty means this program's own executable.
+  // `executable_path` is the file whose version block names the program and
+  // which "Reset to Defaults..." starts again; empty means this program's own
+  // executable. `places` moves the data folder's candidates (for tests).
   explicit TAppForm(UiServices ui = DefaultUiServices(), QString executable_path = QString(),
-                    QWidget* parent = nullptr);
+                    DataFolderPlaces places = {}, QWidget* parent = nullptr);
   ~TAppForm() override;
 
   const AppIdentity& identity() const { return identity_; }
   ConversionController& controller() const { return *controller_; }
   const UiServices& ui() const { return ui_; }
+
+  // The folder of "settings.ini", ending in "/".
+  const QString& dataFolder() const { return data_folder_; }
+  // The settings as they stand in memory (the file changes only on a save).
+  const SettingsIni& settingsIni() const { return settings_; }
+  // The font of both text boxes, as it would be stored.
+  const StoredFont& memoFont() const { return memo_font_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -62,6 +75,7 @@ class TAppForm : public QMainWindow {
 
   void FormCreate();
   void ApplyStoredSettings();
+  void SetMemoFont(const StoredFont& font);
   void FormShow();
 
   void Memo1Change();
@@ -86,7 +100,14 @@ class TAppForm : public QMainWindow {
 
   UiServices ui_;
   QString executable_path_;
+  DataFolderPlaces places_;
   AppIdentity identity_;
+
+  QString data_folder_;
+  SettingsIni settings_;
+  StoredFont memo_font_ = MemoDesignFont();
+  QString open_file_name_;  // the file chosen last in the open dialog
+  QString save_file_name_;  // and in the save dialog
 
   QWidget* Panel1 = nullptr;
   QRadioButton* RadioButton1 = nullptr;

@@ -10,11 +10,14 @@
 #include "app_errors.h"
 #include "qt_text.h"
 #include "text_box.h"
+#include "text_buffer.h"
+#include "text_view.h"
 
 namespace runeweave {
 namespace {
 
-// The editor separates lines with U+2029; the rest of the program with CR LF.
+// QPlainTextEdit separates lines with U+2029; the rest of the program with
+// CR LF.
 QString FromEditorText(QString text) {
   return text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
 }
@@ -23,22 +26,31 @@ QString ToEditorText(QString text) { return text.replace(QStringLiteral("\r\n"),
 
 }  // namespace
 
-TextBox::TextBox(QWidget* parent) : QWidget(parent), edit_(new QPlainTextEdit(this)) {
+TextBox::TextBox(Editor editor, QWidget* parent) : QWidget(parent) {
+  QAbstractScrollArea* area = nullptr;
+  if (editor == Editor::kTextView) {
+    view_ = new TextView(this);
+    connect(view_, &TextView::textEdited, this, &TextBox::changed);
+    area = view_;
+  } else {
+    edit_ = new QPlainTextEdit(this);
+    edit_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit_->setTabChangesFocus(true);
+    connect(edit_->document(), &QTextDocument::contentsChange, this, &TextBox::onContentsChange);
+    area = edit_;
+  }
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(edit_);
-
-  edit_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  edit_->setTabChangesFocus(true);
-  edit_->installEventFilter(this);
-  setFocusProxy(edit_);
-
-  connect(edit_->document(), &QTextDocument::contentsChange, this, &TextBox::onContentsChange);
+  layout->addWidget(area);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  area->installEventFilter(this);
+  setFocusProxy(area);
+  setCapacity(capacity_);
 }
 
 QString TextBox::text() const {
+  if (view_) return view_->text();
   if (!text_current_) {
     text_ = FromEditorText(edit_->document()->toRawText());
     text_current_ = true;
@@ -47,45 +59,81 @@ QString TextBox::text() const {
 }
 
 bool TextBox::setText(const QString& text) {
-  const std::u16string_view incoming = View(text);
-  // Normalising only lengthens a text, so a text whose part before U+0000 is
-  // already too long is refused before any copy of it is made.
-  if (static_cast<qsizetype>(CutBeforeNull(incoming).size()) > capacity_) {
-    throw EInvalidOperation(kMemoCapacityMessage);
-  }
-  BoxUpdate update = SetBoxText(View(this->text()), incoming);
-  if (!update.changed) return false;
-  if (static_cast<qsizetype>(update.text.size()) > capacity_) {
-    throw EInvalidOperation(kMemoCapacityMessage);
+  // Text already in box form (the usual case: every encoder's output) is
+  // shared as it is; the view's line index comes from the same pass that
+  // checks the form.
+  std::optional<IndexedText> indexed = view_ ? IndexBoxText(text) : std::nullopt;
+  QString next;
+  if (indexed || (!view_ && IsBoxText(text))) {
+    if (text.size() > capacity_) throw EInvalidOperation(kMemoCapacityMessage);
+    if (text == this->text()) return false;
+    next = text;
+  } else {
+    const std::u16string_view incoming = View(text);
+    // Normalising only lengthens a text, so a text whose part before U+0000
+    // is already too long is refused before any copy of it is made.
+    if (static_cast<qsizetype>(CutBeforeNull(incoming).size()) > capacity_) {
+      throw EInvalidOperation(kMemoCapacityMessage);
+    }
+    BoxUpdate update = SetBoxText(View(this->text()), incoming);
+    if (!update.changed) return false;
+    if (static_cast<qsizetype>(update.text.size()) > capacity_) {
+      throw EInvalidOperation(kMemoCapacityMessage);
+    }
+    next = ToQString(update.text);
+    if (view_) indexed = IndexBoxText(next);
   }
 
-  QString next = ToQString(update.text);
-  {
-    const QScopedValueRollback<bool> setting(setting_, true);
-    edit_->setPlainText(ToEditorText(next));
+  if (view_) {
+    view_->setText(std::move(*indexed));
+  } else {
+    {
+      const QScopedValueRollback<bool> setting(setting_, true);
+      edit_->setPlainText(ToEditorText(next));
+    }
+    text_ = std::move(next);
+    text_current_ = true;
   }
-  text_ = std::move(next);
-  text_current_ = true;
   emit changed();
   return true;
 }
 
+void TextBox::setCapacity(qsizetype units) {
+  capacity_ = units;
+  if (view_) view_->setMaxLength(std::min(units, kMaxBufferUnits));
+}
+
 void TextBox::setReadOnly(bool read_only) {
+  if (view_) {
+    view_->setReadOnly(read_only);
+    return;
+  }
   edit_->setReadOnly(read_only);
   // A read-only box still lets the keyboard move the caret and select.
   if (read_only) edit_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
-bool TextBox::isReadOnly() const { return edit_->isReadOnly(); }
+bool TextBox::isReadOnly() const { return view_ ? view_->isReadOnly() : edit_->isReadOnly(); }
 
-void TextBox::selectAll() { edit_->selectAll(); }
+void TextBox::selectAll() {
+  if (view_) {
+    view_->selectAll();
+  } else {
+    edit_->selectAll();
+  }
+}
 
-QString TextBox::selectedText() const { return FromEditorText(edit_->textCursor().selectedText()); }
+QString TextBox::selectedText() const {
+  return view_ ? view_->selectedText() : FromEditorText(edit_->textCursor().selectedText());
+}
 
-QWidget* TextBox::editor() const { return edit_; }
+QWidget* TextBox::editor() const {
+  if (view_) return view_;
+  return edit_;
+}
 
 bool TextBox::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edit_ && event->type() == QEvent::KeyPress && key_down_ &&
+  if (watched == editor() && event->type() == QEvent::KeyPress && key_down_ &&
       key_down_(*static_cast<QKeyEvent*>(event))) {
     return true;
   }

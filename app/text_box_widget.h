@@ -1,9 +1,11 @@
 // TextBox: a multi-line text box that keeps the text-box rules at the
 // boundary between the widget and the rest of the program.
 //
-// The window talks only to this class, never to the editor inside, so the
-// editor can be replaced (for example by one made for very long single-line
-// texts) without touching the window's logic.
+// The window talks only to this class, never to the editor inside. The
+// editor is a TextView, which stays quick on texts of many megabytes, one
+// long line included. Qt's QPlainTextEdit can be chosen instead, for
+// comparison: it lays out every line whole, which on a one-line text of a
+// megabyte takes seconds.
 
 #ifndef RUNEWEAVE_APP_TEXT_BOX_WIDGET_H_
 #define RUNEWEAVE_APP_TEXT_BOX_WIDGET_H_
@@ -22,6 +24,8 @@ QT_END_NAMESPACE
 
 namespace runeweave {
 
+class TextView;
+
 // The most UTF-16 units a box takes by default: 256 Mi units (512 MiB of
 // text), well past any text a person works with, and low enough that the
 // editor's own bookkeeping for it still fits in memory.
@@ -31,7 +35,13 @@ class TextBox : public QWidget, public TextHolder {
   Q_OBJECT
 
  public:
-  explicit TextBox(QWidget* parent = nullptr);
+  enum class Editor {
+    kTextView,       // the box's own view; every box of the program
+    kPlainTextEdit,  // Qt's QPlainTextEdit, kept to measure against
+  };
+
+  explicit TextBox(QWidget* parent = nullptr) : TextBox(Editor::kTextView, parent) {}
+  explicit TextBox(Editor editor, QWidget* parent = nullptr);
 
   QString text() const override;
   bool setText(const QString& text) override;
@@ -40,7 +50,7 @@ class TextBox : public QWidget, public TextHolder {
   bool isReadOnly() const;
 
   // The most units setText accepts (after normalising and the cut at U+0000).
-  void setCapacity(qsizetype units) { capacity_ = units; }
+  void setCapacity(qsizetype units);
   qsizetype capacity() const { return capacity_; }
 
   void selectAll();
@@ -52,8 +62,11 @@ class TextBox : public QWidget, public TextHolder {
   using KeyDownHandler = std::function<bool(const QKeyEvent& event)>;
   void setKeyDownHandler(KeyDownHandler handler) { key_down_ = std::move(handler); }
 
-  // The widget that takes the keyboard and shows the text.
+  // The widget that takes the keyboard and shows the text (a
+  // QAbstractScrollArea with either editor).
   QWidget* editor() const;
+  // The view, or nullptr when the box uses QPlainTextEdit.
+  TextView* view() const { return view_; }
 
  signals:
   // The text changed: typed, pasted, deleted, or set by setText.
@@ -65,10 +78,12 @@ class TextBox : public QWidget, public TextHolder {
  private:
   void onContentsChange(int position, int removed, int added);
 
-  QPlainTextEdit* edit_;
-  // The text as last set or read. The editor stores line breaks as its own
-  // paragraph separators, so a text set here is kept exactly as it was given
-  // and the editor is read again only after the user has edited it.
+  TextView* view_ = nullptr;
+  QPlainTextEdit* edit_ = nullptr;
+  // With QPlainTextEdit only: the text as last set or read. That editor
+  // stores line breaks as its own paragraph separators, so a text set here
+  // is kept exactly as it was given and the editor is read again only after
+  // the user has edited it.
   mutable QString text_;
   mutable bool text_current_ = true;
   bool setting_ = false;

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 
 namespace runeweave {
 namespace {
@@ -38,6 +40,14 @@ UiServices DefaultUiServices() {
     box.exec();
   };
   services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  services.execDialog = [](QDialog& dialog) { return dialog.exec(); };
+  services.startProgram = [](const QString& program, QString& error) {
+    QProcess process;
+    process.setProgram(program);
+    if (process.startDetached()) return true;
+    error = process.errorString();
+    return false;
+  };
   return services;
 }
 

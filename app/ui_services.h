@@ -1,7 +1,8 @@
 // The few modal and system services the window logic calls on: the alert
-// sound, the input prompt, message boxes and the shell's "open" of an
-// address. They are function objects so that tests can watch and answer them
-// without a display; DefaultUiServices() gives the real ones.
+// sound, the input prompt, message boxes, the shell's "open" of an address,
+// showing a dialog modally and starting a program. They are function objects
+// so that tests can watch and answer them without a display;
+// DefaultUiServices() gives the real ones.
 
 #ifndef RUNEWEAVE_APP_UI_SERVICES_H_
 #define RUNEWEAVE_APP_UI_SERVICES_H_
@@ -11,6 +12,10 @@
 
 #include <functional>
 #include <optional>
+
+QT_BEGIN_NAMESPACE
+class QDialog;
+QT_END_NAMESPACE
 
 namespace runeweave {
 
@@ -26,10 +31,18 @@ struct UiServices {
   std::function<void(MessageIcon icon, const QString& caption, const QString& text)> messageBox;
   // Hands an address to the user's browser; false when that failed.
   std::function<bool(const QUrl& url)> openUrl;
+  // Shows a dialog the caller has set up (file, font, colour and message
+  // dialogs) modally and returns its result, QDialog::Accepted or Rejected.
+  // Tests fill in or press the dialog's controls here instead.
+  std::function<int(QDialog& dialog)> execDialog;
+  // Starts `program` as a process of its own, with no arguments and directly
+  // (no shell); false, with `error` set, when it could not be started.
+  std::function<bool(const QString& program, QString& error)> startProgram;
 };
 
 // The real services: QApplication::beep(), QInputDialog, QMessageBox and
-// QDesktopServices, parented to the active window.
+// QDesktopServices, parented to the active window; QDialog::exec(); and
+// QProcess::startDetached().
 UiServices DefaultUiServices();
 
 }  // namespace runeweave

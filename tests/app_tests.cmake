@@ -65,6 +65,8 @@ runeweave_qt_test(tst_conversioncontroller)
 
 runeweave_qt_test(tst_textbox)
 
+runeweave_qt_test(tst_textview)
+
 runeweave_qt_test(tst_appform
   DEFINITIONS
     "RUNEWEAVE_EXECUTABLE=\"$<TARGET_FILE:runeweave>\""
@@ -73,3 +75,11 @@ runeweave_qt_test(tst_appform
 
 # The settings store: plain GoogleTest over QtCore types, no display.
 runeweave_test(settings_ini_test SOURCES settings_ini_test.cpp LIBS app_lib)
+
+# The Settings commands and the text-file commands, through the window.
+runeweave_qt_test(tst_settings
+  DEFINITIONS "RUNEWEAVE_EXECUTABLE=\"$<TARGET_FILE:runeweave>\""
+  DEPENDS runeweave)
+runeweave_qt_test(tst_filecommands
+  DEFINITIONS "RUNEWEAVE_EXECUTABLE=\"$<TARGET_FILE:runeweave>\""
+  DEPENDS runeweave)

@@ -15,6 +15,7 @@
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <deque>
@@ -74,7 +75,10 @@ struct Recorder {
 };
 
 struct Window {
-  Window() : form(recorder.services(), QStringLiteral(RUNEWEAVE_EXECUTABLE)) {
+  // The settings live in a folder of the test's own.
+  Window()
+      : form(recorder.services(), QStringLiteral(RUNEWEAVE_EXECUTABLE),
+             DataFolderPlaces{data.path(), data.path()}) {
     form.show();
   }
   template <typename T>
@@ -107,6 +111,7 @@ struct Window {
   void type(const QString& text) { QTest::keyClicks(memo1()->editor(), text); }
 
   Recorder recorder;
+  QTemporaryDir data;
   TAppForm form;
 };
 
@@ -180,8 +185,10 @@ void TestAppForm::captionAndVersionComeFromVersionBlock() {
 
 void TestAppForm::missingVersionBlockIsReportedAndWindowStillComesUp() {
   Recorder recorder;
+  QTemporaryDir data;
   // This test program carries no version block.
-  TAppForm form(recorder.services(), QCoreApplication::applicationFilePath());
+  TAppForm form(recorder.services(), QCoreApplication::applicationFilePath(),
+                DataFolderPlaces{data.path(), data.path()});
   QCOMPARE(recorder.messages.size(), 1);
   QCOMPARE(recorder.messages.first().icon, MessageIcon::kError);
   QCOMPARE(recorder.messages.first().caption, QStringLiteral("Runeweave"));

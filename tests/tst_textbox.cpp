@@ -1,12 +1,18 @@
 // The text-box rules, seen through the real widget: line breaks, the cut at
-// U+0000, an equal text that changes nothing, and the capacity.
+// U+0000, an equal text that changes nothing, and the capacity; and the
+// user's edits, each reported once as a change.
 
-#include <QPlainTextEdit>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 #include "app_errors.h"
 #include "text_box_widget.h"
+#include "text_view.h"
 
 using runeweave::EInvalidOperation;
 using runeweave::TextBox;
@@ -19,7 +25,15 @@ QString Text(const char16_t (&literal)[N]) {
   return QString(reinterpret_cast<const QChar*>(literal), static_cast<qsizetype>(N - 1));
 }
 
-int EditorLines(const TextBox& box) { return static_cast<QPlainTextEdit*>(box.editor())->blockCount(); }
+int EditorLines(const TextBox& box) { return static_cast<int>(box.view()->lineCount()); }
+
+// A line of `units` characters.
+QString LongLine(qsizetype units) { return QString(units, QLatin1Char('Q')); }
+
+void Press(QWidget* widget, QKeySequence::StandardKey key) {
+  const QKeyCombination combination = QKeySequence(key)[0];
+  QTest::keyClick(widget, combination.key(), combination.keyboardModifiers());
+}
 
 }  // namespace
 
@@ -33,6 +47,10 @@ class TestTextBox : public QObject {
   void selectionReadsWithCrLf();
   void capacity_data();
   void capacity();
+  void capacityLimitsTyping();
+  void userEditReportsOneChange_data();
+  void userEditReportsOneChange();
+  void readOnlyBoxTakesNoEditsAndShowsItsPalette();
 };
 
 void TestTextBox::setText_data() {
@@ -52,8 +70,16 @@ void TestTextBox::setText_data() {
   QTest::newRow("cut text equal to the old one still reports")
       << "ab" << Text(u"ab\0x") << true << "ab" << 1;
   QTest::newRow("U+0000 first empties the box") << "old" << Text(u"\0new") << true << "" << 1;
+  // Only CR LF ends a line; the Unicode separators are characters of it.
   QTest::newRow("no-break space, line and paragraph separators kept as they are")
-      << "" << Text(u"a\u00A0b\u2028c\u2029d") << true << Text(u"a\u00A0b\u2028c\u2029d") << 2;
+      << "" << Text(u"a\u00A0b\u2028c\u2029d") << true << Text(u"a\u00A0b\u2028c\u2029d") << 1;
+  QTest::newRow("1 MiB line") << "" << LongLine(1 << 20) << true << LongLine(1 << 20) << 1;
+  QTest::newRow("1 MiB line set again: no change")
+      << LongLine(1 << 20) << LongLine(1 << 20) << false << LongLine(1 << 20) << 1;
+  QTest::newRow("1 MiB line, LF at its end") << "" << LongLine(1 << 20) + "\n" << true
+                                             << LongLine(1 << 20) + "\r\n" << 2;
+  QTest::newRow("1 MiB line cut at U+0000 near its end")
+      << "" << LongLine(1 << 20) + Text(u"\0tail") << true << LongLine(1 << 20) << 1;
 }
 
 void TestTextBox::setText() {
@@ -63,13 +89,18 @@ void TestTextBox::setText() {
   QFETCH(QString, text);
   QFETCH(int, lines);
 
-  TextBox box;
-  box.setText(current);
-  QSignalSpy spy(&box, &TextBox::changed);
-  QCOMPARE(box.setText(incoming), changed);
-  QCOMPARE(spy.count(), changed ? 1 : 0);
-  QCOMPARE(box.text(), text);
-  QCOMPARE(EditorLines(box), lines);
+  // The rules hold with either editor; QPlainTextEdit, kept to measure
+  // against, is spared the lines of a mebibyte.
+  for (const TextBox::Editor editor : {TextBox::Editor::kTextView, TextBox::Editor::kPlainTextEdit}) {
+    if (editor == TextBox::Editor::kPlainTextEdit && incoming.size() > 1000) continue;
+    TextBox box(editor);
+    box.setText(current);
+    QSignalSpy spy(&box, &TextBox::changed);
+    QCOMPARE(box.setText(incoming), changed);
+    QCOMPARE(spy.count(), changed ? 1 : 0);
+    QCOMPARE(box.text(), text);
+    if (box.view()) QCOMPARE(EditorLines(box), lines);
+  }
 }
 
 void TestTextBox::typedLineBreakReadsAsCrLf() {
@@ -123,6 +154,90 @@ void TestTextBox::capacity() {
   }
   QCOMPARE(spy.count(), fits ? 1 : 0);
   QCOMPARE(box.text(), text);
+}
+
+void TestTextBox::capacityLimitsTyping() {
+  TextBox box;
+  box.setText(QStringLiteral("1234"));
+  box.setCapacity(5);
+  QSignalSpy spy(&box, &TextBox::changed);
+  QTest::keyClick(box.editor(), Qt::Key_End);
+  QTest::keyClicks(box.editor(), QStringLiteral("56"));
+  QCOMPARE(box.text(), QStringLiteral("12345"));
+  QCOMPARE(spy.count(), 1);
+}
+
+void TestTextBox::userEditReportsOneChange_data() {
+  using Action = std::function<void(TextBox&)>;
+  QTest::addColumn<Action>("action");
+  QTest::addColumn<int>("changes");
+  QTest::addColumn<QString>("text");
+
+  // Each starts from "one two" with "two" selected and "ab\ncd" on the clipboard.
+  QTest::newRow("typing over the selection")
+      << Action([](TextBox& box) { QTest::keyClick(box.editor(), Qt::Key_X); }) << 1 << "one x";
+  QTest::newRow("Enter") << Action([](TextBox& box) { QTest::keyClick(box.editor(), Qt::Key_Return); }) << 1
+                         << "one \r\n";
+  QTest::newRow("Backspace") << Action([](TextBox& box) { QTest::keyClick(box.editor(), Qt::Key_Backspace); })
+                             << 1 << "one ";
+  QTest::newRow("paste, its LF made CR LF")
+      << Action([](TextBox& box) { Press(box.editor(), QKeySequence::Paste); }) << 1 << "one ab\r\ncd";
+  QTest::newRow("cut") << Action([](TextBox& box) { Press(box.editor(), QKeySequence::Cut); }) << 1 << "one ";
+  QTest::newRow("paste, then undo") << Action([](TextBox& box) {
+    Press(box.editor(), QKeySequence::Paste);
+    Press(box.editor(), QKeySequence::Undo);
+  }) << 2 << "one two";
+  // Composing over a selection removes it first, as typing would.
+  QTest::newRow("composing, then committing") << Action([](TextBox& box) {
+    QInputMethodEvent compose(QStringLiteral("k"), {});
+    QApplication::sendEvent(box.editor(), &compose);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("\u304B"));
+    QApplication::sendEvent(box.editor(), &commit);
+  }) << 2 << "one \u304B";
+}
+
+void TestTextBox::userEditReportsOneChange() {
+  using Action = std::function<void(TextBox&)>;
+  QFETCH(Action, action);
+  QFETCH(int, changes);
+  QFETCH(QString, text);
+  TextBox box;
+  box.setText(QStringLiteral("one two"));
+  box.view()->setSelection(4, 7);
+  QGuiApplication::clipboard()->setText(QStringLiteral("ab\ncd"));
+  QStringList seen;
+  connect(&box, &TextBox::changed, &box, [&] { seen << box.text(); });
+  action(box);
+  QCOMPARE(seen.size(), changes);
+  QCOMPARE(seen.last(), text);
+  QCOMPARE(box.text(), text);
+}
+
+void TestTextBox::readOnlyBoxTakesNoEditsAndShowsItsPalette() {
+  // As the window sets up its output box.
+  TextBox box;
+  box.setReadOnly(true);
+  QPalette palette = box.palette();
+  const QColor face(0xC0, 0xD0, 0xE0);
+  palette.setColor(QPalette::Base, face);
+  box.setPalette(palette);
+  box.setText(QStringLiteral("result"));
+  box.resize(200, 100);
+  box.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+  QSignalSpy spy(&box, &TextBox::changed);
+  QTest::keyClicks(box.editor(), QStringLiteral("xy"));
+  QTest::keyClick(box.editor(), Qt::Key_Backspace);
+  QCOMPARE(box.text(), QStringLiteral("result"));
+  QCOMPARE(spy.count(), 0);
+  QTest::keyClick(box.editor(), Qt::Key_End, Qt::ShiftModifier);
+  QCOMPARE(box.selectedText(), QStringLiteral("result"));
+
+  QWidget* viewport = box.view()->viewport();
+  const QImage image = viewport->grab().toImage();
+  QCOMPARE(image.pixelColor(viewport->width() - 2, viewport->height() - 2), face);
 }
 
 QTEST_MAIN(TestTextBox)

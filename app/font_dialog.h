@@ -1,0 +1,70 @@
+// The font dialog of "Change Font...": Qt's font picker (face, style, size,
+// underline and strike-out, sample) with two rows added below it that a
+// stored font also carries: the script (its character-set number) and the
+// colour.
+//
+// It hands back what it was given unless the user changed it: the face name
+// stays as loaded (even one that is not installed and is shown as the
+// nearest installed face) until another face is picked, the character set
+// until another face or script is picked, and the colour until another
+// colour is picked. Size and style are always the picker's.
+
+#ifndef RUNEWEAVE_APP_FONT_DIALOG_H_
+#define RUNEWEAVE_APP_FONT_DIALOG_H_
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+#include "font_settings.h"
+
+QT_BEGIN_NAMESPACE
+class QComboBox;
+class QFont;
+class QFontDialog;
+QT_END_NAMESPACE
+
+namespace runeweave {
+
+class FontDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `exec_dialog` shows the colour dialog of "Custom..." modally.
+  explicit FontDialog(std::function<int(QDialog&)> exec_dialog, QWidget* parent = nullptr);
+
+  // Loads the dialog with `font`.
+  void setStoredFont(const StoredFont& font);
+  // The font as the dialog now shows it.
+  StoredFont storedFont() const;
+
+  // The picker inside; the user's face, style, size and effects are its.
+  QFontDialog* picker() const { return picker_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void pickerFontChanged(const QFont& font);
+  void fillScripts(const QString& family, int keep, bool keep_always);
+  void fillColors(qint32 keep);
+  void colorChosen(int index);
+  void selectColor(qint32 color);
+
+  std::function<int(QDialog&)> exec_dialog_;
+  QFontDialog* picker_ = nullptr;
+  QComboBox* script_box_ = nullptr;
+  QComboBox* color_box_ = nullptr;
+
+  QString loaded_name_;
+  QString shown_family_;    // the picker's face right after loading
+  QString current_family_;  // the picker's face now
+  int color_index_ = 0;     // the colour entry chosen last
+  int custom_index_ = -1;   // the entry of a colour of no name, if any
+  bool filling_ = false;
+};
+
+}  // namespace runeweave
+
+#endif  // RUNEWEAVE_APP_FONT_DIALOG_H_

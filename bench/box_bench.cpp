@@ -1,0 +1,368 @@
+// The two text boxes of the main window on big texts: from a change of the
+// input to the output shown, with the real widgets on the offscreen
+// platform, for the box's own view and for Qt's QPlainTextEdit.
+//
+// Each timed step is the whole path a user waits for: the input box takes
+// the change, the conversion runs (ConversionController, as in the window),
+// the output box takes the result, both boxes paint what is visible, and the
+// events that follow are handled.
+//
+//   Keystroke/<editor>/<scheme>/ENCODE/<size>
+//       ASCII prose with line breaks in the input, caret at its end; each
+//       step types "x" or Backspace, in turn.
+//   Paste/<editor>/<scheme>/DECODE/<size>
+//       Each step sets the input box to one of two encoded texts (of two
+//       proses that differ in their last character), as a paste of a new
+//       blob does; there is no keystroke that keeps every encoded form valid.
+//   Load/view/Base64/ENCODE/100MiB
+//       A 100 MiB text set into empty boxes, as a file loaded.
+//   Memory/<editor>/Base64/ENCODE/<size>
+//       What the process grows by while the boxes hold a text and its
+//       encoding, against the UTF-16 size of the two texts.
+//
+// Times are reported as the median over the steps (median_ms), beside the
+// median of the conversion alone on the same input (convert_ms). From 10 MiB
+// inputs on, the plain editor is not run where a box would get a line of
+// more than 1.5 MiB: it lays such a line out in minutes.
+//
+//   build/release/bench/box_bench [--benchmark_filter=Keystroke/view/]
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QAbstractScrollArea>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "conversion_controller.h"
+#include "pipeline.h"
+#include "qt_text.h"
+#include "text_box_widget.h"
+#include "utf8.h"
+
+namespace {
+
+using runeweave::ConversionController;
+using runeweave::ConvertText;
+using runeweave::Direction;
+using runeweave::TextBox;
+using Clock = std::chrono::steady_clock;
+
+constexpr qsizetype kMiB = qsizetype{1} << 20;
+constexpr std::uint16_t kKey = 4242;
+
+// ASCII prose: words, twelve to a line, CR LF between lines; `units` long.
+QString Prose(qsizetype units) {
+  static const char* const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "and",
+                                       "runs", "away", "42", "(copy)", "a+b=c", "Tom's", "<b>", "100%", "x.y"};
+  std::mt19937 rng(12345);
+  QString text;
+  text.reserve(units + 16);
+  int words_on_line = 0;
+  while (text.size() < units) {
+    text += QLatin1String(kWords[rng() % std::size(kWords)]);
+    if (++words_on_line == 12) {
+      text += QLatin1String("\r\n");
+      words_on_line = 0;
+    } else {
+      text += QLatin1Char(' ');
+    }
+  }
+  text.truncate(units);
+  return text;
+}
+
+QString Convert(std::u16string_view scheme, Direction direction, const QString& input) {
+  return runeweave::ToQString(ConvertText(scheme, direction, runeweave::View(input), true, kKey));
+}
+
+double Ms(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double ConvertMs(std::u16string_view scheme, Direction direction, const QString& input, int runs) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = Clock::now();
+    std::u16string output = ConvertText(scheme, direction, runeweave::View(input), true, kKey);
+    benchmark::DoNotOptimize(output.data());
+    times.push_back(Ms(Clock::now() - start));
+  }
+  return Median(times);
+}
+
+std::int64_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::int64_t size = 0;
+  std::int64_t resident = 0;
+  statm >> size >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+// The window's two boxes and the conversion between them, at the window's
+// size and in its text font.
+class Boxes {
+ public:
+  explicit Boxes(TextBox::Editor editor) {
+    auto* layout = new QVBoxLayout(&window_);
+    input_ = new TextBox(editor, &window_);
+    output_ = new TextBox(editor, &window_);
+    QFont font(QStringLiteral("Consolas"));
+    font.setPointSize(12);
+    font.setStyleHint(QFont::Monospace);
+    input_->setFont(font);
+    output_->setFont(font);
+    output_->setReadOnly(true);
+    layout->addWidget(input_, 2);
+    layout->addWidget(output_, 3);
+    window_.resize(478, 385);
+
+    runeweave::UiServices ui;
+    ui.beep = [this] { ++beeps_; };
+    ui.inputQuery = [](const QString&, const QString&) { return std::optional<QString>(QString::number(kKey)); };
+    ui.messageBox = [](runeweave::MessageIcon, const QString&, const QString&) {};
+    ui.openUrl = [](const QUrl&) { return false; };
+    controller_ = new ConversionController(*input_, *output_, ui, &window_);
+    QObject::connect(input_, &TextBox::changed, controller_, &ConversionController::Memo1Change);
+    window_.show();
+    QCoreApplication::processEvents();
+  }
+
+  void choose(std::u16string_view scheme, Direction direction) {
+    if (direction == Direction::kEncode) controller_->RadioButton2Click();
+    controller_->ComboBox1Change(runeweave::ToQString(scheme));
+  }
+
+  // What follows a change before the window waits for the next one.
+  void show() {
+    scrollArea(output_)->viewport()->repaint();
+    scrollArea(input_)->viewport()->repaint();
+    QCoreApplication::processEvents();
+  }
+
+  TextBox& input() { return *input_; }
+  TextBox& output() { return *output_; }
+  int beeps() const { return beeps_; }
+
+ private:
+  static QAbstractScrollArea* scrollArea(TextBox* box) { return static_cast<QAbstractScrollArea*>(box->editor()); }
+
+  QWidget window_;
+  TextBox* input_ = nullptr;
+  TextBox* output_ = nullptr;
+  ConversionController* controller_ = nullptr;
+  int beeps_ = 0;
+};
+
+const char* EditorName(TextBox::Editor editor) {
+  return editor == TextBox::Editor::kTextView ? "view" : "plain";
+}
+
+// The longest line of a text, in units.
+qsizetype LongestLine(const QString& text) {
+  qsizetype longest = 0;
+  qsizetype start = 0;
+  for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1)) {
+    longest = std::max(longest, at - start);
+    start = at + 1;
+  }
+  return std::max(longest, text.size() - start);
+}
+
+// QPlainTextEdit needs half a minute and more for each line of several
+// megabytes; from 10 MiB inputs on, such lines are left out.
+bool TooLongForPlainEditor(TextBox::Editor editor, qsizetype size, const QString& a, const QString& b) {
+  return editor == TextBox::Editor::kPlainTextEdit && size > kMiB &&
+         std::max(LongestLine(a), LongestLine(b)) > kMiB + kMiB / 2;
+}
+
+void Report(benchmark::State& state, const std::vector<double>& steps, double convert_ms, const Boxes& boxes) {
+  state.counters["median_ms"] = Median(steps);
+  state.counters["max_ms"] = steps.empty() ? 0 : *std::max_element(steps.begin(), steps.end());
+  state.counters["convert_ms"] = convert_ms;
+  if (boxes.beeps() > 0) state.counters["beeps"] = boxes.beeps();
+}
+
+void BM_Keystroke(benchmark::State& state, TextBox::Editor editor, std::u16string_view scheme, qsizetype size) {
+  const QString input = Prose(size);
+  const QString output = Convert(scheme, Direction::kEncode, input);
+  if (TooLongForPlainEditor(editor, size, input, output)) {
+    state.SkipWithError("one-line text of several MiB: not measured with QPlainTextEdit");
+    return;
+  }
+  const double convert_ms = ConvertMs(scheme, Direction::kEncode, input, 3);
+  Boxes boxes(editor);
+  boxes.choose(scheme, Direction::kEncode);
+  boxes.input().setText(input);
+  QTest::keyClick(boxes.input().editor(), Qt::Key_End, Qt::ControlModifier);
+  boxes.show();
+
+  std::vector<double> steps;
+  bool typed = false;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    QTest::keyClick(boxes.input().editor(), typed ? Qt::Key_Backspace : Qt::Key_X);
+    boxes.show();
+    const double ms = Ms(Clock::now() - start);
+    state.SetIterationTime(ms / 1000);
+    steps.push_back(ms);
+    typed = !typed;
+  }
+  if (boxes.input().text().size() != input.size() + (typed ? 1 : 0)) state.SkipWithError("keystroke lost");
+  Report(state, steps, convert_ms, boxes);
+}
+
+void BM_Paste(benchmark::State& state, TextBox::Editor editor, std::u16string_view scheme, qsizetype size) {
+  QString prose = Prose(size);
+  const QString first = Convert(scheme, Direction::kEncode, prose);
+  prose[prose.size() - 1] = prose.back() == u'y' ? u'z' : u'y';
+  const QString second = Convert(scheme, Direction::kEncode, prose);
+  const QString decoded = Convert(scheme, Direction::kDecode, first);
+  if (TooLongForPlainEditor(editor, size, first, decoded)) {
+    state.SkipWithError("one-line text of several MiB: not measured with QPlainTextEdit");
+    return;
+  }
+  const double convert_ms = ConvertMs(scheme, Direction::kDecode, first, 3);
+  Boxes boxes(editor);
+  boxes.choose(scheme, Direction::kDecode);
+  boxes.input().setText(second);
+  boxes.show();
+
+  std::vector<double> steps;
+  bool use_first = true;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    boxes.input().setText(use_first ? first : second);
+    boxes.show();
+    const double ms = Ms(Clock::now() - start);
+    state.SetIterationTime(ms / 1000);
+    steps.push_back(ms);
+    use_first = !use_first;
+  }
+  Report(state, steps, convert_ms, boxes);
+}
+
+void BM_Load(benchmark::State& state, std::u16string_view scheme, qsizetype size) {
+  const QString input = Prose(size);
+  const double convert_ms = ConvertMs(scheme, Direction::kEncode, input, 3);
+  std::vector<double> steps;
+  qsizetype output_units = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto boxes = std::make_unique<Boxes>(TextBox::Editor::kTextView);
+    boxes->choose(scheme, Direction::kEncode);
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    boxes->input().setText(input);
+    boxes->show();
+    const double ms = Ms(Clock::now() - start);
+    state.SetIterationTime(ms / 1000);
+    steps.push_back(ms);
+    output_units = boxes->output().text().size();
+    state.PauseTiming();
+    boxes.reset();
+    state.ResumeTiming();
+  }
+  state.counters["median_ms"] = Median(steps);
+  state.counters["convert_ms"] = convert_ms;
+  state.counters["boxes_ms"] = Median(steps) - convert_ms;
+  state.counters["output_MiB"] = static_cast<double>(output_units) * 2 / kMiB;
+}
+
+void BM_Memory(benchmark::State& state, TextBox::Editor editor, qsizetype size) {
+  for (auto _ : state) {
+    Boxes boxes(editor);
+    boxes.choose(u"Base64", Direction::kEncode);
+    // Fonts and glyph caches come with the first text shown; they are not
+    // the texts' cost.
+    boxes.input().setText(QStringLiteral("warm up"));
+    boxes.show();
+    boxes.input().setText(QString());
+    boxes.show();
+    malloc_trim(0);
+    const std::int64_t before = ResidentBytes();
+
+    boxes.input().setText(Prose(size));
+    boxes.show();
+    malloc_trim(0);
+    const std::int64_t grown = ResidentBytes() - before;
+    const qsizetype units = boxes.input().text().size() + boxes.output().text().size();
+    state.SetIterationTime(1);
+    state.counters["texts_MiB"] = static_cast<double>(units) * 2 / kMiB;
+    state.counters["rss_growth_MiB"] = static_cast<double>(grown) / kMiB;
+    state.counters["ratio"] = static_cast<double>(grown) / (static_cast<double>(units) * 2);
+  }
+}
+
+std::string SizeName(qsizetype size) { return std::to_string(size / kMiB) + "MiB"; }
+
+void RegisterAll() {
+  for (const TextBox::Editor editor : {TextBox::Editor::kTextView, TextBox::Editor::kPlainTextEdit}) {
+    const bool plain = editor == TextBox::Editor::kPlainTextEdit;
+    const std::string editor_name = EditorName(editor);
+    for (const qsizetype size : {kMiB, 10 * kMiB}) {
+      const int iterations = plain ? 3 : size > kMiB ? 11 : 31;
+      for (std::u16string_view scheme : runeweave::kSchemeNames) {
+        const std::string scheme_name = runeweave::EncodeUtf8(scheme);
+        benchmark::RegisterBenchmark(
+            ("Keystroke/" + editor_name + "/" + scheme_name + "/ENCODE/" + SizeName(size)).c_str(), BM_Keystroke,
+            editor, scheme, size)
+            ->UseManualTime()
+            ->Iterations(iterations)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            ("Paste/" + editor_name + "/" + scheme_name + "/DECODE/" + SizeName(size)).c_str(), BM_Paste, editor,
+            scheme, size)
+            ->UseManualTime()
+            ->Iterations(iterations)
+            ->Unit(benchmark::kMillisecond);
+      }
+    }
+  }
+  benchmark::RegisterBenchmark("Load/view/Base64/ENCODE/100MiB", BM_Load, u"Base64", 100 * kMiB)
+      ->UseManualTime()
+      ->Iterations(3)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Memory/plain/Base64/ENCODE/1MiB", BM_Memory, TextBox::Editor::kPlainTextEdit, kMiB)
+      ->UseManualTime()
+      ->Iterations(1);
+  for (const qsizetype size : {kMiB, 10 * kMiB, 100 * kMiB}) {
+    benchmark::RegisterBenchmark(("Memory/view/Base64/ENCODE/" + SizeName(size)).c_str(), BM_Memory,
+                                 TextBox::Editor::kTextView, size)
+        ->UseManualTime()
+        ->Iterations(1);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qt_argc = 1;
+  QApplication app(qt_argc, argv);
+  RegisterAll();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
