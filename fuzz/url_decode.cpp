@@ -60,7 +60,7 @@ Expected PlainDecode(std::u16string_view text) {
                     std::to_string(i + 1)};
       } else if (HexDigitValue(text[i + 1]) < 0 || HexDigitValue(text[i + 2]) < 0) {
         return {std::nullopt, "EConvertError",
-                "Invalid URL encoded character (" + runeweave::EncodeUtf8(text.substr(i, 3)) +
+                "Invalid URL encoded character (" + runeweave::ToMessageText(text.substr(i, 3)) +
                     ") at position " + std::to_string(i + 1)};
       } else {
         bytes += static_cast<char>(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2]));
