@@ -2,14 +2,22 @@
 // conversions, on 1 MiB of ASCII text and 1 MiB of mixed-script text.
 // Figures are MB/s of input (the text handed to the conversion).
 //
+// Buffers are warm: the allocator is told to keep freed memory for reuse
+// (glibc otherwise maps large blocks afresh, and the first write to each
+// new page costs more than most conversions). What fresh pages cost is
+// measured end to end by bench/cli_vs_peers.sh.
+//
 //   build/release/bench/engine_bench [--benchmark_filter=Base64]
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <climits>
 
 #include <cstdint>
-#include <random>
 #include <string>
 
+#include "bench_text.h"
 #include "pipeline.h"
 #include "utf8.h"
 
@@ -20,36 +28,7 @@ using runeweave::Direction;
 
 constexpr std::size_t kTextBytes = 1 << 20;
 
-// About 1 MiB (UTF-8) of prose-like text: words and line breaks, ASCII only
-// or mixed from Latin accents, Cyrillic, CJK and emoji.
-std::u16string MakeText(bool mixed, std::size_t utf8_bytes) {
-  static const std::u16string_view kAsciiWords[] = {
-      u"the", u"quick", u"brown", u"fox", u"jumps", u"over", u"lazy", u"dog", u"and",
-      u"runs", u"away", u"42", u"(copy)", u"a+b=c", u"Tom's", u"<b>", u"100%", u"x.y"};
-  static const std::u16string_view kMixedWords[] = {
-      u"caf\u00E9", u"na\u00EFve", u"\u00FCber", u"\u041F\u0440\u0438\u0432\u0435\u0442",
-      u"\u043C\u0438\u0440", u"\u6F22\u5B57", u"\u65E5\u672C\u8A9E", u"\U0001F600",
-      u"\U0001F680ok", u"the", u"fox", u"\u00C5ngstr\u00F6m", u"\u0141\u00F3d\u017A"};
-  std::mt19937 rng(12345);
-  std::u16string text;
-  std::size_t bytes = 0;
-  int words_on_line = 0;
-  while (bytes < utf8_bytes) {
-    std::u16string_view word =
-        mixed ? kMixedWords[rng() % std::size(kMixedWords)] : kAsciiWords[rng() % std::size(kAsciiWords)];
-    text += word;
-    bytes += runeweave::Utf8Length(word);
-    if (++words_on_line == 12) {
-      text += u"\r\n";
-      bytes += 2;
-      words_on_line = 0;
-    } else {
-      text += u' ';
-      ++bytes;
-    }
-  }
-  return text;
-}
+using runeweave::bench::MakeText;
 
 const std::u16string& Text(bool mixed) {
   static const std::u16string ascii = MakeText(false, kTextBytes);
@@ -120,4 +99,14 @@ const int registered = RegisterAll();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Every block comes from the heap (no block of its own mapped afresh),
+  // and freed memory stays there for reuse: the heap is not trimmed.
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, INT_MAX);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -11,14 +11,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "base64.h"
 #include "code_page.h"
 #include "command_line.h"
 #include "errors.h"
+#include "input_bytes.h"
+#include "piecewise.h"
 #include "pipeline.h"
 #include "text_box.h"
 #include "text_file.h"
@@ -58,6 +62,101 @@ int Print(std::string_view text) {
   return kSuccess;
 }
 
+// Code units saved per write when a result goes to standard output: its
+// UTF-8 is made and written a piece at a time instead of all at once.
+constexpr std::size_t kSaveBlock = std::size_t{1} << 20;
+
+// Print(EncodeForSave(text)), a block at a time.
+int PrintText(std::u16string_view text) {
+  while (!text.empty()) {
+    std::size_t block = std::min(text.size(), kSaveBlock);
+    // A surrogate pair is never split between two blocks.
+    if (block < text.size() && text[block - 1] >= 0xD800 && text[block - 1] <= 0xDBFF) --block;
+    if (const int status = Print(EncodeForSave(text.substr(0, block)))) return status;
+    text.remove_prefix(block);
+  }
+  return kSuccess;
+}
+
+// Writes a result: to standard output, or whole to the output file.
+int Save(const Options& options, std::u16string_view text) {
+  if (!options.output) return PrintText(text);
+  try {
+    WriteFileAtomically(*options.output, EncodeForSave(text));
+  } catch (const EngineError& e) {
+    return Fail(kUnusable, e.what());
+  }
+  return kSuccess;
+}
+
+int SaveBytes(const Options& options, std::string_view bytes) {
+  if (!options.output) return Print(bytes);
+  try {
+    WriteFileAtomically(*options.output, bytes);
+  } catch (const EngineError& e) {
+    return Fail(kUnusable, e.what());
+  }
+  return kSuccess;
+}
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// EncodePiecewise, writing each piece to standard output as it comes, or
+// collecting the whole result for the output file.
+std::optional<int> EncodeInPieces(const Options& options, std::string_view bytes) {
+  if (!options.output) return EncodePiecewise(options, bytes, [](std::string_view piece) { return Print(piece); });
+  std::string result;
+  std::optional<int> status = EncodePiecewise(options, bytes, [&](std::string_view piece) {
+    result += piece;
+    return kSuccess;
+  });
+  if (status && *status == kSuccess) return SaveBytes(options, result);
+  return status;
+}
+
+// DecodePiecewise, to standard output or collected for the output file.
+std::optional<int> DecodeInPieces(const Options& options, std::string_view bytes) {
+  if (!options.output) return DecodePiecewise(options, bytes, [](std::string_view piece) { return Print(piece); });
+  std::string result;
+  std::optional<int> status = DecodePiecewise(options, bytes, [&](std::string_view piece) {
+    result += piece;
+    return kSuccess;
+  });
+  if (status && *status == kSuccess) return SaveBytes(options, result);
+  return status;
+}
+
+// Bytes encoded per piece when the Base64 of a file goes to standard output:
+// whole groups of three, about a megabyte of output each.
+constexpr std::size_t kBase64Piece = 3 * (std::size_t{1} << 18);
+
+// "Base64" straight on the file's bytes, without making the text. The
+// scheme converts a text by its UTF-8 bytes, and a file that loads as UTF-8
+// (the first load attempt succeeds) holds exactly those bytes after any
+// byte-order mark. So encoding them gives the same Base64 (all ASCII, so
+// saved as it is; and with no line breaks, the encoding of whole groups of
+// three bytes is the encoding of each group in turn, so it is made and
+// written a piece at a time), and decoding them gives the same bytes as
+// decoding the text, whose characters from U+0080 on are skipped as their
+// UTF-8 bytes are; those bytes, when they are UTF-8, are what saving the
+// decoded text writes. Returns nothing for a file that does not load as
+// UTF-8, and the exit status otherwise.
+std::optional<int> Base64OnBytes(const Options& options, std::string_view bytes) {
+  const std::string_view body = bytes.starts_with(kUtf8Mark) ? bytes.substr(kUtf8Mark.size()) : bytes;
+  if (!IsWellFormedUtf8(body)) return std::nullopt;
+  const TBase64Encoding one_line(0);
+  if (options.command == Command::kEncode) {
+    if (options.output) return SaveBytes(options, one_line.EncodeBytesToAscii(body));
+    for (std::size_t at = 0; at < body.size(); at += kBase64Piece) {
+      if (const int status = Print(one_line.EncodeBytesToAscii(body.substr(at, kBase64Piece)))) return status;
+    }
+    return kSuccess;
+  }
+  const std::string decoded = TBase64Encoding::DecodeToBytes(body);
+  if (!IsWellFormedUtf8(decoded)) return Fail(kConversionFailed, kNoMappingMessage);
+  return SaveBytes(options, decoded);
+}
+
 // The text-box rules: CR LF line breaks, nothing from the first U+0000 on.
 std::u16string AsBoxText(std::u16string_view text) { return NormalizeLineBreaks(CutBeforeNull(text)); }
 
@@ -65,8 +164,13 @@ int Convert(const Options& options) {
   // Load: one buffer of bytes, freed as soon as it is text.
   std::u16string text;
   try {
-    const std::string bytes = options.input ? ReadFileBytes(*options.input) : ReadAllBytes(STDIN_FILENO);
-    text = DecodeFileBytes(bytes, options.codepage);
+    InputBytes input(options.input);
+    if (options.scheme == u"Base64" && !options.box && options.command != Command::kRepair) {
+      if (const std::optional<int> status = Base64OnBytes(options, input.bytes())) return *status;
+    }
+    if (const std::optional<int> status = EncodeInPieces(options, input.bytes())) return *status;
+    if (const std::optional<int> status = DecodeInPieces(options, input.bytes())) return *status;
+    text = DecodeFileBytes(input.bytes(), options.codepage);
   } catch (const std::system_error& e) {
     return Fail(kUnusable, "Cannot read standard input. " + e.code().message());
   } catch (const EngineError& e) {
@@ -92,16 +196,7 @@ int Convert(const Options& options) {
   }
   std::u16string().swap(text);
   if (options.box) result = AsBoxText(result);
-
-  std::string bytes = EncodeForSave(result);
-  std::u16string().swap(result);
-  if (!options.output) return Print(bytes);
-  try {
-    WriteFileAtomically(*options.output, bytes);
-  } catch (const EngineError& e) {
-    return Fail(kUnusable, e.what());
-  }
-  return kSuccess;
+  return Save(options, result);
 }
 
 int Run(int argc, char** argv) {

@@ -38,8 +38,15 @@ class TBase64Encoding : public TNetEncoding {
 
   // Bytes to Base64, with this codec's line breaking.
   std::u16string EncodeBytes(std::string_view bytes) const;
+  // EncodeBytes with each character as one byte (the alphabet is ASCII;
+  // so must the LineSeparator be): for writing straight to a file.
+  std::string EncodeBytesToAscii(std::string_view bytes) const;
   // Base64 to bytes, skipping every character outside the alphabet.
   static std::string DecodeToBytes(std::u16string_view text);
+  // The same from the bytes of a text in UTF-8 (or any encoding that keeps
+  // ASCII as it is): every byte outside the alphabet is skipped, so the
+  // bytes of a character at or above U+0080 are, as the character would be.
+  static std::string DecodeToBytes(std::string_view text);
 
   // Upper bound of the encoded length of `byte_count` bytes: four characters
   // per started group of three, plus the separators.
@@ -47,6 +54,10 @@ class TBase64Encoding : public TNetEncoding {
 
   const std::int32_t CharsPerLine = 76;
   const std::u16string LineSeparator = u"\r\n";
+
+ private:
+  template <typename CharT>
+  std::basic_string<CharT> EncodeTo(std::string_view bytes) const;
 };
 
 }  // namespace runeweave

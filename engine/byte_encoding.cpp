@@ -1,22 +1,38 @@
 #include "byte_encoding.h"
 
+#include <algorithm>
+
+#include "output_buffer.h"
+#include "simd.h"
 #include "utf8.h"
 
 namespace runeweave {
 namespace {
 
+// Code units converted per step, so that the result is filled in small
+// steps (see OutputBuffer).
+constexpr std::size_t kBlock = 8192;
+
 std::string EightBitToBytes(std::u16string_view text) {
-  std::string bytes(text.size(), '\0');
-  char* out = bytes.data();
-  for (char16_t c : text) *out++ = static_cast<char>(c <= 0xFF ? c : u'?');
-  return bytes;
+  OutputBuffer<char> bytes(text.size());
+  for (std::size_t i = 0; i < text.size(); i += kBlock) {
+    const std::size_t block = std::min(text.size() - i, kBlock);
+    char* o = bytes.Room(block);
+    simd::NarrowUnits(text.data() + i, block, reinterpret_cast<unsigned char*>(o), '?');
+    bytes.Commit(o + block);
+  }
+  return std::move(bytes).Finish();
 }
 
 std::u16string EightBitFromBytes(std::string_view bytes) {
-  std::u16string text(bytes.size(), u'\0');
-  char16_t* out = text.data();
-  for (char b : bytes) *out++ = static_cast<unsigned char>(b);
-  return text;
+  OutputBuffer<char16_t> text(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); i += kBlock) {
+    const std::size_t block = std::min(bytes.size() - i, kBlock);
+    char16_t* o = text.Room(block);
+    simd::WidenBytes(reinterpret_cast<const unsigned char*>(bytes.data()) + i, block, o);
+    text.Commit(o + block);
+  }
+  return std::move(text).Finish();
 }
 
 }  // namespace

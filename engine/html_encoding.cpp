@@ -1,10 +1,13 @@
 #include "html_encoding.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "output_buffer.h"
+#include "simd.h"
 #include "text_helpers.h"
 
 namespace runeweave {
@@ -24,6 +27,10 @@ constexpr NamedReference kNamedReferences[] = {
 };
 constexpr std::size_t kLongestReference = 6;  // "&quot;"
 
+// Characters converted per step, so that the result is filled in small
+// steps (see OutputBuffer).
+constexpr std::size_t kBlockUnits = 1024;
+
 // The name that stands for `c`, or nothing.
 constexpr std::u16string_view ReferenceName(char16_t c) {
   for (const NamedReference& ref : kNamedReferences) {
@@ -42,19 +49,26 @@ constexpr bool MayBeInNumber(char16_t c) {
 }  // namespace
 
 std::u16string THTMLEncoding::Encode(std::u16string_view text) const {
-  std::u16string out(text.size() * kLongestReference, u'\0');
-  char16_t* o = out.data();
-  for (const char16_t c : text) {
-    const std::u16string_view name = c <= u'>' ? ReferenceName(c) : std::u16string_view();
-    if (name.empty()) {
-      *o++ = c;
-      continue;
+  // Reserved for a text with a few references, and a step's room; more
+  // make the buffer grow.
+  OutputBuffer<char16_t> out(text.size() + text.size() / 4 + kBlockUnits * kLongestReference);
+  const char16_t* p = text.data();
+  const char16_t* const end = p + text.size();
+  while (p < end) {
+    const char16_t* const stop = p + std::min<std::size_t>(static_cast<std::size_t>(end - p), kBlockUnits);
+    char16_t* o = out.Room(kLongestReference * static_cast<std::size_t>(stop - p));
+    while (p < stop) {
+      const std::size_t run = simd::CopyUntilAnyOf(p, static_cast<std::size_t>(stop - p), o, u'"', u'&', u'<', u'>');
+      p += run;
+      o += run;
+      if (p == stop) break;
+      const std::u16string_view name = ReferenceName(*p++);
+      *o++ = u'&';
+      for (const char16_t r : name) *o++ = r;
     }
-    *o++ = u'&';
-    for (const char16_t r : name) *o++ = r;
+    out.Commit(o);
   }
-  out.resize(static_cast<std::size_t>(o - out.data()));
-  return out;
+  return std::move(out).Finish();
 }
 
 std::u16string THTMLEncoding::Decode(std::u16string_view text) const {
@@ -62,8 +76,8 @@ std::u16string THTMLEncoding::Decode(std::u16string_view text) const {
   constexpr std::size_t npos = std::u16string_view::npos;
   // No reference is shorter than what it stands for ("&#65" gives one unit,
   // "&#65536" two), so the output never exceeds the input.
-  std::u16string out(n, u'\0');
-  char16_t* o = out.data();
+  // A reference is given room for two units before it is read.
+  OutputBuffer<char16_t> out(n + 2);
   // The first ";" at or after the last place searched. Positions only grow,
   // so the search resumes where it stopped instead of rescanning the rest of
   // the text at every "&#"; npos once no ";" is left.
@@ -72,18 +86,24 @@ std::u16string THTMLEncoding::Decode(std::u16string_view text) const {
 
   std::size_t i = 0;
   while (i < n) {
-    const char16_t c = text[i];
-    if (c != u'&') {
-      *o++ = c;
-      ++i;
+    if (text[i] != u'&') {
+      // Everything up to the next "&" is copied as it is.
+      const std::size_t block = std::min(n - i, kBlockUnits);
+      char16_t* o = out.Room(block);
+      const std::size_t run = simd::CopyUntilAnyOf(text.data() + i, block, o, u'&', u'&', u'&', u'&');
+      out.Commit(o + run);
+      i += run;
       continue;
     }
+    // A reference gives at most two units.
+    char16_t* o = out.Room(2);
     const std::u16string_view rest = text.substr(i + 1);
 
     bool named = false;
     for (const NamedReference& ref : kNamedReferences) {
       if (rest.starts_with(ref.name)) {
         *o++ = ref.character;
+        out.Commit(o);
         i += 1 + ref.name.size();
         named = true;
         break;
@@ -116,6 +136,7 @@ std::u16string THTMLEncoding::Decode(std::u16string_view text) const {
           // Negative or beyond Unicode: no character has that value.
           *o++ = u'\uFFFD';
         }
+        out.Commit(o);
         i = end == n ? n : end + 1;
         continue;
       }
@@ -124,10 +145,10 @@ std::u16string THTMLEncoding::Decode(std::u16string_view text) const {
     // Not a reference: the "&" stands for itself and what follows is read
     // as ordinary text.
     *o++ = u'&';
+    out.Commit(o);
     ++i;
   }
-  out.resize(static_cast<std::size_t>(o - out.data()));
-  return out;
+  return std::move(out).Finish();
 }
 
 }  // namespace runeweave

@@ -6,7 +6,9 @@
 #include "char_codes.h"
 #include "html_encoding.h"
 #include "net_encoding.h"
+#include "output_buffer.h"
 #include "quoted_printable.h"
+#include "simd.h"
 #include "simple_cipher.h"
 #include "text_box.h"
 #include "text_helpers.h"
@@ -17,15 +19,16 @@ namespace {
 
 // Removes every occurrence of `pattern` (non-overlapping, left to right).
 std::u16string RemoveAll(std::u16string_view text, std::u16string_view pattern) {
-  std::u16string out;
-  out.reserve(text.size());
+  OutputBuffer<char16_t> out(text.size());
   std::size_t start = 0;
-  for (std::size_t hit; (hit = text.find(pattern, start)) != std::u16string_view::npos;
-       start = hit + pattern.size()) {
-    out.append(text, start, hit - start);
+  while (true) {
+    const std::size_t hit =
+        start + simd::FindSequence(text.data() + start, text.size() - start, pattern.data(), pattern.size());
+    out.Append(text.data() + start, hit - start);
+    if (hit == text.size()) break;
+    start = hit + pattern.size();
   }
-  out.append(text, start);
-  return out;
+  return std::move(out).Finish();
 }
 
 std::u16string DecryptLines(std::u16string_view input, std::uint16_t key) {
@@ -55,8 +58,13 @@ std::u16string ConvertText(std::u16string_view scheme, Direction direction,
     return encode ? TIdURI::PathEncode(input) : TIdURI::URLDecode(input);
   }
   if (scheme == u"Base64") {
-    return encode ? RemoveCrLf(TNetEncoding::Base64().Encode(input))
-                  : TNetEncoding::Base64().Decode(input);
+    // The shared codec writes CR LF after every 76 characters, and the
+    // scheme removes every CR LF pair again. No Base64 character is a CR or
+    // an LF, so the pairs removed are exactly the separators, and
+    // RemoveCrLf(TNetEncoding::Base64().Encode(input)) is the same text as
+    // the encoding without separators, written here in one pass.
+    static const TBase64Encoding kOneLine(0);
+    return encode ? kOneLine.Encode(input) : TNetEncoding::Base64().Decode(input);
   }
   if (scheme == u"ASCII Code") {
     if (encode) return TextToAsciiCodes(input, u' ');
@@ -77,9 +85,11 @@ std::u16string ConvertText(std::u16string_view scheme, Direction direction,
   }
   if (scheme == u"Quoted-Printable Encoding") {
     if (encode) return TIdEncoderQuotedPrintable::EncodeString(input, &kUtf8ByteEncoding);
-    return TIdDecoderQuotedPrintable::DecodeString(remove_nulls ? RemoveNullCodes(input)
-                                                                : std::u16string(input),
-                                                   &kUtf8ByteEncoding);
+    // A text without "=00" is decoded as it is, without a copy.
+    if (!remove_nulls || simd::FindSequence(input.data(), input.size(), u"=00", 3) == input.size()) {
+      return TIdDecoderQuotedPrintable::DecodeString(input, &kUtf8ByteEncoding);
+    }
+    return TIdDecoderQuotedPrintable::DecodeString(RemoveNullCodes(input), &kUtf8ByteEncoding);
   }
   return {};
 }

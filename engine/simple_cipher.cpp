@@ -1,7 +1,12 @@
 #include "simple_cipher.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstring>
 
+#include "output_buffer.h"
+#include "simd.h"
 #include "text_helpers.h"
 #include "utf8.h"
 
@@ -20,38 +25,149 @@ constexpr std::uint8_t Mask(std::uint16_t state) noexcept {
   return static_cast<std::uint8_t>(state >> 8);
 }
 
+// Bytes converted per step, so that the result is filled in small steps
+// (see OutputBuffer).
+constexpr std::size_t kBlockBytes = 4096;
+
+// The two upper-case hex digits of every byte.
+constexpr std::array<std::array<char16_t, 2>, 256> kHexPairs = [] {
+  std::array<std::array<char16_t, 2>, 256> table{};
+  for (unsigned b = 0; b < 256; ++b) {
+    table[b] = {static_cast<char16_t>(kHexDigits[b >> 4]), static_cast<char16_t>(kHexDigits[b & 15])};
+  }
+  return table;
+}();
+
+// Decrypts the `count` bytes spelled by the 2 * count hex digits at `hex`
+// into `out`, advancing `state`; false when a pair is not two hex digits.
+bool DecryptBlockPlain(const char16_t* hex, std::size_t count, std::uint16_t& state,
+                       unsigned char* out) noexcept {
+  for (std::size_t i = 0; i < count; ++i) {
+    const int high = HexDigitValue(hex[2 * i]);
+    const int low = HexDigitValue(hex[2 * i + 1]);
+    if (high < 0 || low < 0) return false;
+    const auto cipher = static_cast<std::uint8_t>(high << 4 | low);
+    out[i] = static_cast<unsigned char>(cipher ^ Mask(state));
+    state = NextState(state, cipher);
+  }
+  return true;
+}
+
+#if RUNEWEAVE_X86_64
+// M to the powers 0 to 8, modulo 65536.
+constexpr std::array<std::uint16_t, 9> kMultiplierPowers = [] {
+  std::array<std::uint16_t, 9> powers{};
+  std::uint32_t power = 1;
+  for (auto& p : powers) {
+    p = static_cast<std::uint16_t>(power);
+    power = power * kStateMultiplier & 0xFFFF;
+  }
+  return powers;
+}();
+
+inline __m128i Splat(std::uint16_t value) { return _mm_set1_epi16(static_cast<short>(value)); }
+
+// Sixteen hex digits (eight bytes) to the eight cipher bytes in 16-bit
+// lanes; false when any is not a hex digit.
+inline bool ReadCipherBytes(const char16_t* hex, __m128i& cipher) noexcept {
+  // Units above 0xFF saturate to 0xFF, which is no hex digit.
+  const __m128i chars = _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(hex)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(hex + 8)));
+  const auto in_range = [&](char low, char high) {
+    return _mm_and_si128(_mm_cmpgt_epi8(chars, _mm_set1_epi8(static_cast<char>(low - 1))),
+                         _mm_cmplt_epi8(chars, _mm_set1_epi8(static_cast<char>(high + 1))));
+  };
+  const __m128i digit = in_range('0', '9');
+  const __m128i upper = in_range('A', 'F');
+  const __m128i lower = in_range('a', 'f');
+  if (_mm_movemask_epi8(_mm_or_si128(digit, _mm_or_si128(upper, lower))) != 0xFFFF) return false;
+  const __m128i offset = _mm_or_si128(_mm_and_si128(digit, _mm_set1_epi8('0')),
+                                      _mm_or_si128(_mm_and_si128(upper, _mm_set1_epi8('A' - 10)),
+                                                   _mm_and_si128(lower, _mm_set1_epi8('a' - 10))));
+  // Each 16-bit lane holds the high digit's value in its low byte and the
+  // low digit's in its high byte.
+  const __m128i values = _mm_sub_epi8(chars, offset);
+  cipher = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(values, Splat(0x00FF)), 4), _mm_srli_epi16(values, 8));
+  return true;
+}
+
+// DecryptBlockPlain eight bytes at a time. The state after byte j is
+//   s[j+1] = M * s[j] + g[j],  g[j] = M * c[j] + A  (mod 65536),
+// and the cipher bytes c are all known, so
+//   s[k] = M^k * s[0] + y[k-1],  y[j] = sum of M^(j-i) * g[i] for i <= j,
+// a prefix sum that three shifted multiply-adds of 16-bit lanes compute.
+bool DecryptBlockSse2(const char16_t* hex, std::size_t count, std::uint16_t& state,
+                      unsigned char* out) noexcept {
+  const __m128i powers = _mm_setr_epi16(
+      static_cast<short>(kMultiplierPowers[0]), static_cast<short>(kMultiplierPowers[1]),
+      static_cast<short>(kMultiplierPowers[2]), static_cast<short>(kMultiplierPowers[3]),
+      static_cast<short>(kMultiplierPowers[4]), static_cast<short>(kMultiplierPowers[5]),
+      static_cast<short>(kMultiplierPowers[6]), static_cast<short>(kMultiplierPowers[7]));
+  __m128i s = Splat(state);
+  std::size_t i = 0;
+  for (; count - i >= 8; i += 8) {
+    __m128i cipher;
+    if (!ReadCipherBytes(hex + 2 * i, cipher)) return false;
+    __m128i y = _mm_add_epi16(_mm_mullo_epi16(cipher, Splat(kStateMultiplier)), Splat(kStateAddend));
+    y = _mm_add_epi16(y, _mm_mullo_epi16(_mm_slli_si128(y, 2), Splat(kMultiplierPowers[1])));
+    y = _mm_add_epi16(y, _mm_mullo_epi16(_mm_slli_si128(y, 4), Splat(kMultiplierPowers[2])));
+    y = _mm_add_epi16(y, _mm_mullo_epi16(_mm_slli_si128(y, 8), Splat(kMultiplierPowers[4])));
+    const __m128i states = _mm_add_epi16(_mm_mullo_epi16(s, powers), _mm_slli_si128(y, 2));
+    const __m128i plain = _mm_xor_si128(cipher, _mm_srli_epi16(states, 8));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(plain, plain));
+    // s[8] = M^8 * s[0] + y[7], in every lane.
+    const __m128i last = _mm_shufflehi_epi16(y, 0xFF);
+    s = _mm_add_epi16(_mm_mullo_epi16(s, Splat(kMultiplierPowers[8])), _mm_unpackhi_epi64(last, last));
+  }
+  state = static_cast<std::uint16_t>(_mm_cvtsi128_si32(s));
+  return DecryptBlockPlain(hex + 2 * i, count - i, state, out + i);
+}
+#endif
+
+bool DecryptBlock(const char16_t* hex, std::size_t count, std::uint16_t& state,
+                  unsigned char* out) noexcept {
+#if RUNEWEAVE_X86_64
+  if (ActiveSimdLevel() >= SimdLevel::kSse2) return DecryptBlockSse2(hex, count, state, out);
+#endif
+  return DecryptBlockPlain(hex, count, state, out);
+}
+
 }  // namespace
 
 std::u16string EncryptText(std::u16string_view text, std::uint16_t key) {
   const std::string plain = EncodeUtf8(text);
-  std::u16string out(plain.size() * 2, u'\0');
-  char16_t* p = out.data();
-  std::uint16_t state = key;
-  for (const char byte : plain) {
-    const auto cipher =
-        static_cast<std::uint8_t>(static_cast<std::uint8_t>(byte) ^ Mask(state));
-    state = NextState(state, cipher);
-    *p++ = static_cast<char16_t>(kHexDigits[cipher >> 4]);
-    *p++ = static_cast<char16_t>(kHexDigits[cipher & 15]);
+  const auto* p = reinterpret_cast<const unsigned char*>(plain.data());
+  OutputBuffer<char16_t> out(plain.size() * 2);
+  // The state in 32 bits: only its low 16 bits are ever read, and bits
+  // above them never reach those through the additions and the product.
+  std::uint32_t state = key;
+  for (std::size_t i = 0; i < plain.size(); i += kBlockBytes) {
+    const std::size_t block = std::min(plain.size() - i, kBlockBytes);
+    char16_t* o = out.Room(2 * block);
+    for (std::size_t k = i; k < i + block; ++k) {
+      const std::uint32_t cipher = p[k] ^ ((state >> 8) & 0xFF);
+      state = (state + cipher) * kStateMultiplier + kStateAddend;
+      std::memcpy(o, kHexPairs[cipher].data(), sizeof(kHexPairs[cipher]));
+      o += 2;
+    }
+    out.Commit(o);
   }
-  return out;
+  return std::move(out).Finish();
 }
 
 std::u16string DecryptText(std::u16string_view line, std::uint16_t key) {
   // Whole pairs only: a last single character is ignored.
   const std::size_t count = line.size() / 2;
-  std::string plain(count, '\0');
+  OutputBuffer<char> plain(count);
   std::uint16_t state = key;
-  for (std::size_t i = 0; i < count; ++i) {
-    const int high = HexDigitValue(line[2 * i]);
-    const int low = HexDigitValue(line[2 * i + 1]);
+  for (std::size_t i = 0; i < count; i += kBlockBytes) {
+    const std::size_t block = std::min(count - i, kBlockBytes);
+    auto* o = reinterpret_cast<unsigned char*>(plain.Room(block));
     // One bad pair spoils the whole line.
-    if (high < 0 || low < 0) return {};
-    const auto cipher = static_cast<std::uint8_t>(high << 4 | low);
-    plain[i] = static_cast<char>(cipher ^ Mask(state));
-    state = NextState(state, cipher);
+    if (!DecryptBlock(line.data() + 2 * i, block, state, o)) return {};
+    plain.Commit(reinterpret_cast<char*>(o + block));
   }
-  return DecodeUtf8Lenient(plain);
+  return DecodeUtf8Lenient(std::move(plain).Finish());
 }
 
 std::optional<std::uint16_t> KeyFromText(std::u16string_view text) noexcept {

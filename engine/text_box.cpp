@@ -1,5 +1,7 @@
 #include "text_box.h"
 
+#include "simd.h"
+
 namespace runeweave {
 
 std::u16string NormalizeLineBreaks(std::u16string_view text) {
@@ -42,8 +44,9 @@ std::vector<std::u16string_view> BoxLines(std::u16string_view text) {
   std::size_t start = 0;
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n; ++i) {
+    i += simd::FindAnyOf(text.data() + i, n - i, u'\r', u'\n', u'\r', u'\n');
+    if (i == n) break;
     const char16_t c = text[i];
-    if (c != u'\r' && c != u'\n') continue;
     lines.push_back(text.substr(start, i - start));
     if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
     start = i + 1;

@@ -50,6 +50,23 @@ constexpr int HexDigitValue(char16_t c) noexcept {
   return -1;
 }
 
+// Hex digit values of the characters below U+0080, -1 for the rest.
+inline constexpr auto kHexDigitValues = [] {
+  struct Table {
+    signed char value[128];
+  } table{};
+  for (int c = 0; c < 128; ++c) table.value[c] = static_cast<signed char>(HexDigitValue(static_cast<char16_t>(c)));
+  return table;
+}();
+
+// The value of two hex digits (either case), or -1 when either is not one.
+constexpr int HexPairValue(char16_t high, char16_t low) noexcept {
+  if ((high | low) >= 128) return -1;
+  const int h = kHexDigitValues.value[high];
+  const int l = kHexDigitValues.value[low];
+  return (h | l) < 0 ? -1 : h << 4 | l;
+}
+
 // Upper-case hex digits, indexed by value.
 inline constexpr char kHexDigits[] = "0123456789ABCDEF";
 

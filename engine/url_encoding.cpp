@@ -1,11 +1,15 @@
 #include "url_encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "errors.h"
+#include "output_buffer.h"
+#include "percent_escapes.h"
+#include "simd.h"
 #include "text_helpers.h"
 #include "utf8.h"
 
@@ -26,81 +30,120 @@ constexpr std::array<bool, 128> kUrlUnescaped = [] {
   return table;
 }();
 
+// What the encoder writes for each UTF-8 byte: every byte from 0x80 on is
+// escaped.
+constexpr std::array<UnitPattern, 256> kUrlPatterns = [] {
+  std::array<UnitPattern, 256> table{};
+  for (unsigned c = 0; c < 256; ++c) {
+    table[c] = c < 128 && kUrlUnescaped[c] ? MakeLiteralPattern(static_cast<char16_t>(c))
+               : c == ' '       ? MakeLiteralPattern(u'+')
+                                : MakeEscapePattern(c);
+  }
+  return table;
+}();
+
+constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+
+// Code units converted per step, so that the result is filled in small
+// steps (see OutputBuffer).
+constexpr std::size_t kBlockUnits = 1024;
+// Room the vector steps write beyond what they keep.
+constexpr std::size_t kSlack = 8;
+
 }  // namespace
 
 bool IsUrlUnescaped(char16_t c) noexcept { return c < 128 && kUrlUnescaped[c]; }
 
 std::u16string TURLEncoding::Encode(std::u16string_view text) const {
   // A character below U+0080 is its own single byte, and every byte of a
-  // longer UTF-8 sequence is at or above 0x80 and so always escaped: escaping
-  // the bytes of the whole text is the same as escaping character by
-  // character, with unpaired surrogates already turned into EF BF BD.
-  const std::string bytes = EncodeUtf8(text);
-  std::u16string out(bytes.size() * 3, u'\0');  // at most "%XX" per byte
-  char16_t* o = out.data();
-  for (const char ch : bytes) {
-    const auto b = static_cast<unsigned char>(ch);
-    if (b < 128 && kUrlUnescaped[b]) {
-      *o++ = b;
-    } else if (b == ' ') {
-      *o++ = u'+';
-    } else {
-      o[0] = u'%';
-      o[1] = static_cast<char16_t>(kHexDigits[b >> 4]);
-      o[2] = static_cast<char16_t>(kHexDigits[b & 15]);
-      o += 3;
-    }
+  // longer UTF-8 sequence is at or above 0x80 and so always escaped:
+  // escaping the UTF-8 bytes of the text one by one (with unpaired
+  // surrogates as EF BF BD) is escaping it character by character.
+  const std::size_t n = text.size();
+  // At most three UTF-8 bytes per code unit, each "%XX": reserved, not
+  // written, so only what the text needs is ever touched.
+  OutputBuffer<char16_t> out(9 * n + 1);
+  unsigned char bytes[3 * kBlockUnits];
+  std::size_t i = 0;
+  while (i < n) {
+    std::size_t stop = std::min(n, i + kBlockUnits);
+    // A pair is never split between two blocks.
+    if (stop < n && IsHighSurrogate(text[stop - 1])) --stop;
+    const auto* bytes_end = reinterpret_cast<const unsigned char*>(
+        WriteUtf8(text.substr(i, stop - i), reinterpret_cast<char*>(bytes)));
+    char16_t* o = out.Room(3 * static_cast<std::size_t>(bytes_end - bytes) + 1);
+    for (const unsigned char* b = bytes; b < bytes_end; ++b) o = WritePattern(kUrlPatterns[*b], o);
+    out.Commit(o);
+    i = stop;
   }
-  out.resize(static_cast<std::size_t>(o - out.data()));
-  return out;
+  return std::move(out).Finish();
 }
 
 std::u16string TURLEncoding::Decode(std::u16string_view text) const {
+  return DecodeUtf8Strict(DecodeToBytes(text));
+}
+
+std::string TURLEncoding::DecodeToBytes(std::u16string_view text) const {
   const std::size_t n = text.size();
   // Every input character gives at most three bytes: one for an ASCII
   // character or a whole escape, three for a BMP character, four for a pair.
-  std::string bytes(n * 3, '\0');
-  char* o = bytes.data();
+  OutputBuffer<char> bytes(3 * n + kSlack);
+  const bool fast = UseFastPaths();
   std::size_t i = 0;
   while (i < n) {
-    const char16_t c = text[i];
-    if (c == u'%') {
-      if (i + 1 < n && text[i + 1] == u'%') {
-        *o++ = '%';
-        i += 2;
-        continue;
+    std::size_t stop = std::min(n, i + kBlockUnits);
+    if (stop < n && IsHighSurrogate(text[stop - 1])) --stop;
+    char* o = bytes.Room(3 * (stop - i) + kSlack);
+    while (i < stop) {
+      const char16_t c = text[i];
+      if (c == u'%') {
+        // The usual escape, two hex digits, first.
+        if (fast && n - i > 2) {
+          const int value = HexPairValue(text[i + 1], text[i + 2]);
+          if (value >= 0) {
+            *o++ = static_cast<char>(value);
+            i += 3;
+            continue;
+          }
+        }
+        if (i + 1 < n && text[i + 1] == u'%') {
+          *o++ = '%';
+          i += 2;
+          continue;
+        }
+        if (n - i - 1 < 2) {
+          throw EHTTPException("Error decoding URL style (%XX) encoded string at position " +
+                               std::to_string(i + 1));
+        }
+        const int high = HexDigitValue(text[i + 1]);
+        const int low = HexDigitValue(text[i + 2]);
+        if (high < 0 || low < 0) {
+          throw EConvertError("Invalid URL encoded character (" + ToMessageText(text.substr(i, 3)) +
+                              ") at position " + std::to_string(i + 1));
+        }
+        *o++ = static_cast<char>(high << 4 | low);
+        // An escape may reach past the block: the next block starts after it.
+        i += 3;
+      } else if (c < 0x80) {
+        // Characters below U+0080 other than "%" go as they are, "+" as a
+        // space.
+        const std::size_t plain = simd::NarrowUntil(text.data() + i, stop - i,
+                                                    reinterpret_cast<unsigned char*>(o), u'%', u'+', ' ');
+        i += plain;
+        o += plain;
+      } else {
+        // A run of characters at or above U+0080 converted at once: a pair
+        // never straddles the run's ends, since ASCII characters and the
+        // block's end bound it.
+        std::size_t end = i + 1;
+        while (end < stop && text[end] >= 0x80) ++end;
+        o = WriteUtf8(text.substr(i, end - i), o);
+        i = end;
       }
-      if (n - i - 1 < 2) {
-        throw EHTTPException("Error decoding URL style (%XX) encoded string at position " +
-                             std::to_string(i + 1));
-      }
-      const int high = HexDigitValue(text[i + 1]);
-      const int low = HexDigitValue(text[i + 2]);
-      if (high < 0 || low < 0) {
-        throw EConvertError("Invalid URL encoded character (" + ToMessageText(text.substr(i, 3)) +
-                            ") at position " + std::to_string(i + 1));
-      }
-      *o++ = static_cast<char>(high << 4 | low);
-      i += 3;
-    } else if (c == u'+') {
-      *o++ = ' ';
-      ++i;
-    } else if (c < 0x80) {
-      *o++ = static_cast<char>(c);
-      ++i;
-    } else {
-      // A run of characters at or above U+0080 converted at once: a pair
-      // never straddles the run's ends, since ASCII characters bound it.
-      std::size_t end = i + 1;
-      while (end < n && text[end] >= 0x80) ++end;
-      const std::string run = EncodeUtf8(text.substr(i, end - i));
-      std::memcpy(o, run.data(), run.size());
-      o += run.size();
-      i = end;
     }
+    bytes.Commit(o);
   }
-  bytes.resize(static_cast<std::size_t>(o - bytes.data()));
-  return DecodeUtf8Strict(bytes);
+  return std::move(bytes).Finish();
 }
 
 }  // namespace runeweave

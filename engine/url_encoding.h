@@ -33,6 +33,9 @@ class TURLEncoding : public TNetEncoding {
   //  * EEncodingError(kNoMappingMessage) for bytes that are not UTF-8.
   // N is the zero-based index of the character after the "%".
   std::u16string Decode(std::u16string_view text) const override;
+
+  // The bytes that Decode reads as UTF-8, with its two escape errors.
+  std::string DecodeToBytes(std::u16string_view text) const;
 };
 
 }  // namespace runeweave

@@ -6,7 +6,11 @@
 #include <string_view>
 
 #include "errors.h"
+#include "output_buffer.h"
+#include "percent_escapes.h"
+#include "simd.h"
 #include "text_helpers.h"
+#include "utf8.h"
 
 namespace runeweave {
 namespace {
@@ -26,6 +30,20 @@ constexpr std::array<bool, 128> kPathSafe = [] {
   for (int c = 0; c < 128; ++c) table[c] = PathSafeRule(static_cast<char16_t>(c));
   return table;
 }();
+
+// What the encoder writes for each UTF-8 byte: every byte from 0x80 on is
+// escaped.
+constexpr std::array<UnitPattern, 256> kPathPatterns = [] {
+  std::array<UnitPattern, 256> table{};
+  for (unsigned c = 0; c < 256; ++c) {
+    table[c] = c < 128 && kPathSafe[c] ? MakeLiteralPattern(static_cast<char16_t>(c)) : MakeEscapePattern(c);
+  }
+  return table;
+}();
+
+// Code units converted per step, so that the result is filled in small
+// steps (see OutputBuffer).
+constexpr std::size_t kBlockUnits = 1024;
 
 constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -49,70 +67,145 @@ int EscapeValue(std::u16string_view digits) {
 
 bool IsPathSafe(char16_t c) noexcept { return c < 128 && kPathSafe[c]; }
 
+namespace {
+
+// The end of the run of characters from `i` on that `escaped` picks, each
+// taken whole (a surrogate pair together). An unpaired surrogate in the run
+// fails the whole operation, naming its index.
+template <typename Escaped>
+std::size_t CheckedRunEnd(std::u16string_view text, std::size_t i, Escaped escaped) {
+  const std::size_t n = text.size();
+  std::size_t end = i;
+  while (end < n && escaped(text[end])) {
+    const char16_t u = text[end];
+    if (IsHighSurrogate(u)) {
+      if (end + 1 >= n || !IsLowSurrogate(text[end + 1])) {
+        throw EArgumentOutOfRangeException(
+            "High surrogate char without a following low surrogate char at index: " +
+            std::to_string(end) + ". Check that the string is encoded properly");
+      }
+      end += 2;
+    } else if (IsLowSurrogate(u)) {
+      throw EArgumentOutOfRangeException(
+          "Low surrogate char without a preceding high surrogate char at index: " +
+          std::to_string(end) + ". Check that the string is encoded properly");
+    } else {
+      ++end;
+    }
+  }
+  return end;
+}
+
+// PathEncode in UTF-8: an ASCII character is its own byte, and every byte
+// of a longer UTF-8 sequence is escaped, so escaping the UTF-8 bytes one by
+// one is escaping character by character. Each block is checked for
+// unpaired surrogates first, so that the error names the first one.
+std::u16string PathEncodeUtf8(std::u16string_view text) {
+  const std::size_t n = text.size();
+  // At most three UTF-8 bytes per code unit, each "%XX": reserved, not
+  // written, so only what the text needs is ever touched.
+  OutputBuffer<char16_t> out(9 * n + 1);
+  unsigned char bytes[3 * kBlockUnits];
+  std::size_t i = 0;
+  while (i < n) {
+    std::size_t stop = std::min(n, i + kBlockUnits);
+    if (stop < n && IsHighSurrogate(text[stop - 1])) --stop;  // keep a pair together
+    for (std::size_t k = i; k < stop;) {
+      k += simd::FindAbove(text.data() + k, stop - k, 0xD800);
+      if (k == stop) break;
+      if (text[k] > 0xDFFF) {
+        ++k;
+        continue;
+      }
+      k = CheckedRunEnd(text, k, [](char16_t u) { return u >= 0xD800 && u <= 0xDFFF; });
+    }
+    const auto* bytes_end = reinterpret_cast<const unsigned char*>(
+        WriteUtf8(text.substr(i, stop - i), reinterpret_cast<char*>(bytes)));
+    char16_t* o = out.Room(3 * static_cast<std::size_t>(bytes_end - bytes) + 1);
+    for (const unsigned char* b = bytes; b < bytes_end; ++b) o = WritePattern(kPathPatterns[*b], o);
+    out.Commit(o);
+    i = stop;
+  }
+  return std::move(out).Finish();
+}
+
+}  // namespace
+
 std::u16string TIdURI::PathEncode(std::u16string_view text, const ByteEncoding* AByteEncoding) {
   const ByteEncoding& encoding = AByteEncoding != nullptr ? *AByteEncoding : kUtf8ByteEncoding;
+  if (&encoding == &kUtf8ByteEncoding) return PathEncodeUtf8(text);
   const std::size_t n = text.size();
-  // UTF-8 gives at most three bytes per code unit, each written as "%XX".
-  // Another byte encoding may give more; the buffer then grows, always
-  // keeping room for one unit per input character still to come.
-  std::u16string out(n * 9, u'\0');
-  std::size_t w = 0;
+  std::u16string out;
   std::size_t i = 0;
   while (i < n) {
     const char16_t c = text[i];
     if (IsPathSafe(c)) {
-      out[w++] = c;
+      out += c;
       ++i;
       continue;
     }
-    // A run of characters to escape, each taken whole (a surrogate pair
-    // together), converted to bytes at once.
-    std::size_t end = i;
-    while (end < n && !IsPathSafe(text[end])) {
-      const char16_t u = text[end];
-      if (IsHighSurrogate(u)) {
-        if (end + 1 >= n || !IsLowSurrogate(text[end + 1])) {
-          throw EArgumentOutOfRangeException(
-              "High surrogate char without a following low surrogate char at index: " +
-              std::to_string(end) + ". Check that the string is encoded properly");
-        }
-        end += 2;
-      } else if (IsLowSurrogate(u)) {
-        throw EArgumentOutOfRangeException(
-            "Low surrogate char without a preceding high surrogate char at index: " +
-            std::to_string(end) + ". Check that the string is encoded properly");
-      } else {
-        ++end;
-      }
-    }
+    // A run of characters to escape, converted to bytes at once.
+    const std::size_t end = CheckedRunEnd(text, i, [](char16_t u) { return !IsPathSafe(u); });
     const std::string bytes = encoding.ToBytes(text.substr(i, end - i));
-    const std::size_t needed = w + bytes.size() * 3 + (n - end);
-    if (needed > out.size()) out.resize(std::max(needed, out.size() * 2));
-    for (const char ch : bytes) {
-      const auto b = static_cast<unsigned char>(ch);
-      out[w] = u'%';
-      out[w + 1] = static_cast<char16_t>(kHexDigits[b >> 4]);
-      out[w + 2] = static_cast<char16_t>(kHexDigits[b & 15]);
-      w += 3;
-    }
+    const std::size_t at = out.size();
+    out.resize(at + 3 * bytes.size());
+    WriteEscapes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out.data() + at);
     i = end;
   }
-  out.resize(w);
   return out;
 }
 
 std::u16string TIdURI::URLDecode(std::u16string_view text, const ByteEncoding* AByteEncoding) {
   const ByteEncoding& encoding = AByteEncoding != nullptr ? *AByteEncoding : kUtf8ByteEncoding;
+  return encoding.FromBytes(URLDecodeToBytes(text, &encoding));
+}
+
+std::string TIdURI::URLDecodeToBytes(std::u16string_view text, const ByteEncoding* AByteEncoding) {
+  const ByteEncoding& encoding = AByteEncoding != nullptr ? *AByteEncoding : kUtf8ByteEncoding;
   const std::size_t n = text.size();
-  std::string bytes;
-  bytes.reserve(n * 3);  // UTF-8: at most three bytes per code unit
+  const bool utf8 = &encoding == &kUtf8ByteEncoding;
+  // UTF-8: at most three bytes per code unit; another byte encoding may need
+  // more, and the buffer then grows.
+  OutputBuffer<char> bytes(3 * n);
+  const bool fast = UseFastPaths();
   std::size_t i = 0;
   while (i < n) {
     if (text[i] != u'%') {
       // Everything up to the next "%" stands for itself; "+" included.
-      const std::size_t end = std::min(text.find(u'%', i), n);
-      bytes += encoding.ToBytes(text.substr(i, end - i));
-      i = end;
+      if (!utf8) {
+        const std::size_t end = i + simd::FindAnyOf(text.data() + i, n - i, u'%', u'%', u'%', u'%');
+        const std::string run = encoding.ToBytes(text.substr(i, end - i));
+        bytes.Append(run.data(), run.size());
+        i = end;
+        continue;
+      }
+      std::size_t stop = std::min(n, i + kBlockUnits);
+      if (stop < n && IsHighSurrogate(text[stop - 1])) --stop;  // keep a pair together
+      char* o = bytes.Room(3 * (stop - i));
+      while (i < stop) {
+        const char16_t c = text[i];
+        if (c == u'%') {
+          // The usual escape, two hex digits, here; any other goes below.
+          const int value = fast && n - i > 2 ? HexPairValue(text[i + 1], text[i + 2]) : -1;
+          if (value < 0) break;
+          *o++ = static_cast<char>(value);
+          i += 3;
+        } else if (c < 0x80) {
+          // ASCII as it is.
+          const std::size_t ascii = simd::NarrowUntil(text.data() + i, stop - i,
+                                                      reinterpret_cast<unsigned char*>(o), u'%', u'%', '%');
+          i += ascii;
+          o += ascii;
+        } else {
+          // A run of other characters in UTF-8, bounded by ASCII and the
+          // block's end, so a pair stays whole.
+          std::size_t end = i + 1;
+          while (end < stop && text[end] >= 0x80) ++end;
+          o = WriteUtf8(text.substr(i, end - i), o);
+          i = end;
+        }
+      }
+      bytes.Commit(o);
       continue;
     }
     // Deliberately forgiving: an escape that cannot be read is dropped
@@ -124,17 +217,28 @@ std::u16string TIdURI::URLDecode(std::u16string_view text, const ByteEncoding* A
         // One UTF-16 code unit converted alone: a surrogate half gives
         // what the encoding makes of it (EF BF BD in UTF-8).
         const char16_t unit = static_cast<char16_t>(value);
-        bytes += encoding.ToBytes(std::u16string_view(&unit, 1));
+        if (utf8) {
+          bytes.Commit(WriteUtf8(std::u16string_view(&unit, 1), bytes.Room(3)));
+        } else {
+          const std::string unit_bytes = encoding.ToBytes(std::u16string_view(&unit, 1));
+          bytes.Append(unit_bytes.data(), unit_bytes.size());
+        }
       }
       i += 2 + digits.size();
     } else {
       const std::u16string_view digits = text.substr(i + 1, 2);
-      const int value = EscapeValue(digits);
-      if (value >= 0) bytes += static_cast<char>(value);
+      // The usual escape, two hex digits, read directly.
+      const int pair = fast && digits.size() == 2 ? HexPairValue(digits[0], digits[1]) : -1;
+      const int value = pair >= 0 ? pair : EscapeValue(digits);
+      if (value >= 0) {
+        char* o = bytes.Room(1);
+        *o++ = static_cast<char>(value);
+        bytes.Commit(o);
+      }
       i += 1 + digits.size();
     }
   }
-  return encoding.FromBytes(bytes);
+  return std::move(bytes).Finish();
 }
 
 }  // namespace runeweave

@@ -39,6 +39,10 @@ class TIdURI {
   // fails.
   static std::u16string URLDecode(std::u16string_view text,
                                   const ByteEncoding* AByteEncoding = nullptr);
+
+  // The bytes that URLDecode reads back with `AByteEncoding`.
+  static std::string URLDecodeToBytes(std::u16string_view text,
+                                      const ByteEncoding* AByteEncoding = nullptr);
 };
 
 }  // namespace runeweave

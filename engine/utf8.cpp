@@ -1,9 +1,16 @@
 #include "utf8.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
-#include <cstring>
 
 #include "errors.h"
+#include "output_buffer.h"
+#include "simd.h"
+
+#if RUNEWEAVE_X86_64
+#include <tmmintrin.h>
+#endif
 
 namespace runeweave {
 namespace {
@@ -61,19 +68,6 @@ inline Sequence ReadSequence(const unsigned char* p, const unsigned char* end) {
   return {need + 1, true, cp};
 }
 
-// Number of leading ASCII bytes of [p, end), eight at a time.
-inline std::size_t AsciiPrefix(const unsigned char* p, const unsigned char* end) {
-  const unsigned char* start = p;
-  while (end - p >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    if (word & 0x8080808080808080ull) break;
-    p += 8;
-  }
-  while (p < end && *p < 0x80) ++p;
-  return static_cast<std::size_t>(p - start);
-}
-
 inline char16_t* WriteCodePoint(char16_t* out, char32_t cp) {
   if (cp < 0x10000) {
     *out++ = static_cast<char16_t>(cp);
@@ -85,31 +79,496 @@ inline char16_t* WriteCodePoint(char16_t* out, char32_t cp) {
   return out;
 }
 
+constexpr bool IsContinuation(unsigned b) { return (b & 0b1100'0000) == 0b1000'0000; }
+
+// Input bytes converted per step of the decoder, so that its output is
+// filled in small steps (see OutputBuffer) and a vector check of the step's
+// bytes is still in the cache when they are converted.
+constexpr std::size_t kDecodeBlock = 8192;
+
+// Code units converted per step of the encoder.
+constexpr std::size_t kEncodeBlock = 4096;
+
+// Room the vector steps write beyond what they keep.
+constexpr std::size_t kSlack = 16;
+
+// The plain decoder of [p, stop): ReadSequence for everything but ASCII runs.
+// Returns the end of what it wrote, or nullptr when kStrict and an
+// ill-formed subpart was found. A sequence that starts before `stop` is read
+// whole, so `p` may end up to three bytes after `stop`.
+template <bool kStrict>
+char16_t* DecodePlain(const unsigned char*& p, const unsigned char* stop, const unsigned char* end,
+                      char16_t* o) {
+  while (p < stop) {
+    const std::size_t ascii = simd::WidenAscii(p, static_cast<std::size_t>(stop - p), o);
+    p += ascii;
+    o += ascii;
+    while (p < stop && *p >= 0x80) {
+      const Sequence seq = ReadSequence(p, end);
+      if (seq.ok) {
+        o = WriteCodePoint(o, seq.cp);
+      } else {
+        if (kStrict) return nullptr;
+        *o++ = 0xFFFD;
+      }
+      p += seq.length;
+    }
+  }
+  return o;
+}
+
+// The plain encoder: WriteUtf8 without vector steps past the ASCII runs.
+unsigned char* EncodePlain(const char16_t*& p, const char16_t* end, unsigned char* out) noexcept {
+  while (p < end) {
+    const std::size_t ascii = simd::NarrowAscii(p, static_cast<std::size_t>(end - p), out);
+    p += ascii;
+    out += ascii;
+    while (p < end && *p >= 0x80) {
+      char32_t cp = *p++;
+      if (cp < 0x800) {
+        out[0] = static_cast<unsigned char>(0b1100'0000 | (cp >> 6));
+        out[1] = static_cast<unsigned char>(0b1000'0000 | (cp & 0x3F));
+        out += 2;
+        continue;
+      }
+      if (cp >= 0xD800 && cp <= 0xDFFF) {
+        if (IsHighSurrogate(static_cast<char16_t>(cp)) && p < end && IsLowSurrogate(*p)) {
+          cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<char32_t>(*p++) - 0xDC00);
+          out[0] = static_cast<unsigned char>(0b1111'0000 | (cp >> 18));
+          out[1] = static_cast<unsigned char>(0b1000'0000 | ((cp >> 12) & 0x3F));
+          out[2] = static_cast<unsigned char>(0b1000'0000 | ((cp >> 6) & 0x3F));
+          out[3] = static_cast<unsigned char>(0b1000'0000 | (cp & 0x3F));
+          out += 4;
+          continue;
+        }
+        cp = 0xFFFD;  // an unpaired surrogate has no UTF-8 form
+      }
+      out[0] = static_cast<unsigned char>(0b1110'0000 | (cp >> 12));
+      out[1] = static_cast<unsigned char>(0b1000'0000 | ((cp >> 6) & 0x3F));
+      out[2] = static_cast<unsigned char>(0b1000'0000 | (cp & 0x3F));
+      out += 3;
+    }
+  }
+  return out;
+}
+
+#if RUNEWEAVE_X86_64
+#define RUNEWEAVE_SSSE3 __attribute__((target("ssse3")))
+
+using Bytes16 = std::array<std::uint8_t, 16>;
+
+// ---- Checking UTF-8 sixteen bytes at a time --------------------------------
+//
+// The lookup method of Keiser and Lemire ("Validating UTF-8 in less than one
+// instruction per byte", 2021). Each byte is looked at together with the one
+// before it: three 16-entry tables, indexed by the high and low half of the
+// previous byte and the high half of this byte, each give the set of errors
+// that pair could be part of; a pair is an error when all three agree.
+// Sequences of three and four bytes are checked further by requiring a
+// continuation byte two and three places after their lead byte.
+//
+// Error bits of the tables (the pair "previous byte, this byte"):
+constexpr std::uint8_t kTooShort = 1 << 0;     // 11______ 0_______ or 11______ 11______
+constexpr std::uint8_t kTooLong = 1 << 1;      // 0_______ 10______
+constexpr std::uint8_t kOverlong3 = 1 << 2;    // 11100000 100_____
+constexpr std::uint8_t kTooLarge = 1 << 3;     // 11110100 1001____ and above
+constexpr std::uint8_t kSurrogate = 1 << 4;    // 11101101 101_____
+constexpr std::uint8_t kOverlong2 = 1 << 5;    // 1100000_ 10______
+constexpr std::uint8_t kTooLarge1000 = 1 << 6; // 11110101 1000____ and above
+constexpr std::uint8_t kOverlong4 = 1 << 6;    // 11110000 1000____
+constexpr std::uint8_t kTwoConts = 1 << 7;     // 10______ 10______
+// Errors decided by the previous byte's high half alone.
+constexpr std::uint8_t kCarry = kTooShort | kTooLong | kTwoConts;
+
+constexpr Bytes16 kByte1High = {
+    // 0_______: ASCII
+    kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong,
+    // 10______: continuation
+    kTwoConts, kTwoConts, kTwoConts, kTwoConts,
+    // 1100____, 1101____: lead of two bytes
+    kTooShort | kOverlong2, kTooShort,
+    // 1110____: lead of three bytes
+    kTooShort | kOverlong3 | kSurrogate,
+    // 1111____: lead of four bytes or more
+    kTooShort | kTooLarge | kTooLarge1000 | kOverlong4};
+constexpr Bytes16 kByte1Low = {
+    kCarry | kOverlong3 | kOverlong2 | kOverlong4,      // ____0000
+    kCarry | kOverlong2,                                // ____0001
+    kCarry, kCarry,                                     // ____001_
+    kCarry | kTooLarge,                                 // ____0100
+    kCarry | kTooLarge | kTooLarge1000,                 // ____0101
+    kCarry | kTooLarge | kTooLarge1000,                 // ____011_
+    kCarry | kTooLarge | kTooLarge1000,
+    kCarry | kTooLarge | kTooLarge1000,                 // ____1___
+    kCarry | kTooLarge | kTooLarge1000,
+    kCarry | kTooLarge | kTooLarge1000,
+    kCarry | kTooLarge | kTooLarge1000,
+    kCarry | kTooLarge | kTooLarge1000,
+    kCarry | kTooLarge | kTooLarge1000 | kSurrogate,    // ____1101
+    kCarry | kTooLarge | kTooLarge1000,
+    kCarry | kTooLarge | kTooLarge1000};
+constexpr Bytes16 kByte2High = {
+    // ________ 0_______: ASCII
+    kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+    // ________ 1000____
+    kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge1000 | kOverlong4,
+    // ________ 1001____
+    kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge,
+    // ________ 101_____
+    kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,
+    kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,
+    // ________ 11______
+    kTooShort, kTooShort, kTooShort, kTooShort};
+
+RUNEWEAVE_SSSE3 inline __m128i Table(const Bytes16& table) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(table.data()));
+}
+
+// The running state of the check: the previous sixteen bytes and the errors
+// found so far.
+struct Utf8Check {
+  __m128i previous = _mm_setzero_si128();
+  __m128i error = _mm_setzero_si128();
+};
+
+RUNEWEAVE_SSSE3 inline void CheckBlock(Utf8Check& check, __m128i input) {
+  const __m128i low_half = _mm_set1_epi8(0x0F);
+  const __m128i prev1 = _mm_alignr_epi8(input, check.previous, 15);
+  const __m128i byte_1_high =
+      _mm_shuffle_epi8(Table(kByte1High), _mm_and_si128(_mm_srli_epi16(prev1, 4), low_half));
+  const __m128i byte_1_low = _mm_shuffle_epi8(Table(kByte1Low), _mm_and_si128(prev1, low_half));
+  const __m128i byte_2_high =
+      _mm_shuffle_epi8(Table(kByte2High), _mm_and_si128(_mm_srli_epi16(input, 4), low_half));
+  const __m128i special = _mm_and_si128(_mm_and_si128(byte_1_high, byte_1_low), byte_2_high);
+  // A byte two places after a lead of three or four bytes, or three places
+  // after a lead of four, must be a continuation byte: only the saturated
+  // differences of such leads keep their top bit.
+  const __m128i prev2 = _mm_alignr_epi8(input, check.previous, 14);
+  const __m128i prev3 = _mm_alignr_epi8(input, check.previous, 13);
+  const __m128i third = _mm_subs_epu8(prev2, _mm_set1_epi8(static_cast<char>(0xE0 - 0x80)));
+  const __m128i fourth = _mm_subs_epu8(prev3, _mm_set1_epi8(static_cast<char>(0xF0 - 0x80)));
+  const __m128i must_continue = _mm_and_si128(_mm_or_si128(third, fourth), _mm_set1_epi8(static_cast<char>(0x80)));
+  // The two-continuation error of the tables is exactly what is expected
+  // there, so the two cancel out and anything left is an error.
+  check.error = _mm_or_si128(check.error, _mm_xor_si128(must_continue, special));
+  check.previous = input;
+}
+
+// True when [p, p + n) is well-formed UTF-8 on its own: also no sequence cut
+// short at its end. `ascii` tells whether all of it is ASCII.
+RUNEWEAVE_SSSE3 bool IsWellFormedSsse3(const unsigned char* p, std::size_t n, bool& ascii) {
+  Utf8Check check;
+  ascii = true;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i kOpenAtEnd = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                           static_cast<char>(0xF0 - 1), static_cast<char>(0xE0 - 1),
+                                           static_cast<char>(0xC0 - 1));
+  std::size_t i = 0;
+  for (; n - i >= 16; i += 16) {
+    const __m128i input = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    // ASCII needs no tables unless a sequence of the block before is still
+    // open: a lead byte in its last place, a lead of three or four bytes in
+    // the place before, or of four in the one before that.
+    if (_mm_movemask_epi8(input) == 0 &&
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(check.previous, kOpenAtEnd), zero)) == 0xFFFF) {
+      check.previous = input;
+      continue;
+    }
+    ascii = false;
+    CheckBlock(check, input);
+  }
+  // The last bytes, padded with zeros, and then zeros once more: a sequence
+  // cut short at the end meets a zero where its continuation should be.
+  alignas(16) unsigned char last[16] = {};
+  for (std::size_t k = 0; i + k < n; ++k) last[k] = p[i + k];
+  const __m128i tail = _mm_load_si128(reinterpret_cast<const __m128i*>(last));
+  if (_mm_movemask_epi8(tail) != 0) ascii = false;
+  CheckBlock(check, tail);
+  CheckBlock(check, _mm_setzero_si128());
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(check.error, _mm_setzero_si128())) == 0xFFFF;
+}
+
+// ---- Well-formed UTF-8 to UTF-16 -----------------------------------------
+//
+// Each step reads sixteen bytes and converts up to four code points of one
+// to three bytes that end within the first twelve. The places where code
+// points end (the byte before each lead byte) select, from a table, how many
+// are taken, how many bytes they use, and a shuffle that moves the bytes of
+// each into a 32-bit lane of its own, last byte lowest:
+//   1 byte   0xxxxxxx                    -> 0        0        0xxxxxxx
+//   2 bytes  110yyyyy 10xxxxxx           -> 0        110yyyyy 10xxxxxx
+//   3 bytes  1110zzzz 10yyyyyy 10xxxxxx  -> 1110zzzz 10yyyyyy 10xxxxxx
+// From there one formula serves every length: the low 7 bits of the lowest
+// byte (bit 6 of a continuation byte is 0), the low 6 of the middle byte (bit
+// 5 of a two-byte lead is 0) and the low 4 of the top byte.
+
+struct DecodeStep {
+  std::uint8_t lengths;   // two bits per code point: its length, 0 for none
+  std::uint8_t consumed;  // bytes used
+  std::uint8_t count;     // code points taken, 0 to 4
+};
+
+constexpr std::array<DecodeStep, 4096> MakeDecodeSteps() {
+  std::array<DecodeStep, 4096> steps{};
+  for (unsigned ends = 0; ends < 4096; ++ends) {
+    DecodeStep step{};
+    unsigned start = 0;
+    while (step.count < 4) {
+      unsigned last = start;
+      while (last < 12 && !(ends >> last & 1)) ++last;
+      if (last == 12 || last - start + 1 > 3) break;  // not within twelve, or four bytes
+      step.lengths = static_cast<std::uint8_t>(step.lengths | (last - start + 1) << (2 * step.count));
+      ++step.count;
+      start = last + 1;
+    }
+    step.consumed = static_cast<std::uint8_t>(start);
+    steps[ends] = step;
+  }
+  return steps;
+}
+constexpr std::array<DecodeStep, 4096> kDecodeSteps = MakeDecodeSteps();
+
+constexpr std::array<Bytes16, 256> MakeDecodeShuffles() {
+  std::array<Bytes16, 256> shuffles{};
+  for (unsigned lengths = 0; lengths < 256; ++lengths) {
+    Bytes16 shuffle{};
+    for (auto& b : shuffle) b = 0x80;  // zero
+    unsigned start = 0;
+    for (unsigned k = 0; k < 4; ++k) {
+      const unsigned length = lengths >> (2 * k) & 3;
+      for (unsigned j = 0; j < length; ++j) {
+        // Byte j of the code point goes to lane byte (length - 1 - j).
+        shuffle[4 * k + (length - 1 - j)] = static_cast<std::uint8_t>(start + j);
+      }
+      start += length;
+    }
+    shuffles[lengths] = shuffle;
+  }
+  return shuffles;
+}
+constexpr std::array<Bytes16, 256> kDecodeShuffles = MakeDecodeShuffles();
+
+// One step of the conversion of well-formed UTF-8 at `p`, with at least 16
+// readable bytes; writes up to 16 units at `o` and advances both.
+RUNEWEAVE_SSSE3 __attribute__((always_inline)) inline void DecodeStepSsse3(const unsigned char*& p, char16_t*& o) {
+  const __m128i input = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(input));
+  // Leading ASCII: widen all sixteen, keep what is ASCII.
+  if ((high & 0xF) == 0) {
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(input, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(input, zero));
+    const unsigned ascii = high == 0 ? 16 : static_cast<unsigned>(__builtin_ctz(high));
+    p += ascii;
+    o += ascii;
+    return;
+  }
+  // Signed: 0x00-0x7F and 0xC0-0xFF lie above 0xBF read as -65.
+  const unsigned leads = static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpgt_epi8(input, _mm_set1_epi8(static_cast<char>(0xBF)))));
+  const DecodeStep step = kDecodeSteps[(leads >> 1) & 0xFFF];
+  if (step.count == 0) {
+    // A four-byte sequence: a surrogate pair.
+    const char32_t cp = (p[0] & 0b0000'0111u) << 18 | (p[1] & 0b0011'1111u) << 12 |
+                        (p[2] & 0b0011'1111u) << 6 | (p[3] & 0b0011'1111u);
+    o = WriteCodePoint(o, cp);
+    p += 4;
+    return;
+  }
+  const __m128i lanes = _mm_shuffle_epi8(
+      input, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kDecodeShuffles[step.lengths].data())));
+  const __m128i values = _mm_or_si128(
+      _mm_and_si128(lanes, _mm_set1_epi32(0x7F)),
+      _mm_or_si128(_mm_and_si128(_mm_srli_epi32(lanes, 2), _mm_set1_epi32(0xFC0)),
+                   _mm_and_si128(_mm_srli_epi32(lanes, 4), _mm_set1_epi32(0xF000))));
+  const __m128i low_units = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(values, low_units));
+  o += step.count;
+  p += step.consumed;
+}
+
+// UTF-16 units that the well-formed UTF-8 [p, p + n) gives: one per byte
+// that is not a continuation byte, and one more per lead of four bytes.
+RUNEWEAVE_SSSE3 std::size_t CountUnitsSsse3(const unsigned char* p, std::size_t n) {
+  const __m128i one = _mm_set1_epi8(1);
+  __m128i sums = _mm_setzero_si128();
+  std::size_t i = 0;
+  for (; n - i >= 16; i += 16) {
+    const __m128i input = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    // 1 for a byte that is not a continuation byte, 1 more for F0 and above.
+    const __m128i lead = _mm_and_si128(_mm_cmpgt_epi8(input, _mm_set1_epi8(static_cast<char>(0xBF))), one);
+    // Signed, F0..FF are -16..-1: above 0xEF and below zero.
+    const __m128i four = _mm_and_si128(
+        _mm_and_si128(_mm_cmpgt_epi8(input, _mm_set1_epi8(static_cast<char>(0xEF))),
+                      _mm_cmplt_epi8(input, _mm_setzero_si128())),
+        one);
+    const __m128i both = _mm_add_epi8(lead, four);
+    sums = _mm_add_epi64(sums, _mm_sad_epu8(both, _mm_setzero_si128()));
+  }
+  std::size_t units = static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+                      static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  for (; i < n; ++i) units += !IsContinuation(p[i]) + (p[i] >= 0xF0);
+  return units;
+}
+
+// Converts [p, stop), which is well-formed UTF-8 on its own, to `o`; writes
+// at most one unit per byte plus kSlack. Returns the end of what it wrote.
+//
+// Each step depends on the one before (where it starts), so the bytes are
+// cut in two at a lead byte and the two halves are converted side by side,
+// the second written after as many units as the first gives.
+RUNEWEAVE_SSSE3 char16_t* DecodeWellFormedSsse3(const unsigned char* p, const unsigned char* stop,
+                                                char16_t* o) {
+  const unsigned char* mid = p + (stop - p) / 2;
+  while (mid > p && IsContinuation(*mid)) --mid;
+  const std::size_t first_units = CountUnitsSsse3(p, static_cast<std::size_t>(mid - p));
+  const unsigned char* q = mid;
+  char16_t* const second = o + first_units;
+  char16_t* r = second;
+  // A step writes up to 16 units, so the first half takes vector steps only
+  // while 16 or more of its units are still to come: it never writes into
+  // the second half's units.
+  while (mid - p >= 16 && second - o >= 16 && stop - q >= 16) {
+    DecodeStepSsse3(p, o);
+    DecodeStepSsse3(q, r);
+  }
+  while (mid - p >= 16 && second - o >= 16) DecodeStepSsse3(p, o);
+  DecodePlain<false>(p, mid, mid, o);
+  while (stop - q >= 16) DecodeStepSsse3(q, r);
+  return DecodePlain<false>(q, stop, stop, r);
+}
+
+// ---- UTF-16 to UTF-8 -----------------------------------------------------
+//
+// Four code units without surrogates at a time: each unit's one to three
+// bytes are made in a 32-bit lane of its own, lead byte first, and a shuffle
+// chosen by the units' lengths packs them together.
+
+struct EncodeShuffles {
+  std::array<Bytes16, 256> shuffle{};
+  std::array<std::uint8_t, 256> length{};
+};
+
+// Indexed by bit k: unit k is at or above U+0080, bit 4 + k: at or above
+// U+0800.
+constexpr EncodeShuffles MakeEncodeShuffles() {
+  EncodeShuffles table{};
+  for (unsigned index = 0; index < 256; ++index) {
+    Bytes16 shuffle{};
+    for (auto& b : shuffle) b = 0x80;
+    unsigned out = 0;
+    for (unsigned k = 0; k < 4; ++k) {
+      const unsigned length = 1 + (index >> k & 1) + (index >> (4 + k) & 1);
+      for (unsigned j = 0; j < length; ++j) shuffle[out++] = static_cast<std::uint8_t>(4 * k + j);
+    }
+    table.shuffle[index] = shuffle;
+    table.length[index] = static_cast<std::uint8_t>(out);
+  }
+  return table;
+}
+constexpr EncodeShuffles kEncodeShuffles = MakeEncodeShuffles();
+
+// Writes the UTF-8 of four units below U+D800 or above U+DFFF, zero-extended
+// to 32 bits in `units`; writes 16 bytes and returns how many count.
+RUNEWEAVE_SSSE3 inline unsigned EncodeFour(__m128i units, unsigned char* out) {
+  const __m128i six = _mm_set1_epi32(0x3F);
+  const __m128i cont = _mm_set1_epi32(0x80);
+  const __m128i two_byte = _mm_cmpgt_epi32(units, _mm_set1_epi32(0x7F));
+  const __m128i three_byte = _mm_cmpgt_epi32(units, _mm_set1_epi32(0x7FF));
+  const __m128i last = _mm_or_si128(_mm_and_si128(units, six), cont);                        // 10xxxxxx
+  const __m128i middle = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(units, 6), six), cont);   // 10yyyyyy
+  const __m128i form2 = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(units, 6), _mm_set1_epi32(0xC0)),
+                                     _mm_slli_epi32(last, 8));
+  const __m128i form3 = _mm_or_si128(
+      _mm_or_si128(_mm_srli_epi32(units, 12), _mm_set1_epi32(0xE0)),
+      _mm_or_si128(_mm_slli_epi32(middle, 8), _mm_slli_epi32(last, 16)));
+  const __m128i lanes = _mm_or_si128(
+      _mm_andnot_si128(two_byte, units),
+      _mm_or_si128(_mm_and_si128(three_byte, form3), _mm_andnot_si128(three_byte, _mm_and_si128(two_byte, form2))));
+  const unsigned index = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(two_byte))) |
+                         static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(three_byte))) << 4;
+  const __m128i packed = _mm_shuffle_epi8(
+      lanes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kEncodeShuffles.shuffle[index].data())));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), packed);
+  return kEncodeShuffles.length[index];
+}
+
+// WriteUtf8 in vector steps; writes kSlack bytes beyond 3 per unit at most.
+RUNEWEAVE_SSSE3 unsigned char* EncodeSsse3(const char16_t* p, const char16_t* end, unsigned char* out) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i non_ascii = _mm_set1_epi16(static_cast<short>(0xFF80));
+  const __m128i surrogate_bits = _mm_set1_epi16(static_cast<short>(0xF800));
+  const __m128i surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
+  while (end - p >= 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, non_ascii), zero)) == 0xFFFF) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
+      p += 8;
+      out += 8;
+      continue;
+    }
+    const unsigned surrogates = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, surrogate_bits), surrogate)));
+    if (surrogates == 0) {
+      out += EncodeFour(_mm_unpacklo_epi16(units, zero), out);
+      out += EncodeFour(_mm_unpackhi_epi16(units, zero), out);
+      p += 8;
+      continue;
+    }
+    // Surrogates: each half of four units that holds one goes the plain way
+    // (a pair at its end takes one unit more).
+    if ((surrogates & 0xFF) == 0) {
+      out += EncodeFour(_mm_unpacklo_epi16(units, zero), out);
+      p += 4;
+    }
+    const char16_t* stop = p + 4;
+    if (stop < end && IsHighSurrogate(stop[-1]) && IsLowSurrogate(*stop)) ++stop;
+    out = EncodePlain(p, stop, out);
+  }
+  return EncodePlain(p, end, out);
+}
+
+inline bool UseSsse3() noexcept { return ActiveSimdLevel() >= SimdLevel::kSsse3; }
+#else
+inline bool UseSsse3() noexcept { return false; }
+#endif
+
 // Decodes `bytes`; on the first ill-formed subpart either stops (strict,
 // returns false) or writes U+FFFD and goes on (lenient).
 template <bool kStrict>
 bool Decode(std::string_view bytes, std::u16string& text) {
-  // Every byte gives at most one code unit (four bytes give two).
-  text.resize(bytes.size());
-  char16_t* out = text.data();
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto* end = p + bytes.size();
+  const auto* const end = p + bytes.size();
+  // Every byte gives at most one code unit (four bytes give two).
+  OutputBuffer<char16_t> out(bytes.size() + kSlack);
+  const bool vector = UseSsse3();
   while (p < end) {
-    const std::size_t ascii = AsciiPrefix(p, end);
-    for (std::size_t i = 0; i < ascii; ++i) out[i] = p[i];
-    out += ascii;
-    p += ascii;
-    if (p == end) break;
-    const Sequence seq = ReadSequence(p, end);
-    if (seq.ok) {
-      out = WriteCodePoint(out, seq.cp);
-    } else {
-      if (kStrict) return false;
-      *out++ = 0xFFFD;
+    const unsigned char* stop = p + std::min<std::size_t>(static_cast<std::size_t>(end - p), kDecodeBlock);
+    // End the step before a lead byte, so that a well-formed text is
+    // well-formed step by step.
+    for (int k = 0; k < 3 && stop < end && stop > p + 1 && IsContinuation(*stop); ++k) --stop;
+    // The plain decoder reads a sequence that starts before `stop` whole:
+    // up to three bytes more, and never more units than bytes.
+    char16_t* o = out.Room(static_cast<std::size_t>(stop - p) + kSlack);
+#if RUNEWEAVE_X86_64
+    bool ascii;
+    if (vector && IsWellFormedSsse3(p, static_cast<std::size_t>(stop - p), ascii)) {
+      if (ascii) {
+        simd::WidenBytes(p, static_cast<std::size_t>(stop - p), o);
+        o += stop - p;
+      } else {
+        o = DecodeWellFormedSsse3(p, stop, o);
+      }
+      out.Commit(o);
+      p = stop;
+      continue;
     }
-    p += seq.length;
+#endif
+    o = DecodePlain<kStrict>(p, stop, end, o);
+    if (o == nullptr) return false;
+    out.Commit(o);
   }
-  text.resize(static_cast<std::size_t>(out - text.data()));
+  text = std::move(out).Finish();
   return true;
 }
 
@@ -118,7 +577,52 @@ bool Decode(std::string_view bytes, std::u16string& text) {
 std::size_t Utf8Length(std::u16string_view text) noexcept {
   std::size_t length = 0;
   const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t i = 0;
+#if RUNEWEAVE_X86_64
+  if (ActiveSimdLevel() >= SimdLevel::kSse2) {
+    // Eight units without surrogates at a time: three bytes each, less one
+    // below U+0800 and one more below U+0080. A true comparison is -1, so
+    // the comparisons are added up in 16-bit lanes (summed before a lane can
+    // overflow) and their sum, which is negative, added to three per unit.
+    const __m128i zero = _mm_setzero_si128();
+    while (n - i >= 8) {
+      __m128i counts = zero;
+      std::size_t steps = 0;
+      for (; n - i >= 8 && steps < 16384; i += 8, ++steps) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i surrogate = _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xF800))),
+                                                  _mm_set1_epi16(static_cast<short>(0xD800)));
+        if (_mm_movemask_epi8(surrogate) != 0) break;
+        const __m128i below_80 = _mm_cmpeq_epi16(_mm_subs_epu16(units, _mm_set1_epi16(0x7F)), zero);
+        const __m128i below_800 = _mm_cmpeq_epi16(_mm_subs_epu16(units, _mm_set1_epi16(0x7FF)), zero);
+        counts = _mm_add_epi16(counts, _mm_add_epi16(below_80, below_800));
+        length += 24;
+      }
+      // `counts` holds minus the number of units below each limit.
+      const __m128i sums = _mm_madd_epi16(counts, _mm_set1_epi16(1));
+      alignas(16) std::int32_t lanes[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(lanes), sums);
+      const std::int64_t below = -(static_cast<std::int64_t>(lanes[0]) + lanes[1] + lanes[2] + lanes[3]);
+      length -= static_cast<std::size_t>(below);
+      if (n - i >= 8 && steps < 16384) {
+        // Surrogates among the next eight: these the plain way (a pair at
+        // their end takes one unit more).
+        std::size_t stop = i + 8;
+        if (IsHighSurrogate(text[stop - 1]) && stop < n && IsLowSurrogate(text[stop])) ++stop;
+        for (; i < stop; ++i) {
+          const char16_t c = text[i];
+          if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(text[i + 1])) {
+            length += 4;
+            ++i;
+          } else {
+            length += 1 + (c >= 0x80) + (c >= 0x800);  // U+FFFD for a lone surrogate
+          }
+        }
+      }
+    }
+  }
+#endif
+  for (; i < n; ++i) {
     const char16_t c = text[i];
     if (c < 0x80) {
       length += 1;
@@ -134,52 +638,37 @@ std::size_t Utf8Length(std::u16string_view text) noexcept {
   return length;
 }
 
+char* WriteUtf8(std::u16string_view text, char* bytes) noexcept {
+  auto* out = reinterpret_cast<unsigned char*>(bytes);
+  const char16_t* p = text.data();
+  const char16_t* const end = p + text.size();
+#if RUNEWEAVE_X86_64
+  // The vector steps write up to kSlack bytes past what they keep, which
+  // only a long enough text leaves room for; the end goes the plain way.
+  if (UseSsse3() && text.size() >= 2 * kSlack) {
+    const char16_t* stop = end - kSlack;
+    if (IsHighSurrogate(stop[-1])) --stop;  // keep a pair together
+    out = EncodeSsse3(p, stop, out);
+    // EncodeSsse3 ends at `stop` or one unit after it (a pair).
+    p = stop;
+    if (p < end && IsLowSurrogate(*p) && IsHighSurrogate(p[-1])) ++p;
+  }
+#endif
+  return reinterpret_cast<char*>(EncodePlain(p, end, out));
+}
+
 std::string EncodeUtf8(std::u16string_view text) {
   // At most three bytes per code unit (a pair: four bytes for two units).
-  std::string bytes(text.size() * 3, '\0');
-  auto* out = reinterpret_cast<unsigned char*>(bytes.data());
-  const char16_t* p = text.data();
-  const char16_t* end = p + text.size();
-  while (p < end) {
-    // ASCII run, four units at a time.
-    while (end - p >= 4) {
-      std::uint64_t word;
-      std::memcpy(&word, p, 8);
-      if (word & 0xFF80FF80FF80FF80ull) break;
-      out[0] = static_cast<unsigned char>(p[0]);
-      out[1] = static_cast<unsigned char>(p[1]);
-      out[2] = static_cast<unsigned char>(p[2]);
-      out[3] = static_cast<unsigned char>(p[3]);
-      out += 4;
-      p += 4;
-    }
-    if (p == end) break;
-    char32_t cp = *p++;
-    if (cp < 0x80) {
-      *out++ = static_cast<unsigned char>(cp);
-      continue;
-    }
-    if (IsHighSurrogate(static_cast<char16_t>(cp)) && p < end && IsLowSurrogate(*p)) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<char32_t>(*p++) - 0xDC00);
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = 0xFFFD;  // an unpaired surrogate has no UTF-8 form
-    }
-    if (cp < 0x800) {
-      *out++ = static_cast<unsigned char>(0b1100'0000 | (cp >> 6));
-      *out++ = static_cast<unsigned char>(0b1000'0000 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      *out++ = static_cast<unsigned char>(0b1110'0000 | (cp >> 12));
-      *out++ = static_cast<unsigned char>(0b1000'0000 | ((cp >> 6) & 0x3F));
-      *out++ = static_cast<unsigned char>(0b1000'0000 | (cp & 0x3F));
-    } else {
-      *out++ = static_cast<unsigned char>(0b1111'0000 | (cp >> 18));
-      *out++ = static_cast<unsigned char>(0b1000'0000 | ((cp >> 12) & 0x3F));
-      *out++ = static_cast<unsigned char>(0b1000'0000 | ((cp >> 6) & 0x3F));
-      *out++ = static_cast<unsigned char>(0b1000'0000 | (cp & 0x3F));
-    }
+  OutputBuffer<char> out(text.size() * 3 + 3);
+  while (!text.empty()) {
+    std::size_t block = std::min(text.size(), kEncodeBlock);
+    // A high surrogate at the end of a block waits for the next one, so that
+    // a pair is never split.
+    if (block < text.size() && IsHighSurrogate(text[block - 1])) --block;
+    out.Commit(WriteUtf8(text.substr(0, block), out.Room(3 * block)));
+    text.remove_prefix(block);
   }
-  bytes.resize(static_cast<std::size_t>(out - reinterpret_cast<unsigned char*>(bytes.data())));
-  return bytes;
+  return std::move(out).Finish();
 }
 
 std::u16string DecodeUtf8Strict(std::string_view bytes) {
@@ -197,8 +686,12 @@ std::u16string DecodeUtf8Lenient(std::string_view bytes) {
 bool IsWellFormedUtf8(std::string_view bytes) noexcept {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* end = p + bytes.size();
+#if RUNEWEAVE_X86_64
+  bool ascii;
+  if (UseSsse3()) return IsWellFormedSsse3(p, bytes.size(), ascii);
+#endif
   while (p < end) {
-    p += AsciiPrefix(p, end);
+    p += simd::AsciiPrefix(p, static_cast<std::size_t>(end - p));
     if (p == end) break;
     const Sequence seq = ReadSequence(p, end);
     if (!seq.ok) return false;

@@ -18,6 +18,10 @@ namespace runeweave {
 // the single byte 00. Never fails.
 std::string EncodeUtf8(std::u16string_view text);
 
+// EncodeUtf8 written at `bytes`, which has room for 3 bytes per code unit;
+// returns the end of what was written.
+char* WriteUtf8(std::u16string_view text, char* bytes) noexcept;
+
 // Number of bytes EncodeUtf8 writes for `text`.
 std::size_t Utf8Length(std::u16string_view text) noexcept;
 

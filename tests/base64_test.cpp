@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "simd_levels.h"
 #include "test_util.h"
 
 namespace runeweave {
@@ -128,6 +129,75 @@ TEST(Base64, SharedInstancesAreMadeOnce) {
   EXPECT_EQ(&TNetEncoding::HTML(), &TNetEncoding::HTML());
   EXPECT_NE(static_cast<const void*>(&TNetEncoding::Base64()),
             static_cast<const void*>(&TNetEncoding::URL()));
+}
+
+// The vector paths against the plain loops: every byte value in every place
+// of a vector step, the lengths around the step widths, every line setting,
+// and characters outside the alphabet at every offset of the decoder's
+// groups.
+TEST(Base64, GivesTheSameAtEveryVectorLevel) {
+  std::mt19937 rng(31);
+  const TBase64Encoding line_settings[] = {TBase64Encoding(), TBase64Encoding(0), TBase64Encoding(4),
+                                           TBase64Encoding(12, u"\n")};
+  for (std::size_t length = 0; length < 200; ++length) {
+    std::string bytes(length, '\0');
+    for (char& b : bytes) b = static_cast<char>(rng());
+    for (const TBase64Encoding& codec : line_settings) {
+      ASSERT_TRUE(testing::SameAtEveryLevel([&] { return codec.EncodeBytes(bytes); }, ShowBytes(bytes)));
+    }
+    const std::u16string encoded = TBase64Encoding(0).EncodeBytes(bytes);
+    ASSERT_TRUE(testing::SameAtEveryLevel([&] { return TBase64Encoding::DecodeToBytes(encoded); },
+                                          Show(encoded)));
+  }
+  for (int value = 0; value < 256; ++value) {
+    for (const std::string& bytes :
+         testing::PieceAtEveryOffset(std::string("x"), std::string(1, static_cast<char>(value)), 40)) {
+      ASSERT_TRUE(testing::SameAtEveryLevel([&] { return TBase64Encoding(0).EncodeBytes(bytes); },
+                                            ShowBytes(bytes)));
+    }
+  }
+  // Every character class of the decoder (the alphabet's edges, padding,
+  // white space, URL-safe characters, and units above 0x7F and 0xFF)
+  // inside a run of alphabet characters.
+  for (const char16_t c : {u'A', u'Z', u'a', u'z', u'0', u'9', u'+', u'/', u'=', u'-', u'_', u'@',
+                           u'[', u'`', u'{', u' ', u'\r', u'\n', u'\0', u'\u007F', u'\u00C1',
+                           u'\u0141', u'\uFF2B', char16_t{0xD83D}}) {
+    for (const std::u16string& text : testing::PieceAtEveryOffset(std::u16string(u"Q"), std::u16string(1, c), 40)) {
+      ASSERT_TRUE(testing::SameAtEveryLevel([&] { return TBase64Encoding::DecodeToBytes(text); }, Show(text)));
+    }
+  }
+  // Long texts across the blocks the codec works in.
+  for (int i = 0; i < 40; ++i) {
+    const std::u16string text = testing::RandomText(rng, 20000, /*lone_surrogates=*/true);
+    std::u16string encoded = TNetEncoding::Base64().Encode(text);
+    ASSERT_TRUE(testing::SameAtEveryLevel([&] { return TNetEncoding::Base64().Encode(text); }, Show(text.substr(0, 60))));
+    if (i % 2 == 1) encoded.insert(rng() % (encoded.size() + 1), u"=\u00E9 ");
+    ASSERT_TRUE(testing::SameAtEveryLevel([&] { return TNetEncoding::Base64().Decode(encoded); },
+                                          Show(encoded.substr(0, 60))));
+  }
+}
+
+// The byte forms: EncodeBytesToAscii is EncodeBytes one byte per
+// character, and decoding the UTF-8 bytes of a text equals decoding the text
+// (the bytes of a character from U+0080 on are all outside the alphabet).
+TEST(Base64, ByteFormsMatchTheTextForms) {
+  std::mt19937 rng(61);
+  for (int i = 0; i < 300; ++i) {
+    std::string bytes(rng() % 400, '\0');
+    for (char& b : bytes) b = static_cast<char>(rng());
+    for (const TBase64Encoding& codec : {TBase64Encoding(), TBase64Encoding(0), TBase64Encoding(8, u"-")}) {
+      const std::u16string text = codec.EncodeBytes(bytes);
+      ASSERT_TRUE(testing::SameAtEveryLevel([&] { return codec.EncodeBytesToAscii(bytes); }, ShowBytes(bytes)));
+      ASSERT_EQ(codec.EncodeBytesToAscii(bytes), std::string(text.begin(), text.end())) << ShowBytes(bytes);
+    }
+    std::u16string encoded = TBase64Encoding(0).EncodeBytes(bytes);
+    const std::u16string noise = testing::RandomText(rng, 6, /*lone_surrogates=*/false);
+    encoded.insert(rng() % (encoded.size() + 1), noise);
+    const std::string utf8 = EncodeUtf8(encoded);
+    ASSERT_TRUE(testing::SameAtEveryLevel([&] { return TBase64Encoding::DecodeToBytes(utf8); }, Show(encoded)));
+    ASSERT_EQ(ShowBytes(TBase64Encoding::DecodeToBytes(utf8)), ShowBytes(TBase64Encoding::DecodeToBytes(encoded)))
+        << Show(encoded);
+  }
 }
 
 }  // namespace

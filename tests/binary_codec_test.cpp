@@ -7,6 +7,7 @@
 #include <string>
 
 #include "errors.h"
+#include "simd_levels.h"
 #include "test_util.h"
 
 namespace runeweave {
@@ -163,6 +164,23 @@ TEST(BinaryCodecTest, EncodesEachUnitAsItsOwnGroup) {
     }
     EXPECT_EQ(TextToBinary(text), expected);
   }
+}
+
+// The vector paths against the plain loops: wide and narrow units, and
+// groups of every length and separator at every offset of a vector step.
+TEST(BinaryCodec, GivesTheSameAtEveryVectorLevel) {
+  std::mt19937 rng(23);
+  const auto texts = testing::EdgeTexts({u"\u00FF", u"\u0100", u"\u20AC", u"\U0001F600", u"\u0000", u" "},
+                                        u"A", 24, rng, 30, 3000);
+  EXPECT_TRUE(testing::SameOnEveryText(texts, [](const std::u16string& t) { return TextToBinary(t); }, "TextToBinary"));
+  std::vector<std::u16string> encoded;
+  for (const std::u16string& text : texts) encoded.push_back(TextToBinary(text));
+  // Groups of other lengths, other characters in them, and two spaces.
+  const auto groups = testing::EdgeTexts({u"0100000111 ", u"0100 ", u"21000001 ", u"0100000\r\n1 ", u"  ",
+                                          u"01000001", u" 0"},
+                                         u"01000001 ", 20, rng, 30, 2000);
+  encoded.insert(encoded.end(), groups.begin(), groups.end());
+  EXPECT_TRUE(testing::SameOnEveryText(encoded, [](const std::u16string& t) { return BinaryToText(t); }, "BinaryToText"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "errors.h"
+#include "simd_levels.h"
 #include "test_util.h"
 
 namespace runeweave {
@@ -156,6 +157,39 @@ TEST(CharCodesTest, RoundTripsRandomTexts) {
     EXPECT_EQ(AsciiCodesToText(TextToAsciiCodes(text, u'-'), u'-'), text);
     EXPECT_EQ(UnicodeEscapesToText(TextToUnicodeEscapes(text)), text);
   }
+}
+
+// The vector paths against the plain loops: codes of every length, pieces
+// the integer rule reads differently (signs, prefixes, spaces, ten digits
+// and more) and escapes of every kind at every offset, and long texts; with
+// a space, "-" and a digit as the separator.
+TEST(CharCodes, GivesTheSameAtEveryVectorLevel) {
+  std::mt19937 rng(43);
+  const auto texts = testing::EdgeTexts({u"\u00E9", u"\u20AC", u"\uFFFF", u"\U0001F600", u"\r\n", u"\\u0041",
+                                         std::u16string(1, u'\0'), u"\u0009"},
+                                        u"a", 24, rng, 30, 3000);
+  EXPECT_TRUE(testing::SameOnEveryText(texts, [](const std::u16string& t) { return TextToAsciiCodes(t, u' '); },
+                                       "TextToAsciiCodes"));
+  EXPECT_TRUE(testing::SameOnEveryText(texts, [](const std::u16string& t) { return TextToUnicodeEscapes(t); },
+                                       "TextToUnicodeEscapes"));
+  std::vector<std::u16string> codes;
+  for (const std::u16string& text : texts) codes.push_back(TextToAsciiCodes(text, u' '));
+  const auto odd = testing::EdgeTexts({u"+72 ", u"$48 ", u"x69 ", u"0x41 ", u" 65 ", u"65  ", u"1234567890 ",
+                                       u"4294967296 ", u"65601 ", u"007 ", u"72", u"\r\n"},
+                                      u"65 ", 12, rng, 20, 500);
+  codes.insert(codes.end(), odd.begin(), odd.end());
+  for (const char16_t separator : {u' ', u'-', u'5'}) {
+    EXPECT_TRUE(testing::SameOnEveryText(
+        codes, [&](const std::u16string& t) { return AsciiCodesToText(t, separator); }, "AsciiCodesToText"));
+  }
+  std::vector<std::u16string> escaped;
+  for (const std::u16string& text : texts) escaped.push_back(TextToUnicodeEscapes(text));
+  const auto odd_escapes = testing::EdgeTexts({u"\\U0041", u"\\u004", u"\\uZZZZ", u"\\u00411", u"\\\\u0041",
+                                               u"\\", u"\\n", u"\\u+041"},
+                                              u"\\u0041", 12, rng, 20, 500);
+  escaped.insert(escaped.end(), odd_escapes.begin(), odd_escapes.end());
+  EXPECT_TRUE(testing::SameOnEveryText(escaped, [](const std::u16string& t) { return UnicodeEscapesToText(t); },
+                                       "UnicodeEscapesToText"));
 }
 
 }  // namespace

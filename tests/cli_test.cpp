@@ -14,9 +14,12 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "errors.h"
+#include "pipeline.h"
 #include "simple_cipher.h"
 #include "test_util.h"
 
@@ -87,6 +90,14 @@ class CliTest : public testing::TempFolderTest {
 };
 
 std::string Utf8(std::u16string_view text) { return EncodeUtf8(text); }
+
+// The scheme a CLI alias names.
+std::optional<std::u16string_view> FindSchemeForTest(std::string_view alias) {
+  if (alias == "url") return u"URL Encoding";
+  if (alias == "ascii") return u"ASCII Code";
+  if (alias == "binary") return u"Binary";
+  return std::nullopt;
+}
 
 constexpr std::string_view kNoMapping =
     "runeweave-cli: No mapping for the Unicode character exists in the target multi-byte code page\n";
@@ -254,6 +265,104 @@ TEST_F(CliTest, OutputFileIsReplacedOnlyByACompleteResult) {
   for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"-in.txt", "out.txt"}));  // no temporary left
+}
+
+// Large files take shortcuts: Base64 works on the file's bytes, most
+// encoders take the text a piece of about 256 KiB at a time, and the result
+// goes out a piece at a time. Each must give exactly what the engine gives
+// for the whole text, with pieces cut next to surrogate pairs, inside CR LF
+// pairs and inside lines longer than a piece; from a file (mapped), from
+// standard input, and into an output file.
+TEST_F(CliTest, LargeInputsConvertAsTheWholeText) {
+  std::mt19937 rng(71);
+  std::u16string text;
+  while (text.size() < 700'000) {
+    switch (rng() % 6) {
+      case 0: text += u"\r\n"; break;
+      case 1: text += (rng() & 1) ? u"\r" : u"\n"; break;
+      case 2: text += u"caf\u00E9 \u6F22\u5B57 \U0001F600 "; break;
+      case 3: text += std::u16string(rng() % 300'000, u'x'); break;  // lines longer than a piece
+      default: text += u"the quick <brown> fox & 100% a+b=c. "; break;
+    }
+  }
+  const std::string utf8 = Utf8(text);
+  const std::string with_mark = "\xEF\xBB\xBF" + utf8;
+  Write("in.txt", utf8);
+  Write("marked.txt", with_mark);
+  for (const std::u16string_view scheme : kSchemeNames) {
+    const std::string name = Utf8(scheme);
+    SCOPED_TRACE(name);
+    const std::string want = Utf8(ConvertText(scheme, Direction::kEncode, text, true, 7));
+    Outcome got = Run({"encode", name, "in.txt", "-k", "7"});
+    EXPECT_EQ(got.status, 0);
+    EXPECT_TRUE(got.out == want) << "file";
+    got = Run({"encode", name, "-k", "7"}, with_mark);
+    EXPECT_TRUE(got.out == want) << "standard input";
+    got = Run({"encode", name, "marked.txt", "-k", "7", "-o", "out.txt"});
+    EXPECT_EQ(got.status, 0);
+    EXPECT_TRUE(Read(dir_ / "out.txt") == want) << "output file";
+  }
+  // DECODE of each scheme's encoding of the text, and of a text of emoji
+  // only, whose escapes and codes come in pairs that a piece may split.
+  std::u16string emoji;
+  for (int i = 0; i < 60'000; ++i) emoji += u"\U0001F600";
+  for (const std::u16string_view scheme : kSchemeNames) {
+    const std::string name = Utf8(scheme);
+    for (const std::u16string* source : {&text, &emoji}) {
+      SCOPED_TRACE(name + (source == &emoji ? " (emoji)" : ""));
+      const std::u16string encoded = ConvertText(scheme, Direction::kEncode, *source, true, 7);
+      Write("encoded.txt", Utf8(encoded));
+      const std::string want = Utf8(ConvertText(scheme, Direction::kDecode, encoded, true, 7));
+      const Outcome got = Run({"decode", name, "encoded.txt", "-k", "7"});
+      EXPECT_EQ(got.status, 0);
+      EXPECT_TRUE(got.out == want);
+    }
+  }
+  // Failures deep in a large input: the message of the whole text, and
+  // nothing written.
+  const std::string plus_codes = Utf8(ConvertText(u"ASCII Code", Direction::kEncode, text, true, 0));
+  const std::string bits = Utf8(ConvertText(u"Binary", Direction::kEncode, text, true, 0));
+  const std::string url = Utf8(ConvertText(u"URL Encoding", Direction::kEncode, text, true, 0));
+  struct Failure {
+    const char* scheme;
+    std::string input;
+  };
+  const Failure failures[] = {
+      {"url", url.substr(0, 500'000) + "%zz" + url.substr(500'000)},
+      {"url", url + "%E9"},
+      {"ascii", plus_codes.substr(0, 600'001) + " " + plus_codes.substr(600'001)},
+      {"binary", bits.substr(0, 900'000) + "  " + bits.substr(900'000)},
+  };
+  for (const Failure& f : failures) {
+    SCOPED_TRACE(f.scheme);
+    Write("failing.txt", f.input);
+    std::string want_message;
+    try {
+      ConvertText(*FindSchemeForTest(f.scheme), Direction::kDecode, DecodeUtf8Strict(f.input), true, 0);
+    } catch (const EngineError& e) {
+      want_message = std::string("runeweave-cli: ") + e.what() + "\n";
+    }
+    const Outcome got = Run({"decode", f.scheme, "failing.txt"});
+    EXPECT_EQ(got.status, 1);
+    EXPECT_EQ(got.out, "");
+    EXPECT_EQ(got.err, want_message);
+  }
+  // Base64 DECODE on the file's bytes, characters outside the alphabet (and
+  // at or above U+0080) skipped as the text's would be.
+  std::u16string encoded = ConvertText(u"Base64", Direction::kEncode, text, true, 0);
+  encoded.insert(1000, u"\u00E9 \U0001F600\r\n=");
+  Write("encoded.txt", Utf8(encoded));
+  Outcome got = Run({"decode", "base64", "encoded.txt"});
+  EXPECT_EQ(got.status, 0);
+  EXPECT_TRUE(got.out == Utf8(ConvertText(u"Base64", Direction::kDecode, encoded, true, 0)));
+  // ... and its failure: bytes that are not UTF-8, and nothing written.
+  std::string bad;
+  for (int i = 0; i < 200'000; ++i) bad += "QUJD";
+  Write("bad.txt", bad + "/w==");
+  got = Run({"decode", "base64", "bad.txt"});
+  EXPECT_EQ(got.status, 1);
+  EXPECT_EQ(got.out, "");
+  EXPECT_EQ(got.err, kNoMapping);
 }
 
 TEST_F(CliTest, ListHelpAndVersion) {

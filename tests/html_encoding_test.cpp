@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "simd_levels.h"
 #include "test_util.h"
 #include "text_helpers.h"
 
@@ -213,6 +214,20 @@ TEST(HTMLEncodingTest, RoundTripsRandomTexts) {
     SCOPED_TRACE(Show(text));
     EXPECT_EQ(Show(codec.Decode(codec.Encode(text))), Show(text));
   }
+}
+
+// The vector paths against the plain loops: the four special characters
+// and references of every kind at every offset of a vector step, and long
+// texts across the codec's blocks.
+TEST(HtmlEncoding, GivesTheSameAtEveryVectorLevel) {
+  std::mt19937 rng(17);
+  const std::vector<std::u16string> pieces = {
+      u"\"", u"&", u"<", u">", u"&amp;", u"&lt;", u"&quot;", u"&#39;", u"&#x1F600;", u"&#65",
+      u"&#;", u"&", u"&AMP;", u"\u00E9", u"\U0001F600", u"'", std::u16string(1, u'\0')};
+  const auto texts = testing::EdgeTexts(pieces, u"a", 40, rng, 40, 3000);
+  const THTMLEncoding& codec = static_cast<const THTMLEncoding&>(TNetEncoding::HTML());
+  EXPECT_TRUE(testing::SameOnEveryText(texts, [&](const std::u16string& t) { return codec.Encode(t); }, "Encode"));
+  EXPECT_TRUE(testing::SameOnEveryText(texts, [&](const std::u16string& t) { return codec.Decode(t); }, "Decode"));
 }
 
 }  // namespace

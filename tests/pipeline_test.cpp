@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
+#include "net_encoding.h"
 #include "simple_cipher.h"
+#include "simd_levels.h"
 #include "test_util.h"
 
 namespace runeweave {
@@ -86,6 +89,23 @@ TEST(Pipeline, Base64OutputIsOneLineHoweverLong) {
   EXPECT_EQ(out.size(), 1336u);
 }
 
+// The scheme writes the encoding in one line directly instead of removing
+// the shared codec's CR LF separators afterwards; both must give the same
+// text, for every length around the 57-byte lines.
+TEST(Pipeline, Base64EncodeEqualsTheSharedCodecWithoutCrLf) {
+  std::mt19937 rng(57);
+  for (int i = 0; i < 600; ++i) {
+    const std::u16string text = testing::RandomText(rng, i < 300 ? 130 : 3000, /*lone_surrogates=*/true);
+    SCOPED_TRACE(Show(text));
+    ASSERT_EQ(Convert(u"Base64", kEncode, text), RemoveCrLf(TNetEncoding::Base64().Encode(text)));
+  }
+  for (std::size_t length = 0; length <= 4 * 57 + 3; ++length) {
+    const std::u16string text(length, u'x');
+    ASSERT_EQ(Convert(u"Base64", kEncode, text), RemoveCrLf(TNetEncoding::Base64().Encode(text)))
+        << length;
+  }
+}
+
 TEST(Pipeline, SimpleEncryptionRoundTripsLongTexts) {
   // A cipher line of over 4096 characters decodes whole: nothing of the end
   // of a long text is lost when the direction is swapped.
@@ -117,6 +137,36 @@ TEST(Pipeline, RemoveCrLfKeepsLoneBreaks) {
   EXPECT_EQ(RemoveCrLf(u"ab\r\ncd\r\n"), u"abcd");
   EXPECT_EQ(RemoveCrLf(u"a\rb\nc\n\r"), u"a\rb\nc\n\r");
   EXPECT_EQ(RemoveCrLf(u"\r\r\n\n"), u"\r\n");
+}
+
+// Every scheme in both directions at every vector level, on random texts
+// and on their encodings: the fast paths of all codecs and of the pipeline's
+// own steps against the plain loops, failures included.
+TEST(Pipeline, EverySchemeGivesTheSameAtEveryVectorLevel) {
+  std::mt19937 rng(53);
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < 12; ++i) texts.push_back(testing::RandomText(rng, 3000, /*lone_surrogates=*/true));
+  const auto nulls = testing::EdgeTexts({u"=00", u"=0=000", u"\r\n", u"=0"}, u"a", 20, rng, 10, 500);
+  texts.insert(texts.end(), nulls.begin(), nulls.end());
+  for (const std::u16string_view scheme : kSchemeNames) {
+    std::vector<std::u16string> inputs = texts;
+    for (const std::u16string& text : texts) {
+      if (auto encoded = testing::Attempt([&] { return Convert(scheme, kEncode, text); }); encoded.result) {
+        inputs.push_back(*encoded.result);
+      }
+    }
+    for (const Direction direction : {kEncode, kDecode}) {
+      for (const bool remove_nulls : {true, false}) {
+        EXPECT_TRUE(testing::SameOnEveryText(
+            inputs, [&](const std::u16string& t) { return ConvertText(scheme, direction, t, remove_nulls, 4242); },
+            "ConvertText"))
+            << testing::Shown(scheme);
+      }
+    }
+  }
+  EXPECT_TRUE(testing::SameOnEveryText(texts, [](const std::u16string& t) { return RemoveNullCodes(t); },
+                                       "RemoveNullCodes"));
+  EXPECT_TRUE(testing::SameOnEveryText(texts, [](const std::u16string& t) { return RemoveCrLf(t); }, "RemoveCrLf"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "byte_encoding.h"
+#include "simd_levels.h"
 #include "test_util.h"
 
 namespace runeweave {
@@ -294,6 +295,32 @@ TEST(QuotedPrintableTest, RoundTripsRandomBytesWithoutAByteEncoding) {
     const std::u16string encoded = TIdEncoderQuotedPrintable::EncodeString(text);
     ExpectWellFormedEncoding(k8BitByteEncoding.ToBytes(encoded));
     EXPECT_EQ(TIdDecoderQuotedPrintable::DecodeString(encoded), WithCrLfLines(text));
+  }
+}
+
+// The vector paths against the plain loops: lines of every length around
+// the soft break, escapes, "." and white space at every offset (also at the
+// end of a line), and long texts across the codec's blocks; with UTF-8 and
+// with the 8-bit conversion.
+TEST(QuotedPrintable, GivesTheSameAtEveryVectorLevel) {
+  std::mt19937 rng(37);
+  const std::vector<std::u16string> pieces = {
+      u"=", u".", u" ", u"\t", u" \r\n", u"\t\n", u"\r", u"\n", u"=00", u"=3D", u"=3d", u"=\r\n",
+      u"= \r\n", u"=20\r\n", u"=4", u"=G1", u"\u00E9", u"\u20AC", u"\U0001F600", u"\u0141",
+      std::u16string(1, u'\0'), u"\u007F"};
+  std::vector<std::u16string> texts = testing::EdgeTexts(pieces, u"a", 80, rng, 60, 4000);
+  for (const std::u16string& piece : {std::u16string(u"."), std::u16string(u" "), std::u16string(u"\u00E9")}) {
+    for (std::size_t length = 0; length < 160; ++length) {
+      texts.push_back(std::u16string(length, u'x') + piece + u"\r\n" + piece + std::u16string(length % 17, u'y'));
+    }
+  }
+  for (const ByteEncoding* encoding : {&kUtf8ByteEncoding, &k8BitByteEncoding}) {
+    EXPECT_TRUE(testing::SameOnEveryText(
+        texts, [&](const std::u16string& t) { return TIdEncoderQuotedPrintable::EncodeString(t, encoding); },
+        "EncodeString"));
+    EXPECT_TRUE(testing::SameOnEveryText(
+        texts, [&](const std::u16string& t) { return TIdDecoderQuotedPrintable::DecodeString(t, encoding); },
+        "DecodeString"));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "simd_levels.h"
 #include "test_util.h"
 #include "utf8.h"
 
@@ -141,6 +142,38 @@ TEST(SimpleCipherTest, KeyFromTextTakesIntegersFrom0To65535) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(Show(c.text));
     EXPECT_EQ(KeyFromText(c.text), c.key);
+  }
+}
+
+// The vector paths against the plain loops: cipher lines of every length
+// around the eight-byte steps, a bad pair at every offset, both cases of
+// hex digits, and several keys.
+TEST(SimpleCipher, GivesTheSameAtEveryVectorLevel) {
+  std::mt19937 rng(41);
+  std::vector<std::u16string> texts =
+      testing::EdgeTexts({u"\u00E9", u"\U0001F600", u"\r\n", std::u16string(1, char16_t{0xD83D})}, u"a", 24, rng, 30,
+                         3000);
+  for (const std::uint16_t key : {std::uint16_t{0}, std::uint16_t{256}, std::uint16_t{4242}, std::uint16_t{65535}}) {
+    EXPECT_TRUE(testing::SameOnEveryText(texts, [&](const std::u16string& t) { return EncryptText(t, key); },
+                                         "EncryptText"));
+    std::vector<std::u16string> lines;
+    for (const std::u16string& text : texts) {
+      const std::u16string cipher = EncryptText(text, key);
+      lines.push_back(cipher);
+      lines.push_back(UpperCase(cipher) + u"4");
+      std::u16string lower = cipher;
+      for (char16_t& c : lower) {
+        if (c >= u'A' && c <= u'F') c = static_cast<char16_t>(c - u'A' + u'a');
+      }
+      lines.push_back(lower);
+      if (!cipher.empty()) {
+        std::u16string bad = cipher;
+        bad[rng() % bad.size()] = (rng() & 1) ? u'g' : u'\u0130';
+        lines.push_back(bad);
+      }
+    }
+    EXPECT_TRUE(testing::SameOnEveryText(lines, [&](const std::u16string& t) { return DecryptText(t, key); },
+                                         "DecryptText"));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "simd_levels.h"
 #include "test_util.h"
 
 namespace runeweave {
@@ -88,6 +89,20 @@ TEST(TextBox, LongLinesAreDeliveredWhole) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].size(), line.size());
   EXPECT_EQ(lines[1], u"B");
+}
+
+// The vector search for line breaks against the plain loop.
+TEST(TextBox, LinesAreTheSameAtEveryVectorLevel) {
+  std::mt19937 rng(47);
+  const auto texts = testing::EdgeTexts({u"\r\n", u"\r", u"\n", u"\n\r", u"\r\n\r\n"}, u"a", 24, rng, 20, 2000);
+  EXPECT_TRUE(testing::SameOnEveryText(
+      texts,
+      [](const std::u16string& t) {
+        std::vector<std::u16string> lines;
+        for (const std::u16string_view line : BoxLines(t)) lines.emplace_back(line);
+        return lines;
+      },
+      "BoxLines"));
 }
 
 }  // namespace

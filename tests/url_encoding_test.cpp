@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "errors.h"
+#include "simd_levels.h"
 #include "test_util.h"
 
 namespace runeweave {
@@ -136,6 +137,9 @@ TEST(URLEncodingTest, RejectsMalformedEscapesAndBytesThatAreNotUtf8) {
       {u"% 41", Failure::kInvalidEscape, "Invalid URL encoded character (% 4) at position 1"},
       {u"%u00E9", Failure::kInvalidEscape, "Invalid URL encoded character (%u0) at position 1"},
       {u"abc%4%41", Failure::kInvalidEscape, "Invalid URL encoded character (%4%) at position 4"},
+      // Found by the url_decode fuzzer: a quoted U+0000 used to end the message.
+      {std::u16string(u"&%\0\0z", 5), Failure::kInvalidEscape,
+       "Invalid URL encoded character (%\u2400\u2400) at position 2"},
       // Positions count UTF-16 code units: a pair counts two.
       {u"\U0001F600%zz", Failure::kInvalidEscape, "Invalid URL encoded character (%zz) at position 3"},
       {U("€€%é1"), Failure::kInvalidEscape, "Invalid URL encoded character (%é1) at position 3"},
@@ -240,6 +244,23 @@ TEST(URLEncodingTest, RoundTripsRandomTexts) {
     // Without unpaired surrogates this is the identity.
     EXPECT_EQ(Show(codec.Decode(encoded)), Show(WithLoneSurrogatesReplaced(text)));
   }
+}
+
+// The vector paths against the plain loops, failures included: escapes,
+// "+", "%%", malformed and cut escapes and characters from U+0080 on at
+// every offset of a vector step, and long texts across the codec's blocks.
+TEST(UrlEncoding, GivesTheSameAtEveryVectorLevel) {
+  std::mt19937 rng(29);
+  const std::vector<std::u16string> pieces = {
+      u" ", u"+", u"%", u"%41", u"%4a", u"%%", u"%zz", u"%4G", u"%C3%A9", u"%E9", u"~", u"\u00E9",
+      u"\u20AC", u"\U0001F600", std::u16string(1, char16_t{0xD83D}), u"\u007F", u"\r\n"};
+  const auto texts = testing::EdgeTexts(pieces, u"a", 24, rng, 40, 3000);
+  const TNetEncoding& codec = TNetEncoding::URL();
+  EXPECT_TRUE(testing::SameOnEveryText(texts, [&](const std::u16string& t) { return codec.Encode(t); }, "Encode"));
+  EXPECT_TRUE(testing::SameOnEveryText(texts, [&](const std::u16string& t) { return codec.Decode(t); }, "Decode"));
+  std::vector<std::u16string> encoded;
+  for (const std::u16string& text : texts) encoded.push_back(codec.Encode(text));
+  EXPECT_TRUE(testing::SameOnEveryText(encoded, [&](const std::u16string& t) { return codec.Decode(t); }, "Decode"));
 }
 
 }  // namespace

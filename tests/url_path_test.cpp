@@ -10,6 +10,7 @@
 
 #include "byte_encoding.h"
 #include "errors.h"
+#include "simd_levels.h"
 #include "test_util.h"
 
 namespace runeweave {
@@ -271,6 +272,25 @@ TEST(URLPathTest, DecodingNeverFailsAndNeverLeavesAnUnpairedSurrogate) {
     std::u16string decoded;
     ASSERT_NO_THROW(decoded = TIdURI::URLDecode(text));
     EXPECT_FALSE(FirstLoneSurrogate(decoded).has_value()) << Show(decoded);
+  }
+}
+
+// The vector paths against the plain loops, failures included: escapes of
+// both forms, malformed and cut ones, unsafe characters and unpaired
+// surrogates at every offset of a vector step, and long texts across the
+// codec's blocks; with the default UTF-8 and with the 8-bit conversion.
+TEST(UrlPath, GivesTheSameAtEveryVectorLevel) {
+  std::mt19937 rng(31);
+  const std::vector<std::u16string> pieces = {
+      u" ", u"+", u"%", u"%41", u"%4", u"%4 x", u"%u00E9", u"%U00e9", u"%uD83D", u"%u41", u"%zz",
+      u"%%41", u"<x>", u"\u00E9", u"\U0001F600", std::u16string(1, char16_t{0xD83D}),
+      std::u16string(1, char16_t{0xDE00}), u"\u007F", u"\r\n", u"/?&="};
+  const auto texts = testing::EdgeTexts(pieces, u"a", 24, rng, 40, 3000);
+  for (const ByteEncoding* encoding : {static_cast<const ByteEncoding*>(nullptr), &k8BitByteEncoding}) {
+    EXPECT_TRUE(testing::SameOnEveryText(
+        texts, [&](const std::u16string& t) { return TIdURI::PathEncode(t, encoding); }, "PathEncode"));
+    EXPECT_TRUE(testing::SameOnEveryText(
+        texts, [&](const std::u16string& t) { return TIdURI::URLDecode(t, encoding); }, "URLDecode"));
   }
 }
 

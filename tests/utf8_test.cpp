@@ -6,6 +6,7 @@
 #include <string>
 
 #include "errors.h"
+#include "simd_levels.h"
 #include "test_util.h"
 
 namespace runeweave {
@@ -158,6 +159,77 @@ TEST(Utf8, StrictAndLenientAgreeOnRandomBytes) {
     std::string bytes(rng() % 24, '\0');
     for (char& b : bytes) b = static_cast<char>(pool[rng() % sizeof pool]);
     ExpectDecodersAgree(bytes);
+  }
+}
+
+
+// The vector paths against the plain loops, on sequences of every kind at
+// every offset of a vector step, and on long texts that cross the blocks
+// the conversions work in.
+
+// Well-formed sequences of each length and the edges of each range, and
+// ill-formed ones of every kind (the rejection table above).
+const std::string kUtf8Pieces[] = {
+    "\xC3\xA9", "\xD0\x96", "\xDF\xBF", "\xE0\xA0\x80", "\xE2\x82\xAC", "\xED\x9F\xBF",
+    "\xEE\x80\x80", "\xEF\xBF\xBD", "\xEF\xBB\xBF", "\xF0\x90\x80\x80", "\xF0\x9F\x98\x80",
+    "\xF4\x8F\xBF\xBF", std::string(1, '\0'), "\x7F",
+    // ill-formed, from kFirstIllFormed on
+    "\x80", "\xBF", "\xC0\xAF", "\xC1\xBF", "\xC2", "\xC2\x41", "\xE0\x80\xAF", "\xE0\x9F\xBF",
+    "\xED\xA0\x80", "\xED\xBF\xBF", "\xE2\x82", "\xE2\x41\xAC", "\xF0\x8F\xBF\xBF",
+    "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xF0\x9F\x98", "\xF0\x9F", "\xFF", "\xFE",
+    "\xC3\xC3\xA9", "\x80\x80\x80\x80\x80"};
+
+constexpr std::size_t kFirstIllFormed = 14;
+
+bool DecodersSameAtEveryLevel(const std::string& bytes) {
+  const std::string shown = ShowBytes(bytes.substr(0, 120));
+  return testing::SameAtEveryLevel([&] { return DecodeUtf8Strict(bytes); }, "strict " + shown) &&
+         testing::SameAtEveryLevel([&] { return DecodeUtf8Lenient(bytes); }, "lenient " + shown) &&
+         testing::SameAtEveryLevel([&] { return IsWellFormedUtf8(bytes); }, "check " + shown);
+}
+
+TEST(Utf8, DecodersGiveTheSameAtEveryVectorLevel) {
+  // ASCII, two- and three-byte runs around each piece.
+  for (const std::string filler : {"a", "\xD0\x96", "\xE6\xBC\xA2"}) {
+    for (const std::string& piece : kUtf8Pieces) {
+      for (const std::string& bytes : testing::PieceAtEveryOffset(filler, piece, 40)) {
+        ASSERT_TRUE(DecodersSameAtEveryLevel(bytes));
+      }
+    }
+  }
+  // Long texts of mostly well-formed pieces, with an ill-formed one now and
+  // then, across the edges of the conversion's blocks.
+  std::mt19937 rng(99);
+  std::vector<std::string> valid = {"a", " ", "\r\n", "\xC3\xA9", "\xD0\x96", "\xE2\x82\xAC",
+                                    "\xE6\xBC\xA2", "\xF0\x9F\x98\x80", "the fox "};
+  for (int i = 0; i < 120; ++i) {
+    std::string bytes = testing::RandomPieces(rng, valid, rng() % 9000);
+    if (i % 3 == 1 && !bytes.empty()) {
+      bytes.insert(rng() % bytes.size(), kUtf8Pieces[kFirstIllFormed + rng() % (std::size(kUtf8Pieces) - kFirstIllFormed)]);
+    }
+    ASSERT_TRUE(DecodersSameAtEveryLevel(bytes));
+  }
+}
+
+TEST(Utf8, EncoderGivesTheSameAtEveryVectorLevel) {
+  const std::u16string pieces[] = {u"\u007F", u"\u0080", u"\u00E9", u"\u07FF", u"\u0800",
+                                   u"\u20AC", u"\uD7FF", u"\uE000", u"\uFFFF", u"\U0001F600",
+                                   u"\U0010FFFF", u"\xD83D", u"\xDE00", u"\xDE00\xD83D",
+                                   std::u16string(1, u'\0')};
+  const auto same = [](const std::u16string& text) {
+    return testing::SameAtEveryLevel([&] { return EncodeUtf8(text); }, Show(text.substr(0, 60))) &&
+           testing::SameAtEveryLevel([&] { return Utf8Length(text); }, Show(text.substr(0, 60)));
+  };
+  for (const std::u16string filler : {u"a", u"\u0416", u"\u6F22"}) {
+    for (const std::u16string& piece : pieces) {
+      for (const std::u16string& text : testing::PieceAtEveryOffset(filler, piece, 40)) {
+        ASSERT_TRUE(same(text));
+      }
+    }
+  }
+  std::mt19937 rng(5);
+  for (int i = 0; i < 120; ++i) {
+    ASSERT_TRUE(same(testing::RandomText(rng, 10000, /*lone_surrogates=*/true)));
   }
 }
 

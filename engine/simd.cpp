@@ -1,0 +1,333 @@
+#include "simd.h"
+
+#include <atomic>
+
+namespace runeweave {
+namespace {
+
+SimdLevel DetectSimdLevel() noexcept {
+#if RUNEWEAVE_X86_64
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("ssse3")) return SimdLevel::kSsse3;
+  return SimdLevel::kSse2;
+#else
+  return SimdLevel::kNone;
+#endif
+}
+
+const SimdLevel kSupported = DetectSimdLevel();
+std::atomic<int> active_level{static_cast<int>(kSupported)};
+
+}  // namespace
+
+SimdLevel SupportedSimdLevel() noexcept { return kSupported; }
+
+SimdLevel ActiveSimdLevel() noexcept {
+  return static_cast<SimdLevel>(active_level.load(std::memory_order_relaxed));
+}
+
+SimdLevel SetSimdLevel(SimdLevel level) noexcept {
+  const SimdLevel chosen = level < kSupported ? level : kSupported;
+  active_level.store(static_cast<int>(chosen), std::memory_order_relaxed);
+  return chosen;
+}
+
+namespace simd {
+namespace {
+
+#if RUNEWEAVE_X86_64
+inline bool UseSse2() noexcept { return ActiveSimdLevel() >= SimdLevel::kSse2; }
+
+inline __m128i Load(const void* p) noexcept { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+inline void Store(void* p, __m128i v) noexcept { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+
+// Two mask bits for each unit of `v` above `floor` (SSE2 has no unsigned
+// 16-bit comparison, but a saturating subtraction leaves zero exactly for the
+// units at or below it).
+inline unsigned UnitsAbove(__m128i v, __m128i floor) noexcept {
+  const __m128i excess = _mm_subs_epu16(v, floor);
+  return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(excess, _mm_setzero_si128()))) &
+         0xFFFFu;
+}
+
+// Two bits (one per byte) for each of the eight units: the mask of a
+// comparison of 16-bit lanes, read through _mm_movemask_epi8.
+inline std::size_t UnitIndex(unsigned byte_mask) noexcept {
+  return static_cast<std::size_t>(__builtin_ctz(byte_mask)) / 2;
+}
+#endif
+
+}  // namespace
+
+std::size_t WidenAscii(const unsigned char* in, std::size_t n, char16_t* out) noexcept {
+  std::size_t i = 0;
+#if RUNEWEAVE_X86_64
+  if (UseSse2()) {
+    const __m128i zero = _mm_setzero_si128();
+    for (; n - i >= 16; i += 16) {
+      const __m128i v = Load(in + i);
+      const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+      if (high != 0) {
+        const std::size_t ascii = static_cast<std::size_t>(__builtin_ctz(high));
+        for (std::size_t k = 0; k < ascii; ++k) out[i + k] = in[i + k];
+        return i + ascii;
+      }
+      Store(out + i, _mm_unpacklo_epi8(v, zero));
+      Store(out + i + 8, _mm_unpackhi_epi8(v, zero));
+    }
+  }
+#endif
+  for (; i < n && in[i] < 0x80; ++i) out[i] = in[i];
+  return i;
+}
+
+std::size_t NarrowAscii(const char16_t* in, std::size_t n, unsigned char* out) noexcept {
+  std::size_t i = 0;
+#if RUNEWEAVE_X86_64
+  if (UseSse2()) {
+    const __m128i non_ascii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (; n - i >= 16; i += 16) {
+      const __m128i a = Load(in + i);
+      const __m128i b = Load(in + i + 8);
+      const __m128i any = _mm_and_si128(_mm_or_si128(a, b), non_ascii);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(any, _mm_setzero_si128())) != 0xFFFF) break;
+      Store(out + i, _mm_packus_epi16(a, b));
+    }
+  }
+#endif
+  for (; i < n && in[i] < 0x80; ++i) out[i] = static_cast<unsigned char>(in[i]);
+  return i;
+}
+
+void WidenBytes(const unsigned char* in, std::size_t n, char16_t* out) noexcept {
+  std::size_t i = 0;
+#if RUNEWEAVE_X86_64
+  if (UseSse2()) {
+    const __m128i zero = _mm_setzero_si128();
+    for (; n - i >= 16; i += 16) {
+      const __m128i v = Load(in + i);
+      Store(out + i, _mm_unpacklo_epi8(v, zero));
+      Store(out + i + 8, _mm_unpackhi_epi8(v, zero));
+    }
+  }
+#endif
+  for (; i < n; ++i) out[i] = in[i];
+}
+
+void NarrowUnits(const char16_t* in, std::size_t n, unsigned char* out,
+                 unsigned char substitute) noexcept {
+  std::size_t i = 0;
+#if RUNEWEAVE_X86_64
+  if (UseSse2()) {
+    const __m128i byte_max = _mm_set1_epi16(0x00FF);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i sub = _mm_set1_epi16(substitute);
+    for (; n - i >= 16; i += 16) {
+      __m128i a = Load(in + i);
+      __m128i b = Load(in + i + 8);
+      // Units above 0xFF become the substitute; the rest fit a byte as they are.
+      const __m128i narrow_a = _mm_cmpeq_epi16(_mm_subs_epu16(a, byte_max), zero);
+      const __m128i narrow_b = _mm_cmpeq_epi16(_mm_subs_epu16(b, byte_max), zero);
+      a = _mm_or_si128(_mm_and_si128(narrow_a, a), _mm_andnot_si128(narrow_a, sub));
+      b = _mm_or_si128(_mm_and_si128(narrow_b, b), _mm_andnot_si128(narrow_b, sub));
+      Store(out + i, _mm_packus_epi16(a, b));
+    }
+  }
+#endif
+  for (; i < n; ++i) out[i] = in[i] <= 0xFF ? static_cast<unsigned char>(in[i]) : substitute;
+}
+
+std::size_t FindAnyOfOrAbove(const char16_t* in, std::size_t n, char16_t a, char16_t b,
+                             char16_t c, char16_t d, char16_t limit) noexcept {
+  std::size_t i = 0;
+#if RUNEWEAVE_X86_64
+  if (UseSse2()) {
+    const __m128i va = _mm_set1_epi16(static_cast<short>(a));
+    const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
+    const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
+    const __m128i vd = _mm_set1_epi16(static_cast<short>(d));
+    const __m128i floor = _mm_set1_epi16(static_cast<short>(limit - 1));
+    for (; n - i >= 8; i += 8) {
+      const __m128i v = Load(in + i);
+      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)),
+                                       _mm_or_si128(_mm_cmpeq_epi16(v, vc), _mm_cmpeq_epi16(v, vd)));
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)) | UnitsAbove(v, floor);
+      if (mask != 0) return i + UnitIndex(mask);
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    const char16_t u = in[i];
+    if (u == a || u == b || u == c || u == d || u >= limit) return i;
+  }
+  return n;
+}
+
+std::size_t FindAnyOf(const char16_t* in, std::size_t n, char16_t a, char16_t b, char16_t c,
+                      char16_t d) noexcept {
+  std::size_t i = 0;
+#if RUNEWEAVE_X86_64
+  if (UseSse2()) {
+    const __m128i va = _mm_set1_epi16(static_cast<short>(a));
+    const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
+    const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
+    const __m128i vd = _mm_set1_epi16(static_cast<short>(d));
+    for (; n - i >= 8; i += 8) {
+      const __m128i v = Load(in + i);
+      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)),
+                                       _mm_or_si128(_mm_cmpeq_epi16(v, vc), _mm_cmpeq_epi16(v, vd)));
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+      if (mask != 0) return i + UnitIndex(mask);
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    const char16_t u = in[i];
+    if (u == a || u == b || u == c || u == d) return i;
+  }
+  return n;
+}
+
+std::size_t FindAbove(const char16_t* in, std::size_t n, char16_t limit) noexcept {
+  std::size_t i = 0;
+#if RUNEWEAVE_X86_64
+  if (UseSse2()) {
+    const __m128i floor = _mm_set1_epi16(static_cast<short>(limit - 1));
+    for (; n - i >= 8; i += 8) {
+      const unsigned mask = UnitsAbove(Load(in + i), floor);
+      if (mask != 0) return i + UnitIndex(mask);
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    if (in[i] >= limit) return i;
+  }
+  return n;
+}
+
+std::size_t CopyUntilAnyOf(const char16_t* in, std::size_t n, char16_t* out, char16_t a, char16_t b,
+                           char16_t c, char16_t d) noexcept {
+  std::size_t i = 0;
+#if RUNEWEAVE_X86_64
+  if (UseSse2()) {
+    const __m128i va = _mm_set1_epi16(static_cast<short>(a));
+    const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
+    const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
+    const __m128i vd = _mm_set1_epi16(static_cast<short>(d));
+    for (; n - i >= 8; i += 8) {
+      const __m128i v = Load(in + i);
+      Store(out + i, v);
+      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)),
+                                       _mm_or_si128(_mm_cmpeq_epi16(v, vc), _mm_cmpeq_epi16(v, vd)));
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+      if (mask != 0) return i + UnitIndex(mask);
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    const char16_t u = in[i];
+    if (u == a || u == b || u == c || u == d) return i;
+    out[i] = u;
+  }
+  return n;
+}
+
+std::size_t NarrowUntil(const char16_t* in, std::size_t n, unsigned char* out, char16_t stop,
+                        char16_t from, unsigned char to) noexcept {
+  std::size_t i = 0;
+#if RUNEWEAVE_X86_64
+  if (UseSse2()) {
+    const __m128i vstop = _mm_set1_epi16(static_cast<short>(stop));
+    const __m128i vfrom = _mm_set1_epi16(static_cast<short>(from));
+    const __m128i vto = _mm_set1_epi16(to);
+    const __m128i wide = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (; n - i >= 8; i += 8) {
+      const __m128i v = Load(in + i);
+      const __m128i replaced = _mm_cmpeq_epi16(v, vfrom);
+      const __m128i bytes = _mm_or_si128(_mm_andnot_si128(replaced, v), _mm_and_si128(replaced, vto));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(bytes, bytes));
+      const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(v, vstop),
+                                        _mm_xor_si128(_mm_cmpeq_epi16(_mm_and_si128(v, wide), _mm_setzero_si128()),
+                                                      _mm_set1_epi16(-1)));
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+      if (mask != 0) return i + UnitIndex(mask);
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    const char16_t u = in[i];
+    if (u >= 0x80 || u == stop) return i;
+    out[i] = u == from ? to : static_cast<unsigned char>(u);
+  }
+  return n;
+}
+
+std::size_t CopyBytesUntil(const unsigned char* in, std::size_t n, unsigned char* out,
+                           unsigned char stop) noexcept {
+  std::size_t i = 0;
+#if RUNEWEAVE_X86_64
+  if (UseSse2()) {
+    const __m128i vstop = _mm_set1_epi8(static_cast<char>(stop));
+    for (; n - i >= 16; i += 16) {
+      const __m128i v = Load(in + i);
+      Store(out + i, v);
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vstop)));
+      if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    if (in[i] == stop) return i;
+    out[i] = in[i];
+  }
+  return n;
+}
+
+std::size_t FindSequence(const char16_t* in, std::size_t n, const char16_t* pattern,
+                         std::size_t length) noexcept {
+  if (n < length) return n;
+  const std::size_t last = n - length;  // the last place a match can begin
+  std::size_t i = 0;
+#if RUNEWEAVE_X86_64
+  if (UseSse2()) {
+    // Each step compares eight places at once, one shifted load per unit of
+    // the pattern; a shorter pattern repeats its last unit, compared again.
+    __m128i want[4];
+    for (std::size_t k = 0; k < 4; ++k) {
+      want[k] = _mm_set1_epi16(static_cast<short>(pattern[k < length ? k : length - 1]));
+    }
+    const std::size_t shift[4] = {0, length > 1 ? 1u : 0u, length > 2 ? 2u : length - 1, length > 3 ? 3u : length - 1};
+    for (; n - i >= length + 7; i += 8) {
+      const __m128i all = _mm_and_si128(
+          _mm_and_si128(_mm_cmpeq_epi16(Load(in + i + shift[0]), want[0]), _mm_cmpeq_epi16(Load(in + i + shift[1]), want[1])),
+          _mm_and_si128(_mm_cmpeq_epi16(Load(in + i + shift[2]), want[2]), _mm_cmpeq_epi16(Load(in + i + shift[3]), want[3])));
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(all));
+      if (mask != 0) return i + UnitIndex(mask);
+    }
+  }
+#endif
+  for (; i <= last; ++i) {
+    std::size_t k = 0;
+    while (k < length && in[i + k] == pattern[k]) ++k;
+    if (k == length) return i;
+  }
+  return n;
+}
+
+std::size_t AsciiPrefix(const unsigned char* in, std::size_t n) noexcept {
+  std::size_t i = 0;
+#if RUNEWEAVE_X86_64
+  if (UseSse2()) {
+    for (; n - i >= 16; i += 16) {
+      const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(Load(in + i)));
+      if (high != 0) return i + static_cast<std::size_t>(__builtin_ctz(high));
+    }
+  }
+#endif
+  for (; i < n && in[i] < 0x80; ++i) {
+  }
+  return i;
+}
+
+}  // namespace simd
+}  // namespace runeweave
