@@ -15,20 +15,29 @@ SimdLevel DetectSimdLevel() noexcept {
 #endif
 }
 
-const SimdLevel kSupported = DetectSimdLevel();
-std::atomic<int> active_level{static_cast<int>(kSupported)};
+// Function-local statics, so that codecs called while other files' statics
+// are being initialised (test tables, say) already see the detected level.
+SimdLevel Supported() noexcept {
+  static const SimdLevel level = DetectSimdLevel();
+  return level;
+}
+
+std::atomic<int>& ActiveLevel() noexcept {
+  static std::atomic<int> level{static_cast<int>(Supported())};
+  return level;
+}
 
 }  // namespace
 
-SimdLevel SupportedSimdLevel() noexcept { return kSupported; }
+SimdLevel SupportedSimdLevel() noexcept { return Supported(); }
 
 SimdLevel ActiveSimdLevel() noexcept {
-  return static_cast<SimdLevel>(active_level.load(std::memory_order_relaxed));
+  return static_cast<SimdLevel>(ActiveLevel().load(std::memory_order_relaxed));
 }
 
 SimdLevel SetSimdLevel(SimdLevel level) noexcept {
-  const SimdLevel chosen = level < kSupported ? level : kSupported;
-  active_level.store(static_cast<int>(chosen), std::memory_order_relaxed);
+  const SimdLevel chosen = level < Supported() ? level : Supported();
+  ActiveLevel().store(static_cast<int>(chosen), std::memory_order_relaxed);
   return chosen;
 }
 
