@@ -7,7 +7,7 @@
 #
 # Schemes are the CLI's aliases (base64 url url-path html qp binary ascii
 # unicode simple-encryption); all of them without any. Environment:
-#   RUNS      runs per command, the median is reported (default 3)
+#   RUNS      runs per command, the median is reported (default 5)
 #   SIZE_MIB  size of the two texts (default 64)
 #   WORKDIR   where the files go (default: a new folder in /dev/shm when it
 #             has room, so that the disk's speed stays out of the figures,
@@ -24,13 +24,14 @@
 # timed.
 
 set -euo pipefail
+export LC_ALL=C  # "." in $EPOCHREALTIME and in awk's numbers
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cli="$here/../build/release/cli/runeweave-cli"
 if [[ $# -gt 0 && ( "$1" == */* || -x "$1" ) ]]; then cli="$1"; shift; fi
 schemes=("$@")
 [[ ${#schemes[@]} -eq 0 ]] && schemes=(base64 url url-path html qp binary ascii unicode simple-encryption)
-runs="${RUNS:-3}"
+runs="${RUNS:-5}"
 size_mib="${SIZE_MIB:-64}"
 
 if [[ ! -x "$cli" ]]; then
@@ -139,17 +140,20 @@ EOF
 
 # ---- measuring -------------------------------------------------------------
 # Runs a command $runs times with its output to a file; prints
-# "<median seconds> <peak KiB of that run>".
+# "<median seconds> <peak KiB of that run>". The time is taken around the
+# command to the microsecond (/usr/bin/time shows hundredths only), which
+# adds the start of /usr/bin/time itself, well under a millisecond.
 measure() {  # output file, command...
   local out="$1"; shift
-  local i results=()
+  local i start end results=()
   for ((i = 0; i < runs; i++)); do
     rm -f "$out"
+    start=$EPOCHREALTIME
     /usr/bin/time -v -o "$work/time.txt" "$@" > "$out"
-    results+=("$(awk -F': ' '
-      /Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (k = 1; k <= n; k++) s = s * 60 + p[k] }
+    end=$EPOCHREALTIME
+    results+=("$(awk -F': ' -v s="$start" -v e="$end" '
       /Maximum resident set size/ { m = $2 }
-      END { print s, m }' "$work/time.txt")")
+      END { printf "%.4f %s\n", e - s, m }' "$work/time.txt")")
   done
   printf '%s\n' "${results[@]}" | sort -n | awk -v r="$runs" 'NR == int((r + 1) / 2)'
 }
@@ -165,9 +169,9 @@ row() {  # label, rw input, rw "s KiB", peer name, peer input, peer "s KiB"
   read -r pt pm <<< "$6"
   awk -v l="$label" -v rb="$(stat -c %s "$rin")" -v rt="$rt" -v rm="$rm" -v p="$peer" \
       -v pb="$(stat -c %s "$pin")" -v pt="$pt" -v pm="$pm" 'BEGIN {
-    rt = (rt > 0.005) ? rt : 0.005; pt = (pt > 0.005) ? pt : 0.005
+    rt = (rt > 0.0005) ? rt : 0.0005; pt = (pt > 0.0005) ? pt : 0.0005
     rmbs = rb / 1e6 / rt; pmbs = pb / 1e6 / pt
-    printf "%-30s %7.1f %8.2f %8.0f %8.0f %6.1f  %-30s %7.1f %8.2f %8.0f %8.0f  %6.2fx\n",
+    printf "%-30s %7.1f %8.3f %8.0f %8.0f %6.1f  %-30s %7.1f %8.3f %8.0f %8.0f  %6.2fx\n",
       l, rb / 1048576, rt, rmbs, rm / 1024, rm * 1024 / rb, p, pb / 1048576, pt, pmbs, pm / 1024, rmbs / pmbs }'
 }
 

@@ -114,7 +114,6 @@ std::optional<std::string_view> Utf8Body(std::string_view file_bytes) {
 // How a decoder's input may be cut: where no escape (or group) read by the
 // decoder reaches across the cut.
 enum class DecodeCut {
-  kAfterLine,       // "Simple Encryption": each line on its own
   kEscapeOf6,       // "Unicode Escaping" ("\uXXXX"), "URL Path Encoding" ("%uXXXX", "%XX")
   kEscapeOf3,       // "URL Encoding" ("%XX", "%%")
   kAfterSeparator,  // "ASCII Code", "Binary": codes between separators
@@ -126,8 +125,6 @@ std::size_t DecodeReady(DecodeCut cut, std::u16string_view pending, std::size_t 
                         bool at_end) {
   if (at_end) return pending.size();
   switch (cut) {
-    case DecodeCut::kAfterLine:
-      return Ready(Cut::kLines, pending, from, false);
     case DecodeCut::kEscapeOf6:
     case DecodeCut::kEscapeOf3: {
       // No `mark` among the last 5 (or 2) units before the cut: an escape
@@ -211,9 +208,9 @@ std::optional<int> DecodePiecewise(const Options& options, std::string_view file
   DecodeCut cut;
   char16_t mark = 0;
   const std::u16string_view scheme = options.scheme;
-  if (scheme == u"Simple Encryption") {
-    cut = DecodeCut::kAfterLine;
-  } else if (scheme == u"Unicode Escaping") {
+  // "Simple Encryption" would go line by line, but its cipher text is one
+  // line (the whole input is encrypted at once), so it is decoded whole.
+  if (scheme == u"Unicode Escaping") {
     cut = DecodeCut::kEscapeOf6;
     mark = u'\\';
   } else if (scheme == u"URL Path Encoding") {
@@ -245,7 +242,7 @@ std::optional<int> DecodePiecewise(const Options& options, std::string_view file
   // end; the URL decoders collect bytes, read as UTF-8 only at the end,
   // since a character's escapes may be cut apart.
   const bool bytes_out = scheme == u"URL Encoding" || scheme == u"URL Path Encoding";
-  const bool can_fail = scheme != u"Simple Encryption" && scheme != u"Unicode Escaping";
+  const bool can_fail = scheme != u"Unicode Escaping";
   std::string collected;
   const ByteSink collect = [&](std::string_view piece) {
     collected += piece;

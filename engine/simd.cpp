@@ -8,6 +8,7 @@ namespace {
 SimdLevel DetectSimdLevel() noexcept {
 #if RUNEWEAVE_X86_64
   __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return SimdLevel::kAvx2;
   if (__builtin_cpu_supports("ssse3")) return SimdLevel::kSsse3;
   return SimdLevel::kSse2;
 #else

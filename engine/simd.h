@@ -2,8 +2,8 @@
 //
 // Every helper here has a plain loop beside its vector form, and every codec
 // that uses one gives the same result at every level. The level is chosen
-// once from what the processor offers (SSE2 is part of x86-64; SSSE3 is
-// checked at run time); tests lower it with SetSimdLevel to run the
+// once from what the processor offers (SSE2 is part of x86-64; SSSE3 and
+// AVX2 are checked at run time); tests lower it with SetSimdLevel to run the
 // narrower paths on the same inputs and compare them with the plain rules.
 // On other processors only the plain loops exist.
 
@@ -24,6 +24,7 @@ enum class SimdLevel : int {
   kNone = 0,   // plain loops only
   kSse2 = 1,   // 16-byte vectors, every x86-64
   kSsse3 = 2,  // byte shuffles (Base64, UTF-8, quoted-printable escapes)
+  kAvx2 = 3,   // 32-byte vectors (the UTF-8 check)
 };
 
 // The widest level this processor and build support.

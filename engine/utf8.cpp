@@ -9,7 +9,7 @@
 #include "simd.h"
 
 #if RUNEWEAVE_X86_64
-#include <tmmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace runeweave {
@@ -254,11 +254,10 @@ RUNEWEAVE_SSSE3 inline void CheckBlock(Utf8Check& check, __m128i input) {
   check.previous = input;
 }
 
-// True when [p, p + n) is well-formed UTF-8 on its own: also no sequence cut
-// short at its end. `ascii` tells whether all of it is ASCII.
-RUNEWEAVE_SSSE3 bool IsWellFormedSsse3(const unsigned char* p, std::size_t n, bool& ascii) {
-  Utf8Check check;
-  ascii = true;
+// Checks [p, p + n), the rest of a text whose bytes before are in `check`,
+// up to its end: true when no error was found in the whole text. Clears
+// `ascii` when a byte is not ASCII.
+RUNEWEAVE_SSSE3 bool FinishCheckSsse3(Utf8Check& check, const unsigned char* p, std::size_t n, bool& ascii) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i kOpenAtEnd = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                            static_cast<char>(0xF0 - 1), static_cast<char>(0xE0 - 1),
@@ -286,6 +285,73 @@ RUNEWEAVE_SSSE3 bool IsWellFormedSsse3(const unsigned char* p, std::size_t n, bo
   CheckBlock(check, tail);
   CheckBlock(check, _mm_setzero_si128());
   return _mm_movemask_epi8(_mm_cmpeq_epi8(check.error, _mm_setzero_si128())) == 0xFFFF;
+}
+
+// True when [p, p + n) is well-formed UTF-8 on its own: also no sequence cut
+// short at its end. `ascii` tells whether all of it is ASCII.
+RUNEWEAVE_SSSE3 bool IsWellFormedSsse3(const unsigned char* p, std::size_t n, bool& ascii) {
+  Utf8Check check;
+  ascii = true;
+  return FinishCheckSsse3(check, p, n, ascii);
+}
+
+// IsWellFormedSsse3 thirty-two bytes at a time: the same tables in both
+// halves of the vector. The bytes before each byte come from the block
+// before across the middle of the vector as well (the byte shift works on
+// each half on its own, so the halves are first put together with the
+// block before). The last bytes go to FinishCheckSsse3.
+__attribute__((target("avx2"))) bool IsWellFormedAvx2(const unsigned char* p, std::size_t n, bool& ascii) {
+  const __m256i byte_1_high_table =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kByte1High.data())));
+  const __m256i byte_1_low_table =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kByte1Low.data())));
+  const __m256i byte_2_high_table =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kByte2High.data())));
+  const __m256i low_half = _mm256_set1_epi8(0x0F);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i open_at_end = _mm256_setr_epi8(
+      -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+      -1, -1, -1, static_cast<char>(0xF0 - 1), static_cast<char>(0xE0 - 1), static_cast<char>(0xC0 - 1));
+  __m256i previous = zero;
+  __m256i error = zero;
+  ascii = true;
+  std::size_t i = 0;
+  for (; n - i >= 32; i += 32) {
+    const __m256i input = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    if (_mm256_movemask_epi8(input) == 0 &&
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_subs_epu8(previous, open_at_end), zero)) == -1) {
+      previous = input;
+      continue;
+    }
+    ascii = false;
+    // [last half of the block before, first half of this one].
+    const __m256i before = _mm256_permute2x128_si256(previous, input, 0x21);
+    const __m256i prev1 = _mm256_alignr_epi8(input, before, 15);
+    const __m256i prev2 = _mm256_alignr_epi8(input, before, 14);
+    const __m256i prev3 = _mm256_alignr_epi8(input, before, 13);
+    const __m256i byte_1_high =
+        _mm256_shuffle_epi8(byte_1_high_table, _mm256_and_si256(_mm256_srli_epi16(prev1, 4), low_half));
+    const __m256i byte_1_low = _mm256_shuffle_epi8(byte_1_low_table, _mm256_and_si256(prev1, low_half));
+    const __m256i byte_2_high =
+        _mm256_shuffle_epi8(byte_2_high_table, _mm256_and_si256(_mm256_srli_epi16(input, 4), low_half));
+    const __m256i special = _mm256_and_si256(_mm256_and_si256(byte_1_high, byte_1_low), byte_2_high);
+    const __m256i third = _mm256_subs_epu8(prev2, _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80)));
+    const __m256i fourth = _mm256_subs_epu8(prev3, _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80)));
+    const __m256i must_continue =
+        _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
+    error = _mm256_or_si256(error, _mm256_xor_si256(must_continue, special));
+    previous = input;
+  }
+  Utf8Check check;
+  check.previous = _mm256_extracti128_si256(previous, 1);
+  check.error = _mm_or_si128(_mm256_castsi256_si128(error), _mm256_extracti128_si256(error, 1));
+  return FinishCheckSsse3(check, p + i, n - i, ascii);
+}
+
+// The widest check there is.
+inline bool IsWellFormedVector(const unsigned char* p, std::size_t n, bool& ascii) {
+  if (ActiveSimdLevel() >= SimdLevel::kAvx2) return IsWellFormedAvx2(p, n, ascii);
+  return IsWellFormedSsse3(p, n, ascii);
 }
 
 // ---- Well-formed UTF-8 to UTF-16 -----------------------------------------
@@ -552,7 +618,7 @@ bool Decode(std::string_view bytes, std::u16string& text) {
     char16_t* o = out.Room(static_cast<std::size_t>(stop - p) + kSlack);
 #if RUNEWEAVE_X86_64
     bool ascii;
-    if (vector && IsWellFormedSsse3(p, static_cast<std::size_t>(stop - p), ascii)) {
+    if (vector && IsWellFormedVector(p, static_cast<std::size_t>(stop - p), ascii)) {
       if (ascii) {
         simd::WidenBytes(p, static_cast<std::size_t>(stop - p), o);
         o += stop - p;
@@ -688,7 +754,7 @@ bool IsWellFormedUtf8(std::string_view bytes) noexcept {
   const auto* end = p + bytes.size();
 #if RUNEWEAVE_X86_64
   bool ascii;
-  if (UseSsse3()) return IsWellFormedSsse3(p, bytes.size(), ascii);
+  if (UseSsse3()) return IsWellFormedVector(p, bytes.size(), ascii);
 #endif
   while (p < end) {
     p += simd::AsciiPrefix(p, static_cast<std::size_t>(end - p));

@@ -18,6 +18,7 @@
 #include <typeinfo>
 
 #include "errors.h"
+#include "simd.h"
 #include "utf8.h"
 
 namespace runeweave::fuzz {
@@ -165,6 +166,19 @@ Outcome Attempt(const char* what, Call&& call) {
     Fail(std::string(what) + " raised " + typeid(e).name() + " (\"" + e.what() +
          "\"), which is not an EngineError");
   }
+}
+
+// Runs `call` again with only the plain loops (no vector or other fast path)
+// and checks that it gives what `fast`, the outcome with them, gave: the
+// same text, or the same error class and message.
+template <typename Call>
+void ExpectSameWithoutFastPaths(const std::string& what, const Outcome& fast, Call&& call) {
+  const SimdLevel level = ActiveSimdLevel();
+  SetSimdLevel(SimdLevel::kNone);
+  const Outcome plain = Attempt(what.c_str(), call);
+  SetSimdLevel(level);
+  RW_FUZZ_CHECK(plain.text == fast.text && plain.error_class == fast.error_class && plain.message == fast.message,
+                what + " with the fast paths " + fast.Describe() + ", with the plain loops " + plain.Describe());
 }
 
 // Runs `call`, an operation documented never to fail.

@@ -18,7 +18,9 @@
 //    input and for every DECODE output: unchanged, or with unpaired
 //    surrogates as U+FFFD where the scheme goes through UTF-8, with its line
 //    ends normalised and one added (quoted-printable), followed by CR LF
-//    (Simple Encryption, decoded line by line).
+//    (Simple Encryption, decoded line by line);
+//  * the plain loops give exactly what the fast paths give, in both
+//    directions, failures included.
 
 #include <cstddef>
 #include <cstdint>
@@ -104,6 +106,9 @@ void CheckRoundTrip(std::u16string_view scheme, std::u16string_view text, bool r
   const fuzz::Outcome encoded = fuzz::Attempt("ConvertText", [&] {
     return ConvertText(scheme, Direction::kEncode, text, remove_nulls, key);
   });
+  fuzz::ExpectSameWithoutFastPaths(encode_call, encoded, [&] {
+    return ConvertText(scheme, Direction::kEncode, text, remove_nulls, key);
+  });
   if (!encoded.ok()) {
     RW_FUZZ_CHECK(MayFail(scheme, Direction::kEncode, encoded.error_class) && HasLoneSurrogate(text),
                   encode_call + " " + encoded.Describe());
@@ -141,6 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return ConvertText(scheme, direction, text, remove_nulls, key);
   });
   const std::string call = Describe(scheme, direction, text, remove_nulls, key);
+  ExpectSameWithoutFastPaths(call, converted, [&] { return ConvertText(scheme, direction, text, remove_nulls, key); });
   if (!converted.ok()) {
     RW_FUZZ_CHECK(MayFail(scheme, direction, converted.error_class),
                   call + " " + converted.Describe() + ", which this scheme never raises");

@@ -13,7 +13,9 @@
 //    (EF BF BD) exactly when they are well-formed;
 //  * EncodeUtf8 writes Utf8Length bytes of well-formed UTF-8, which the
 //    strict decoder reads back as the text with its unpaired surrogates as
-//    U+FFFD.
+//    U+FFFD;
+//  * the plain loops give exactly what the vector paths give, in all four
+//    operations.
 
 #include <unicode/ustring.h>
 
@@ -75,6 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::u16string lenient =
       NeverFails("DecodeUtf8Lenient", [&] { return DecodeUtf8Lenient(bytes); });
 
+  ExpectSameWithoutFastPaths("DecodeUtf8Strict(" + ShowBytes(bytes) + ")", strict,
+                             [&] { return DecodeUtf8Strict(bytes); });
+  ExpectSameWithoutFastPaths("DecodeUtf8Lenient(" + ShowBytes(bytes) + ")", Attempt("", [&] { return lenient; }),
+                             [&] { return DecodeUtf8Lenient(bytes); });
+
   if (well_formed) {
     RW_FUZZ_CHECK(strict.ok() && *strict.text == lenient,
                   "DecodeUtf8Strict(" + ShowBytes(bytes) + ") " + strict.Describe() +
@@ -100,6 +107,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::u16string text = UnitsFromBytes(bytes);
   const std::string encoded = EncodeUtf8(text);
+  {
+    const SimdLevel level = ActiveSimdLevel();
+    SetSimdLevel(SimdLevel::kNone);
+    const std::string plain = EncodeUtf8(text);
+    const std::size_t plain_length = Utf8Length(text);
+    const bool plain_well_formed = IsWellFormedUtf8(bytes);
+    SetSimdLevel(level);
+    RW_FUZZ_CHECK(plain == encoded && plain_length == Utf8Length(text) && plain_well_formed == well_formed,
+                  "EncodeUtf8, Utf8Length or IsWellFormedUtf8 of " + Show(text) +
+                      " differ between the plain loops and the vector paths");
+  }
   RW_FUZZ_CHECK(encoded.size() == Utf8Length(text) && IsWellFormedUtf8(encoded),
                 "EncodeUtf8(" + Show(text) + ") = " + ShowBytes(encoded) + ", Utf8Length " +
                     std::to_string(Utf8Length(text)));
