@@ -27,6 +27,7 @@
 
 #include "code_page.h"
 #include "conversion_controller.h"
+#include "large_text_memory.h"
 #include "error_handler.h"
 #include "file_dialogs.h"
 #include "font_dialog.h"
@@ -96,6 +97,10 @@ TAppForm::TAppForm(UiServices ui, QString executable_path, DataFolderPlaces plac
   });
   connect(RemoveNullCharacters1, &QAction::toggled, controller_,
           &ConversionController::setRemoveNullCharacters);
+  // Memory freed by the conversions goes back to the system once the user
+  // stops typing for a moment.
+  auto* releaser = new FreedMemoryReleaser(2000, this);
+  connect(controller_, &ConversionController::pipelineRan, releaser, &FreedMemoryReleaser::conversionRan);
   Memo2->setKeyDownHandler([this](const QKeyEvent& event) { return Memo2KeyDown(event); });
 
   // Its work belongs to the update check, which the first tick starts.

@@ -20,7 +20,7 @@ void ConversionController::Memo1Change() {
     const QString input = input_.text();
     const std::u16string result = ConvertText(View(scheme_), direction_, View(input),
                                               remove_null_characters_, encryption_key_);
-    output_.setText(ToQString(result));
+    output_.setConverted(result);
   } catch (const std::exception&) {
     // Engine errors, a result too large for the output box, memory: the
     // output keeps what it showed, and only a beep tells.

@@ -5,9 +5,11 @@
 #include "app_form.h"
 #include "demo_hooks.h"
 #include "error_handler.h"
+#include "large_text_memory.h"
 #include "named_mutex.h"
 
 int main(int argc, char* argv[]) {
+  runeweave::KeepFreedMemoryForReuse();
   runeweave::CreateNamedMutex("KESTRIL_Runeweave");
 
   QApplication app(argc, argv);

@@ -59,43 +59,61 @@ QString TextBox::text() const {
 }
 
 bool TextBox::setText(const QString& text) {
-  // Text already in box form (the usual case: every encoder's output) is
-  // shared as it is; the view's line index comes from the same pass that
-  // checks the form.
-  std::optional<IndexedText> indexed = view_ ? IndexBoxText(text) : std::nullopt;
-  QString next;
-  if (indexed || (!view_ && IsBoxText(text))) {
-    if (text.size() > capacity_) throw EInvalidOperation(kMemoCapacityMessage);
-    if (text == this->text()) return false;
-    next = text;
-  } else {
-    const std::u16string_view incoming = View(text);
-    // Normalising only lengthens a text, so a text whose part before U+0000
-    // is already too long is refused before any copy of it is made.
-    if (static_cast<qsizetype>(CutBeforeNull(incoming).size()) > capacity_) {
-      throw EInvalidOperation(kMemoCapacityMessage);
-    }
-    BoxUpdate update = SetBoxText(View(this->text()), incoming);
-    if (!update.changed) return false;
-    if (static_cast<qsizetype>(update.text.size()) > capacity_) {
-      throw EInvalidOperation(kMemoCapacityMessage);
-    }
-    next = ToQString(update.text);
-    if (view_) indexed = IndexBoxText(next);
-  }
-
+  // Text already in box form (the usual case) is shared as it is; the
+  // view's line index comes from the same pass that checks the form.
   if (view_) {
-    view_->setText(std::move(*indexed));
+    if (std::optional<IndexedText> indexed = IndexBoxText(text)) return takeBoxText(std::move(*indexed));
+  } else if (IsBoxText(text)) {
+    return takeBoxText(IndexedText{text, {}});
+  }
+  return takeOtherText(View(text));
+}
+
+bool TextBox::setConverted(std::u16string_view text) {
+  // Every encoder's output is in box form; the view copies it in the pass
+  // that checks and indexes it.
+  if (static_cast<qsizetype>(text.size()) <= capacity_) {
+    if (view_) {
+      if (std::optional<IndexedText> indexed = IndexBoxText(text)) return takeBoxText(std::move(*indexed));
+    } else if (IsBoxText(QStringView(text.data(), static_cast<qsizetype>(text.size())))) {
+      return takeBoxText(IndexedText{ToQString(text), {}});
+    }
+  }
+  return takeOtherText(text);
+}
+
+bool TextBox::takeBoxText(IndexedText text, bool unless_equal) {
+  if (text.text.size() > capacity_) throw EInvalidOperation(kMemoCapacityMessage);
+  if (unless_equal && text.text == this->text()) return false;
+  if (view_) {
+    view_->setText(std::move(text));
   } else {
     {
       const QScopedValueRollback<bool> setting(setting_, true);
-      edit_->setPlainText(ToEditorText(next));
+      edit_->setPlainText(ToEditorText(text.text));
     }
-    text_ = std::move(next);
+    text_ = std::move(text.text);
     text_current_ = true;
   }
   emit changed();
   return true;
+}
+
+bool TextBox::takeOtherText(std::u16string_view incoming) {
+  // SetBoxText decides whether this is a change (a text cut at U+0000 is
+  // one even when what is left equals the old text).
+  // Normalising only lengthens a text, so a text whose part before U+0000
+  // is already too long is refused before any copy of it is made.
+  if (static_cast<qsizetype>(CutBeforeNull(incoming).size()) > capacity_) {
+    throw EInvalidOperation(kMemoCapacityMessage);
+  }
+  BoxUpdate update = SetBoxText(View(this->text()), incoming);
+  if (!update.changed) return false;
+  if (static_cast<qsizetype>(update.text.size()) > capacity_) throw EInvalidOperation(kMemoCapacityMessage);
+  if (!view_) return takeBoxText(IndexedText{ToQString(update.text), {}}, false);
+  std::optional<IndexedText> indexed = IndexBoxText(std::u16string_view(update.text));
+  if (!indexed) throw EInvalidOperation(kMemoCapacityMessage);
+  return takeBoxText(std::move(*indexed), false);
 }
 
 void TextBox::setCapacity(qsizetype units) {

@@ -14,7 +14,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <string_view>
 
+#include "text_buffer.h"
 #include "text_holder.h"
 
 QT_BEGIN_NAMESPACE
@@ -45,6 +47,7 @@ class TextBox : public QWidget, public TextHolder {
 
   QString text() const override;
   bool setText(const QString& text) override;
+  bool setConverted(std::u16string_view text) override;
 
   void setReadOnly(bool read_only);
   bool isReadOnly() const;
@@ -77,6 +80,10 @@ class TextBox : public QWidget, public TextHolder {
 
  private:
   void onContentsChange(int position, int removed, int added);
+  // The rest of setText: for a text in box form (no change when it equals
+  // the box's text, if `unless_equal`), and for any other text.
+  bool takeBoxText(IndexedText text, bool unless_equal = true);
+  bool takeOtherText(std::u16string_view text);
 
   TextView* view_ = nullptr;
   QPlainTextEdit* edit_ = nullptr;

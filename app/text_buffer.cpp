@@ -3,6 +3,8 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,50 +24,71 @@ constexpr qsizetype kWordWindow = 1024;
 // Longer than any grapheme cluster met in practice.
 constexpr qsizetype kClusterWindow = 64;
 
-// Whether any of the 32 units from `units` is at or below CR.
+// One bit for each of the 32 units from `units`, set where the unit is at
+// or below CR.
 #if defined(__SSE2__)
-bool AnyControlIn32(const char16_t* units) {
+inline __attribute__((always_inline)) std::uint32_t ControlsIn32(const char16_t* units) {
   // Unsigned saturating subtraction leaves zero exactly for units <= 13.
   const __m128i thirteen = _mm_set1_epi16(13);
   const __m128i zero = _mm_setzero_si128();
-  __m128i low = zero;
-  for (int i = 0; i < 32; i += 8) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
-    low = _mm_or_si128(low, _mm_cmpeq_epi16(_mm_subs_epu16(block, thirteen), zero));
+  __m128i low[4];
+  for (int i = 0; i < 4; ++i) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 8 * i));
+    low[i] = _mm_cmpeq_epi16(_mm_subs_epu16(block, thirteen), zero);
   }
-  return _mm_movemask_epi8(low) != 0;
+  const auto first = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low[0], low[1])));
+  const auto second = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low[2], low[3])));
+  return first | (second << 16);
 }
 #else
-bool AnyControlIn32(const char16_t* units) {
-  bool any = false;
-  for (int i = 0; i < 32; ++i) any |= units[i] <= u'\r';
-  return any;
+inline __attribute__((always_inline)) std::uint32_t ControlsIn32(const char16_t* units) {
+  std::uint32_t mask = 0;
+  for (int i = 0; i < 32; ++i) mask |= static_cast<std::uint32_t>(units[i] <= u'\r') << i;
+  return mask;
 }
 #endif
 
-// Checks that `text` is in box form, calling on_line(start) for the start of
-// each line after the first.
+// Checks that units [i, stop) of a text of `size` units are in box form,
+// calling on_line(start) for the start of each line after the first. `i`
+// ends at `stop`, or one past it when a CR LF pair spans it.
 template <typename OnLine>
-bool ScanBoxText(QStringView text, OnLine on_line) {
-  const char16_t* units = text.utf16();
-  const qsizetype size = text.size();
-  qsizetype i = 0;
-  while (i < size) {
-    // Most text has no unit at or below CR; it is passed over 32 at a time.
-    while (i + 32 <= size && !AnyControlIn32(units + i)) i += 32;
-    const qsizetype block_end = std::min(size, i + 32);
-    for (; i < block_end; ++i) {
-      const char16_t c = units[i];
-      if (c > u'\r') continue;
+bool ScanBoxText(const char16_t* units, qsizetype size, qsizetype& i, qsizetype stop, OnLine on_line) {
+  // Thirty-two units at a time, looking only at those at or below CR.
+  while (i + 32 <= stop) {
+    qsizetype next = i + 32;
+    for (std::uint32_t controls = ControlsIn32(units + i); controls != 0; controls &= controls - 1) {
+      const qsizetype at = i + std::countr_zero(controls);
+      const char16_t c = units[at];
       if (c == 0 || c == u'\n') return false;
-      if (c == u'\r') {
-        if (i + 1 >= size || units[i + 1] != u'\n') return false;
-        ++i;
-        on_line(i + 1);
+      if (c != u'\r') continue;
+      if (at + 1 >= size || units[at + 1] != u'\n') return false;
+      on_line(at + 2);
+      // The LF is part of the break: its bit, or the next block's first unit.
+      if (at + 1 < next) {
+        controls &= ~(std::uint32_t{1} << (at + 1 - i));
+      } else {
+        next = at + 2;
       }
+    }
+    i = next;
+  }
+  for (; i < stop; ++i) {
+    const char16_t c = units[i];
+    if (c > u'\r') continue;
+    if (c == 0 || c == u'\n') return false;
+    if (c == u'\r') {
+      if (i + 1 >= size || units[i + 1] != u'\n') return false;
+      ++i;
+      on_line(i + 1);
     }
   }
   return true;
+}
+
+template <typename OnLine>
+bool ScanBoxText(QStringView text, OnLine on_line) {
+  qsizetype i = 0;
+  return ScanBoxText(text.utf16(), text.size(), i, text.size(), on_line);
 }
 
 }  // namespace
@@ -81,6 +104,26 @@ std::optional<IndexedText> IndexBoxText(const QString& text) {
     indexed.line_starts.push_back(static_cast<std::uint32_t>(start));
   });
   if (!box_form) return std::nullopt;
+  return indexed;
+}
+
+std::optional<IndexedText> IndexBoxText(std::u16string_view text) {
+  const auto size = static_cast<qsizetype>(text.size());
+  if (size > kMaxBufferUnits) return std::nullopt;
+  IndexedText indexed{QString(size, Qt::Uninitialized), {0}};
+  char16_t* copy = reinterpret_cast<char16_t*>(indexed.text.data());
+  // A piece at a time: copied, then checked while it is still in the cache.
+  constexpr qsizetype kPiece = qsizetype{1} << 15;
+  qsizetype i = 0;
+  for (qsizetype from = 0; from < size; from += kPiece) {
+    const qsizetype to = std::min(size, from + kPiece);
+    std::memcpy(copy + from, text.data() + from, static_cast<std::size_t>(to - from) * sizeof(char16_t));
+    if (!ScanBoxText(text.data(), size, i, to, [&indexed](qsizetype start) {
+          indexed.line_starts.push_back(static_cast<std::uint32_t>(start));
+        })) {
+      return std::nullopt;
+    }
+  }
   return indexed;
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct IndexedText {
 // `text` and its line starts, found in the same pass that checks that it is
 // in box form; nullopt when it is not.
 std::optional<IndexedText> IndexBoxText(const QString& text);
+// The same for a text held elsewhere, copied in the same pass.
+std::optional<IndexedText> IndexBoxText(std::u16string_view text);
 
 // `text` with every lone CR and every lone LF made a CR LF pair, cut before
 // its first U+0000: what a box takes when text is typed, pasted or set.

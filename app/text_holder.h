@@ -7,6 +7,10 @@
 
 #include <QString>
 
+#include <string_view>
+
+#include "qt_text.h"
+
 namespace runeweave {
 
 class TextHolder {
@@ -18,6 +22,9 @@ class TextHolder {
   // reports a change and returns true. A text the box cannot hold raises
   // EInvalidOperation(kMemoCapacityMessage) and leaves the box as it was.
   virtual bool setText(const QString& text) = 0;
+  // setText for a conversion's result; a box may take it without a copy
+  // of its own first.
+  virtual bool setConverted(std::u16string_view text) { return setText(ToQString(text)); }
 
  protected:
   ~TextHolder() = default;

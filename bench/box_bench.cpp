@@ -11,9 +11,10 @@
 //       ASCII prose with line breaks in the input, caret at its end; each
 //       step types "x" or Backspace, in turn.
 //   Paste/<editor>/<scheme>/DECODE/<size>
-//       Each step sets the input box to one of two encoded texts (of two
-//       proses that differ in their last character), as a paste of a new
-//       blob does; there is no keystroke that keeps every encoded form valid.
+//       Each step sets the input box to one of two encoded texts of about
+//       <size> (of two proses that differ in their last character), as a
+//       paste of a new blob does; there is no keystroke that keeps every
+//       encoded form valid.
 //   Load/view/Base64/ENCODE/100MiB
 //       A 100 MiB text set into empty boxes, as a file loaded.
 //   Memory/<editor>/Base64/ENCODE/<size>
@@ -49,6 +50,7 @@
 #include <vector>
 
 #include "conversion_controller.h"
+#include "large_text_memory.h"
 #include "pipeline.h"
 #include "qt_text.h"
 #include "text_box_widget.h"
@@ -231,8 +233,15 @@ void BM_Keystroke(benchmark::State& state, TextBox::Editor editor, std::u16strin
   Report(state, steps, convert_ms, boxes);
 }
 
+// Prose whose encoding is about `size` units long.
+QString ProseEncodedTo(std::u16string_view scheme, qsizetype size) {
+  const double growth =
+      static_cast<double>(Convert(scheme, Direction::kEncode, Prose(size)).size()) / static_cast<double>(size);
+  return Prose(static_cast<qsizetype>(static_cast<double>(size) / growth));
+}
+
 void BM_Paste(benchmark::State& state, TextBox::Editor editor, std::u16string_view scheme, qsizetype size) {
-  QString prose = Prose(size);
+  QString prose = ProseEncodedTo(scheme, size);
   const QString first = Convert(scheme, Direction::kEncode, prose);
   prose[prose.size() - 1] = prose.back() == u'y' ? u'z' : u'y';
   const QString second = Convert(scheme, Direction::kEncode, prose);
@@ -356,6 +365,7 @@ void RegisterAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  runeweave::KeepFreedMemoryForReuse();  // as the program does
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int qt_argc = 1;
   QApplication app(qt_argc, argv);

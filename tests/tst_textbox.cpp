@@ -9,13 +9,19 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
+#include <random>
+#include <vector>
 
 #include "app_errors.h"
+#include "qt_text.h"
 #include "text_box_widget.h"
+#include "text_buffer.h"
 #include "text_view.h"
 
 using runeweave::EInvalidOperation;
 using runeweave::TextBox;
+using runeweave::View;
 
 namespace {
 
@@ -30,6 +36,20 @@ int EditorLines(const TextBox& box) { return static_cast<int>(box.view()->lineCo
 // A line of `units` characters.
 QString LongLine(qsizetype units) { return QString(units, QLatin1Char('Q')); }
 
+// The line starts of a text in box form, found the slow way; nullopt for a
+// text that is not in box form.
+std::optional<std::vector<std::uint32_t>> LineStartsByTheRule(const QString& text) {
+  std::vector<std::uint32_t> starts{0};
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == QChar(0)) return std::nullopt;
+    if (c == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')) return std::nullopt;
+    if (c == u'\n' && (i == 0 || text[i - 1] != u'\r')) return std::nullopt;
+    if (c == u'\n') starts.push_back(static_cast<std::uint32_t>(i + 1));
+  }
+  return starts;
+}
+
 void Press(QWidget* widget, QKeySequence::StandardKey key) {
   const QKeyCombination combination = QKeySequence(key)[0];
   QTest::keyClick(widget, combination.key(), combination.keyboardModifiers());
@@ -43,6 +63,7 @@ class TestTextBox : public QObject {
  private slots:
   void setText_data();
   void setText();
+  void boxFormIndexMatchesTheRule();
   void typedLineBreakReadsAsCrLf();
   void selectionReadsWithCrLf();
   void capacity_data();
@@ -78,6 +99,12 @@ void TestTextBox::setText_data() {
       << LongLine(1 << 20) << LongLine(1 << 20) << false << LongLine(1 << 20) << 1;
   QTest::newRow("1 MiB line, LF at its end") << "" << LongLine(1 << 20) + "\n" << true
                                              << LongLine(1 << 20) + "\r\n" << 2;
+  // The view copies a conversion's result in pieces of 32 Ki units.
+  QTest::newRow("CR LF across a piece of 32 Ki units")
+      << "" << QString(32767, u'a') + "\r\n" + QString(40000, u'b') << true
+      << QString(32767, u'a') + "\r\n" + QString(40000, u'b') << 2;
+  QTest::newRow("lone CR at the end of a piece of 32 Ki units")
+      << "" << QString(32767, u'a') + "\r" << true << QString(32767, u'a') + "\r\n" << 2;
   QTest::newRow("1 MiB line cut at U+0000 near its end")
       << "" << LongLine(1 << 20) + Text(u"\0tail") << true << LongLine(1 << 20) << 1;
 }
@@ -89,17 +116,52 @@ void TestTextBox::setText() {
   QFETCH(QString, text);
   QFETCH(int, lines);
 
-  // The rules hold with either editor; QPlainTextEdit, kept to measure
-  // against, is spared the lines of a mebibyte.
+  // The rules hold with either editor, for any text and for a conversion's
+  // result; QPlainTextEdit, kept to measure against, is spared the long
+  // lines.
   for (const TextBox::Editor editor : {TextBox::Editor::kTextView, TextBox::Editor::kPlainTextEdit}) {
     if (editor == TextBox::Editor::kPlainTextEdit && incoming.size() > 1000) continue;
-    TextBox box(editor);
-    box.setText(current);
-    QSignalSpy spy(&box, &TextBox::changed);
-    QCOMPARE(box.setText(incoming), changed);
-    QCOMPARE(spy.count(), changed ? 1 : 0);
-    QCOMPARE(box.text(), text);
-    if (box.view()) QCOMPARE(EditorLines(box), lines);
+    for (const bool converted : {false, true}) {
+      TextBox box(editor);
+      box.setText(current);
+      QSignalSpy spy(&box, &TextBox::changed);
+      QCOMPARE(converted ? box.setConverted(View(incoming)) : box.setText(incoming), changed);
+      QCOMPARE(spy.count(), changed ? 1 : 0);
+      QCOMPARE(box.text(), text);
+      if (box.view()) QCOMPARE(EditorLines(box), lines);
+    }
+  }
+}
+
+void TestTextBox::boxFormIndexMatchesTheRule() {
+  // Mostly letters, with breaks, lone CRs and LFs, U+0000 and other
+  // controls at random places; lengths around the 32-unit blocks of the
+  // scan and the pieces of the copy.
+  std::mt19937 rng(7);
+  const char16_t kRare[] = {u'\r', u'\n', u'\0', u'\t', u'\x0B', u'\x0C', u'\x0E', u'\x0D'};
+  for (int round = 0; round < 3000; ++round) {
+    const qsizetype size = round < 2900 ? static_cast<qsizetype>(rng() % 100) : 32768 + static_cast<qsizetype>(rng() % 80) - 40;
+    const auto density = static_cast<unsigned>(1 + rng() % 40);
+    QString text;
+    for (qsizetype i = 0; i < size; ++i) {
+      const auto pick = static_cast<unsigned>(rng() % density);
+      if (pick == 0) {
+        text += (rng() % 4 == 0) ? QChar(kRare[rng() % std::size(kRare)]) : QChar(u'a');
+        if (rng() % 2) text += QStringLiteral("\r\n");
+      } else {
+        text += QChar(static_cast<char16_t>(u'a' + pick % 26));
+      }
+    }
+    const auto expected = LineStartsByTheRule(text);
+    const auto shared = runeweave::IndexBoxText(text);
+    const auto copied = runeweave::IndexBoxText(View(text));
+    QCOMPARE(shared.has_value(), expected.has_value());
+    QCOMPARE(copied.has_value(), expected.has_value());
+    QCOMPARE(runeweave::IsBoxText(text), expected.has_value());
+    if (!expected) continue;
+    QVERIFY(shared->line_starts == *expected);
+    QVERIFY(copied->line_starts == *expected);
+    QCOMPARE(copied->text, text);
   }
 }
 
@@ -141,19 +203,21 @@ void TestTextBox::capacity() {
   QFETCH(bool, fits);
   QFETCH(QString, text);
 
-  TextBox box;
-  box.setText(QStringLiteral("old"));
-  box.setCapacity(5);
-  QSignalSpy spy(&box, &TextBox::changed);
-  try {
-    QVERIFY(box.setText(incoming));
-    QVERIFY(fits);
-  } catch (const EInvalidOperation& error) {
-    QVERIFY(!fits);
-    QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Text exceeds memo capacity"));
+  for (const bool converted : {false, true}) {
+    TextBox box;
+    box.setText(QStringLiteral("old"));
+    box.setCapacity(5);
+    QSignalSpy spy(&box, &TextBox::changed);
+    try {
+      QVERIFY(converted ? box.setConverted(View(incoming)) : box.setText(incoming));
+      QVERIFY(fits);
+    } catch (const EInvalidOperation& error) {
+      QVERIFY(!fits);
+      QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Text exceeds memo capacity"));
+    }
+    QCOMPARE(spy.count(), fits ? 1 : 0);
+    QCOMPARE(box.text(), text);
   }
-  QCOMPARE(spy.count(), fits ? 1 : 0);
-  QCOMPARE(box.text(), text);
 }
 
 void TestTextBox::capacityLimitsTyping() {

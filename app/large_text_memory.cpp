@@ -1,0 +1,36 @@
+#include "large_text_memory.h"
+
+#include <QTimer>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace runeweave {
+
+void KeepFreedMemoryForReuse() {
+#if defined(__GLIBC__)
+  // No block gets a mapping of its own; where the heap cannot grow, glibc
+  // still maps more memory for it.
+  mallopt(M_MMAP_MAX, 0);
+  // Free memory at the top of the heap stays, up to this much.
+  mallopt(M_TRIM_THRESHOLD, 0x7FFFFFFF);
+#endif
+}
+
+void ReleaseFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+FreedMemoryReleaser::FreedMemoryReleaser(int idle_ms, QObject* parent)
+    : QObject(parent), timer_(new QTimer(this)) {
+  timer_->setSingleShot(true);
+  timer_->setInterval(idle_ms);
+  connect(timer_, &QTimer::timeout, this, [] { ReleaseFreedMemory(); });
+}
+
+void FreedMemoryReleaser::conversionRan() { timer_->start(); }
+
+}  // namespace runeweave
