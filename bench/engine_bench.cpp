@@ -10,9 +10,7 @@
 //   build/release/bench/engine_bench [--benchmark_filter=Base64]
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <climits>
 
 #include <cstdint>
 #include <string>
@@ -20,6 +18,7 @@
 #include "bench_text.h"
 #include "pipeline.h"
 #include "utf8.h"
+#include "warm_heap_main.h"
 
 namespace {
 
@@ -99,14 +98,4 @@ const int registered = RegisterAll();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // Every block comes from the heap (no block of its own mapped afresh),
-  // and freed memory stays there for reuse: the heap is not trimmed.
-  mallopt(M_MMAP_MAX, 0);
-  mallopt(M_TRIM_THRESHOLD, INT_MAX);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runeweave::bench::RunBenchmarksOnWarmHeap(argc, argv); }

@@ -10,9 +10,7 @@
 // allocator for reuse.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <climits>
 
 #include <cstdint>
 #include <map>
@@ -21,6 +19,7 @@
 #include "bench_text.h"
 #include "pipeline.h"
 #include "utf8.h"
+#include "warm_heap_main.h"
 
 namespace {
 
@@ -69,14 +68,4 @@ const int registered = RegisterAll();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // Every block comes from the heap (no block of its own mapped afresh),
-  // and freed memory stays there for reuse: the heap is not trimmed.
-  mallopt(M_MMAP_MAX, 0);
-  mallopt(M_TRIM_THRESHOLD, INT_MAX);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runeweave::bench::RunBenchmarksOnWarmHeap(argc, argv); }

@@ -60,6 +60,26 @@ inline unsigned UnitsAbove(__m128i v, __m128i floor) noexcept {
          0xFFFFu;
 }
 
+// Finds four given units among eight.
+class AnyOf4 {
+ public:
+  AnyOf4(char16_t a, char16_t b, char16_t c, char16_t d) noexcept
+      : a_(_mm_set1_epi16(static_cast<short>(a))),
+        b_(_mm_set1_epi16(static_cast<short>(b))),
+        c_(_mm_set1_epi16(static_cast<short>(c))),
+        d_(_mm_set1_epi16(static_cast<short>(d))) {}
+
+  // Two mask bits for each unit of `v` equal to one of the four.
+  unsigned Mask(__m128i v) const noexcept {
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, a_), _mm_cmpeq_epi16(v, b_)),
+                                     _mm_or_si128(_mm_cmpeq_epi16(v, c_), _mm_cmpeq_epi16(v, d_)));
+    return static_cast<unsigned>(_mm_movemask_epi8(hit));
+  }
+
+ private:
+  __m128i a_, b_, c_, d_;
+};
+
 // Two bits (one per byte) for each of the eight units: the mask of a
 // comparison of 16-bit lanes, read through _mm_movemask_epi8.
 inline std::size_t UnitIndex(unsigned byte_mask) noexcept {
@@ -152,16 +172,11 @@ std::size_t FindAnyOfOrAbove(const char16_t* in, std::size_t n, char16_t a, char
   std::size_t i = 0;
 #if RUNEWEAVE_X86_64
   if (UseSse2()) {
-    const __m128i va = _mm_set1_epi16(static_cast<short>(a));
-    const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
-    const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
-    const __m128i vd = _mm_set1_epi16(static_cast<short>(d));
+    const AnyOf4 any_of(a, b, c, d);
     const __m128i floor = _mm_set1_epi16(static_cast<short>(limit - 1));
     for (; n - i >= 8; i += 8) {
       const __m128i v = Load(in + i);
-      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)),
-                                       _mm_or_si128(_mm_cmpeq_epi16(v, vc), _mm_cmpeq_epi16(v, vd)));
-      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)) | UnitsAbove(v, floor);
+      const unsigned mask = any_of.Mask(v) | UnitsAbove(v, floor);
       if (mask != 0) return i + UnitIndex(mask);
     }
   }
@@ -178,15 +193,10 @@ std::size_t FindAnyOf(const char16_t* in, std::size_t n, char16_t a, char16_t b,
   std::size_t i = 0;
 #if RUNEWEAVE_X86_64
   if (UseSse2()) {
-    const __m128i va = _mm_set1_epi16(static_cast<short>(a));
-    const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
-    const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
-    const __m128i vd = _mm_set1_epi16(static_cast<short>(d));
+    const AnyOf4 any_of(a, b, c, d);
     for (; n - i >= 8; i += 8) {
       const __m128i v = Load(in + i);
-      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)),
-                                       _mm_or_si128(_mm_cmpeq_epi16(v, vc), _mm_cmpeq_epi16(v, vd)));
-      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+      const unsigned mask = any_of.Mask(v);
       if (mask != 0) return i + UnitIndex(mask);
     }
   }
@@ -220,16 +230,11 @@ std::size_t CopyUntilAnyOf(const char16_t* in, std::size_t n, char16_t* out, cha
   std::size_t i = 0;
 #if RUNEWEAVE_X86_64
   if (UseSse2()) {
-    const __m128i va = _mm_set1_epi16(static_cast<short>(a));
-    const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
-    const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
-    const __m128i vd = _mm_set1_epi16(static_cast<short>(d));
+    const AnyOf4 any_of(a, b, c, d);
     for (; n - i >= 8; i += 8) {
       const __m128i v = Load(in + i);
       Store(out + i, v);
-      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)),
-                                       _mm_or_si128(_mm_cmpeq_epi16(v, vc), _mm_cmpeq_epi16(v, vd)));
-      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+      const unsigned mask = any_of.Mask(v);
       if (mask != 0) return i + UnitIndex(mask);
     }
   }
