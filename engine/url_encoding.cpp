@@ -41,6 +41,7 @@ constexpr std::array<UnitPattern, 256> kUrlPatterns = [] {
   }
   return table;
 }();
+constexpr ByteEscaper kUrlEscaper = MakeByteEscaper(kUrlPatterns);
 
 constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
@@ -48,7 +49,7 @@ constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; 
 // steps (see OutputBuffer).
 constexpr std::size_t kBlockUnits = 1024;
 // Room the vector steps write beyond what they keep.
-constexpr std::size_t kSlack = 8;
+constexpr std::size_t kSlack = 16;
 
 }  // namespace
 
@@ -72,7 +73,7 @@ std::u16string TURLEncoding::Encode(std::u16string_view text) const {
     const auto* bytes_end = reinterpret_cast<const unsigned char*>(
         WriteUtf8(text.substr(i, stop - i), reinterpret_cast<char*>(bytes)));
     char16_t* o = out.Room(3 * static_cast<std::size_t>(bytes_end - bytes) + 1);
-    for (const unsigned char* b = bytes; b < bytes_end; ++b) o = WritePattern(kUrlPatterns[*b], o);
+    o = WriteBytePatterns(kUrlEscaper, bytes, static_cast<std::size_t>(bytes_end - bytes), o);
     out.Commit(o);
     i = stop;
   }
@@ -95,6 +96,12 @@ std::string TURLEncoding::DecodeToBytes(std::u16string_view text) const {
     if (stop < n && IsHighSurrogate(text[stop - 1])) --stop;
     char* o = bytes.Room(3 * (stop - i) + kSlack);
     while (i < stop) {
+      if (fast) {
+        // Plain characters and the usual escapes, many at a time; the rest
+        // is left to the rules below.
+        i += ReadSimpleEscapes<true>(text.data() + i, stop - i, n - i, o);
+        if (i >= stop) break;
+      }
       const char16_t c = text[i];
       if (c == u'%') {
         // The usual escape, two hex digits, first.

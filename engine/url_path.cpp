@@ -40,10 +40,13 @@ constexpr std::array<UnitPattern, 256> kPathPatterns = [] {
   }
   return table;
 }();
+constexpr ByteEscaper kPathEscaper = MakeByteEscaper(kPathPatterns);
 
 // Code units converted per step, so that the result is filled in small
 // steps (see OutputBuffer).
 constexpr std::size_t kBlockUnits = 1024;
+// Room the vector steps write beyond what they keep.
+constexpr std::size_t kSlack = 16;
 
 constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -96,6 +99,34 @@ std::size_t CheckedRunEnd(std::u16string_view text, std::size_t i, Escaped escap
   return end;
 }
 
+// The length of a leading part of in[0, n) in which every surrogate is half
+// of a pair within it, eight units at a time; it may stop short of n (at
+// the latest before the first eight units that hold anything else), and
+// never between the two halves of a pair. The rest is for CheckedRunEnd,
+// which names the unpaired surrogate. Without vectors: 0.
+std::size_t PairedPrefix([[maybe_unused]] const char16_t* in, [[maybe_unused]] std::size_t n) noexcept {
+  std::size_t i = 0;
+#if RUNEWEAVE_X86_64
+  if (ActiveSimdLevel() >= SimdLevel::kSse2) {
+    const __m128i kind = _mm_set1_epi16(static_cast<short>(0xFC00));
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xD800));
+    const __m128i low = _mm_set1_epi16(static_cast<short>(0xDC00));
+    unsigned carry = 0;  // the mask bits of a high surrogate just before these eight units
+    for (; n - i >= 8; i += 8) {
+      const __m128i units = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), kind);
+      const unsigned highs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, high)));
+      const unsigned lows = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, low)));
+      // Two mask bits a unit: every high surrogate moved on by one unit
+      // lands exactly on the low ones.
+      if (((highs << 2 | carry) & 0xFFFFu) != lows) return carry != 0 ? i - 1 : i;
+      carry = highs >> 14;
+    }
+    if (carry != 0) return i - 1;  // what follows the last high surrogate is not looked at here
+  }
+#endif
+  return i;
+}
+
 // PathEncode in UTF-8: an ASCII character is its own byte, and every byte
 // of a longer UTF-8 sequence is escaped, so escaping the UTF-8 bytes one by
 // one is escaping character by character. Each block is checked for
@@ -110,7 +141,7 @@ std::u16string PathEncodeUtf8(std::u16string_view text) {
   while (i < n) {
     std::size_t stop = std::min(n, i + kBlockUnits);
     if (stop < n && IsHighSurrogate(text[stop - 1])) --stop;  // keep a pair together
-    for (std::size_t k = i; k < stop;) {
+    for (std::size_t k = i + PairedPrefix(text.data() + i, stop - i); k < stop;) {
       k += simd::FindAbove(text.data() + k, stop - k, 0xD800);
       if (k == stop) break;
       if (text[k] > 0xDFFF) {
@@ -122,7 +153,7 @@ std::u16string PathEncodeUtf8(std::u16string_view text) {
     const auto* bytes_end = reinterpret_cast<const unsigned char*>(
         WriteUtf8(text.substr(i, stop - i), reinterpret_cast<char*>(bytes)));
     char16_t* o = out.Room(3 * static_cast<std::size_t>(bytes_end - bytes) + 1);
-    for (const unsigned char* b = bytes; b < bytes_end; ++b) o = WritePattern(kPathPatterns[*b], o);
+    o = WriteBytePatterns(kPathEscaper, bytes, static_cast<std::size_t>(bytes_end - bytes), o);
     out.Commit(o);
     i = stop;
   }
@@ -181,8 +212,14 @@ std::string TIdURI::URLDecodeToBytes(std::u16string_view text, const ByteEncodin
       }
       std::size_t stop = std::min(n, i + kBlockUnits);
       if (stop < n && IsHighSurrogate(text[stop - 1])) --stop;  // keep a pair together
-      char* o = bytes.Room(3 * (stop - i));
+      char* o = bytes.Room(3 * (stop - i) + kSlack);
       while (i < stop) {
+        if (fast) {
+          // Plain characters and the usual escapes, many at a time; any
+          // other escape goes below.
+          i += ReadSimpleEscapes<false>(text.data() + i, stop - i, n - i, o);
+          if (i >= stop) break;
+        }
         const char16_t c = text[i];
         if (c == u'%') {
           // The usual escape, two hex digits, here; any other goes below.

@@ -294,5 +294,69 @@ TEST(UrlPath, GivesTheSameAtEveryVectorLevel) {
   }
 }
 
+std::u16string Repeat(std::u16string_view piece, std::size_t count) {
+  std::u16string text;
+  for (std::size_t k = 0; k < count; ++k) text += piece;
+  return text;
+}
+
+// Escapes packed together, as encoded paths mostly are, with one odd piece
+// at every offset of a few 16-unit steps; and each run cut at every length,
+// so that an escape is cut short at every place near the end.
+TEST(UrlPath, DenseEscapesGiveTheSameAtEveryVectorLevel) {
+  const std::u16string fillers[] = {u"a", u"%41", u"%c3%A9", u"/%E2%82%AC", u"%F0%9F%98%80"};
+  const std::u16string pieces[] = {
+      u"%", u"%4", u"%4 x", u"%zz", u"%%41", u"%u00E9", u"%U0041", u"%uD83D", u"%u4", u"%80", u"+",
+      u"é", u"😀", std::u16string(1, char16_t{0xD83D}), std::u16string(1, char16_t{0xDE00}),
+      std::u16string(1, u'\0')};
+  std::vector<std::u16string> texts;
+  for (const std::u16string& filler : fillers) {
+    const std::size_t span = 48 / filler.size() + 1;
+    for (const std::u16string& piece : pieces) {
+      for (std::u16string& text : testing::PieceAtEveryOffset(filler, piece, span)) texts.push_back(std::move(text));
+    }
+    const std::u16string run = Repeat(filler, span);
+    for (std::size_t length = 0; length <= run.size(); ++length) texts.push_back(run.substr(0, length));
+  }
+  for (const ByteEncoding* encoding : {static_cast<const ByteEncoding*>(nullptr), &k8BitByteEncoding}) {
+    EXPECT_TRUE(testing::SameOnEveryText(
+        texts, [&](const std::u16string& t) { return TIdURI::URLDecode(t, encoding); }, "URLDecode"));
+  }
+}
+
+// Every ASCII character in runs long enough for the vector steps, alone and
+// at every offset among characters that are always escaped, at every level.
+TEST(URLPathTest, EncodesEveryAsciiCharacterInLongRuns) {
+  for (const SimdLevel level : testing::SimdLevels()) {
+    const testing::ScopedSimdLevel scoped(level);
+    SCOPED_TRACE("level " + std::to_string(static_cast<int>(level)));
+    for (char16_t c = 0; c < 0x80; ++c) {
+      const std::u16string one = TIdURI::PathEncode(std::u16string(1, c));
+      ASSERT_EQ(TIdURI::PathEncode(std::u16string(40, c)), Repeat(one, 40)) << "U+" << std::hex << unsigned{c};
+      for (std::size_t offset = 0; offset <= 20; ++offset) {
+        const std::u16string text = std::u16string(offset, u'\u00E9') + c + std::u16string(20 - offset, u'\u20AC');
+        ASSERT_EQ(TIdURI::PathEncode(text), Repeat(u"%C3%A9", offset) + one + Repeat(u"%E2%82%AC", 20 - offset))
+            << "U+" << std::hex << unsigned{c} << " at " << std::dec << offset;
+      }
+    }
+  }
+}
+
+// Long runs of escapes starting at every phase of the codec's blocks, at
+// every vector level.
+TEST(URLPathTest, DecodesLongRunsOfEscapes) {
+  for (const SimdLevel level : testing::SimdLevels()) {
+    const testing::ScopedSimdLevel scoped(level);
+    SCOPED_TRACE("level " + std::to_string(static_cast<int>(level)));
+    for (std::size_t shift = 0; shift < 20; ++shift) {
+      const std::u16string lead(shift, u'a');
+      EXPECT_EQ(Show(TIdURI::URLDecode(lead + Repeat(u"%C3%A9", 700) + u"+%4")),
+                Show(lead + Repeat(u"\u00E9", 700) + u"+\x04"));
+      EXPECT_EQ(Show(TIdURI::URLDecode(lead + Repeat(u"%41", 700) + u"%u00E9%zz")),
+                Show(lead + Repeat(u"A", 700) + u"\u00E9"));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace runeweave
