@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -34,18 +35,40 @@ constexpr char16_t* WriteDecimal(std::uint16_t code, char16_t* out) noexcept {
 // steps (see OutputBuffer).
 constexpr std::size_t kBlockUnits = 1024;
 
-// The decimal digits of the codes below 1000, and in the fourth unit how
-// many there are, so one 8-byte store writes them.
-constexpr std::array<std::array<char16_t, 4>, 1000> kShortCodes = [] {
-  std::array<std::array<char16_t, 4>, 1000> table{};
+// Units whose codes TextToAsciiCodes looks at to size its result.
+constexpr std::size_t kSampleUnits = 4096;
+
+// The decimal digits of the codes below 1000 in the low units of a 64-bit
+// word, the units after them zero, so that one store writes a code and the
+// separator OR-ed in after it (the fast path works on little-endian words).
+constexpr std::array<std::uint64_t, 1000> kShortDigits = [] {
+  std::array<std::uint64_t, 1000> table{};
   for (unsigned code = 0; code < 1000; ++code) {
-    std::array<char16_t, 4> digits{};
-    const char16_t* end = WriteDecimal(static_cast<std::uint16_t>(code), digits.data());
-    digits[3] = static_cast<char16_t>(end - digits.data());
-    table[code] = digits;
+    char16_t digits[kMaxDecimalDigits] = {};
+    const char16_t* end = WriteDecimal(static_cast<std::uint16_t>(code), digits);
+    const std::size_t count = static_cast<std::size_t>(end - digits);
+    for (std::size_t k = 0; k < count; ++k) table[code] |= std::uint64_t{digits[k]} << (16 * k);
   }
   return table;
 }();
+
+// How many digits each of kShortDigits has, and one for the separator.
+constexpr std::array<std::uint8_t, 1000> kShortSteps = [] {
+  std::array<std::uint8_t, 1000> table{};
+  for (unsigned code = 0; code < 1000; ++code) table[code] = code < 10 ? 2 : code < 100 ? 3 : 4;
+  return table;
+}();
+
+// The two digits of 0-99, leading zero included, in the low units.
+constexpr std::array<std::uint64_t, 100> kDigitPairs = [] {
+  std::array<std::uint64_t, 100> table{};
+  for (unsigned pair = 0; pair < 100; ++pair) {
+    table[pair] = std::uint64_t{u'0' + pair / 10} | std::uint64_t{u'0' + pair % 10} << 16;
+  }
+  return table;
+}();
+
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
 constexpr std::array<char16_t, 2> kEscapeStart = {u'\\', u'u'};
 
@@ -58,6 +81,118 @@ constexpr std::array<std::array<char16_t, 2>, 256> kHexPairs = [] {
   return table;
 }();
 
+#if RUNEWEAVE_X86_64
+// Units the vector path of AsciiCodesToText looks at per step. A step ends
+// at most 32 pieces (a digit and a separator each), and writes at most 32
+// units (two at a time).
+constexpr std::size_t kScanUnits = 64;
+
+// The longest piece the vector path reads: eight digits (a code unit has
+// at most five, and leading zeros are allowed).
+constexpr std::size_t kMaxScanDigits = 8;
+
+// Eight zero lanes, then set lanes: the eight from index `count` keep the
+// last `count` (up to eight) units of a piece. Long enough for any count
+// below kScanUnits.
+alignas(16) constexpr std::array<std::uint16_t, 8 + kScanUnits + 8> kPieceLanes = [] {
+  std::array<std::uint16_t, 8 + kScanUnits + 8> lanes{};
+  for (std::size_t k = 8; k < lanes.size(); ++k) lanes[k] = 0xFFFF;
+  return lanes;
+}();
+
+// The digit values of the `count` digits that end just before `end` (which
+// has eight readable units before it), in the last `count` of eight 16-bit
+// lanes, the lanes before them zero.
+inline __m128i PieceDigits(const char16_t* end, std::size_t count) noexcept {
+  const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 8));
+  const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPieceLanes.data() + count));
+  return _mm_and_si128(_mm_sub_epi16(units, _mm_set1_epi16(u'0')), keep);
+}
+
+// Writes the low 16 bits of the values of two pieces' digits (from
+// PieceDigits) to out[0] and out[1]: pairs of digits, then fours, then all
+// eight, each step one multiply-add of neighbouring lanes.
+inline void WriteTwoValues(__m128i first, __m128i second, char16_t* out) noexcept {
+  const __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(first, _mm_set1_epi32(0x0001000A)),
+                                        _mm_madd_epi16(second, _mm_set1_epi32(0x0001000A)));
+  const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));
+  const __m128i values = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
+  const __m128i low_units = _mm_shufflelo_epi16(values, _MM_SHUFFLE(3, 3, 2, 0));
+  const std::uint32_t both = static_cast<std::uint32_t>(_mm_cvtsi128_si32(low_units));
+  std::memcpy(out, &both, sizeof(both));
+}
+
+// Bit k of the two masks set where unit k of the 16 at `p` equals
+// `separator` (eight copies), and where it is a decimal digit. The units are
+// packed to bytes with unsigned saturation: a unit above 0xFF becomes 0xFF
+// or (at or above 0x8000) 0x00, neither a digit, so the digits are found
+// among the bytes; so is a separator from 0x01 to 0xFE (`byte_separator`),
+// which no other unit becomes. Any other separator is compared unit by unit.
+template <bool byte_separator>
+inline void MarkUnits(const char16_t* p, __m128i separator, std::uint64_t& separators,
+                      std::uint64_t& digits) noexcept {
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+  const __m128i bytes = _mm_packus_epi16(low, high);
+  if constexpr (byte_separator) {
+    const __m128i separator_bytes = _mm_packus_epi16(separator, separator);
+    separators = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, separator_bytes)));
+  } else {
+    separators = static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(low, separator), _mm_cmpeq_epi16(high, separator))));
+  }
+  // Moved so that "0" to "9" are the ten lowest signed bytes.
+  const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - u'0')));
+  digits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(_mm_set1_epi8(-128 + 10), shifted)));
+}
+
+// Reads the pieces of one to eight decimal digits, each ended by the
+// separator, that follow one another from `at`, a piece's start with eight
+// readable units before it and kScanUnits after it; writes their code units
+// at `out`, and may write one unit more. Returns how many units it read
+// (through the last separator), 0 when the first piece is not such a piece.
+template <bool byte_separator>
+inline std::size_t ReadDigitPieces(const char16_t* at, __m128i separator, char16_t*& out) noexcept {
+  std::uint64_t separators = 0;
+  std::uint64_t digits = 0;
+  for (std::size_t k = 0; k < kScanUnits; k += 16) {
+    std::uint64_t s, d;
+    MarkUnits<byte_separator>(at + k, separator, s, d);
+    separators |= s << k;
+    digits |= d << k;
+  }
+  // Where the pieces stop being such pieces: a unit that is neither, a
+  // separator that ends an empty piece (the unit before `at` is a
+  // separator), and the ninth digit in a row.
+  const std::uint64_t empty = separators & (separators << 1 | 1);
+  const std::uint64_t two = digits & digits << 1;
+  const std::uint64_t four = two & two << 2;
+  const std::uint64_t eight = four & four << 4;
+  const std::uint64_t nine = eight & digits << 8;
+  const std::uint64_t stop = ~(separators | digits) | empty | nine;
+  // The separators before it end pieces of one to eight digits.
+  std::uint64_t ends = separators & ((stop & (0 - stop)) - 1);
+  if (ends == 0) return 0;
+  const std::size_t pieces = static_cast<std::size_t>(std::popcount(ends));
+  const std::size_t last = 63 - static_cast<std::size_t>(std::countl_zero(ends));
+  // Two pieces at a time; with an odd number the second of the last two
+  // reads the units before the end of the scan, and its unit is not kept.
+  std::size_t start = 0;
+  char16_t* o = out;
+  do {
+    const std::size_t first = static_cast<std::size_t>(std::countr_zero(ends));
+    ends &= ends - 1;
+    const std::size_t second = static_cast<std::size_t>(std::countr_zero(ends));
+    ends &= ends - 1;
+    WriteTwoValues(PieceDigits(at + first, first - start), PieceDigits(at + second, second - first - 1), o);
+    o += 2;
+    start = second + 1;
+  } while (ends != 0);
+  out += pieces;
+  return last + 1;
+}
+#endif
+
 // The value of the four hex digits at `p`, or -1 when any is not one.
 inline int EscapeCode(const char16_t* p) noexcept {
   const int high = HexPairValue(p[0], p[1]);
@@ -69,27 +204,58 @@ inline int EscapeCode(const char16_t* p) noexcept {
 
 std::u16string TextToAsciiCodes(std::u16string_view text, char16_t separator) {
   if (text.empty()) return {};
-  // Reserved for three digits per code and a separator, and a step's room;
-  // longer codes make the buffer grow.
-  OutputBuffer<char16_t> out(text.size() * 4 + kBlockUnits * (kMaxDecimalDigits + 1) + 1);
-  const bool fast = UseFastPaths();
+  // Reserved for three digits and a separator per code, and two more per
+  // code of 1000 and above (four or five digits) in the share the first
+  // units have of them, and a step's room; if the rest has more, the buffer
+  // grows.
+  const std::size_t sample = std::min(text.size(), kSampleUnits);
+  std::size_t long_codes = 0;
+  for (std::size_t k = 0; k < sample; ++k) long_codes += text[k] >= kShortDigits.size() ? 1 : 0;
+  if (sample < text.size()) long_codes *= text.size() / sample + 1;
+  OutputBuffer<char16_t> out(text.size() * 4 + long_codes * 2 + kBlockUnits * (kMaxDecimalDigits + 1) + 1);
+  const bool fast = kLittleEndian && UseFastPaths();
+  // The separator in the unit after a short code, by the code's step.
+  std::uint64_t separator_after[5] = {};
+  for (unsigned step = 1; step <= 4; ++step) {
+    separator_after[step] = std::uint64_t{separator} << (16 * (step - 1));
+  }
+  char16_t* p = nullptr;
   for (std::size_t i = 0; i < text.size(); i += kBlockUnits) {
     const std::size_t block = std::min(text.size() - i, kBlockUnits);
-    // Each code: up to five digits and its separator, and the 8-byte store
-    // of a short code writes one unit beyond.
-    char16_t* p = out.Room(block * (kMaxDecimalDigits + 1) + 1);
+    // Each code: up to five digits and its separator; the 8-byte stores of
+    // the fast path write up to one unit beyond.
+    p = out.Room(block * (kMaxDecimalDigits + 1) + 1);
+    if (!fast) {
+      for (std::size_t k = i; k < i + block; ++k) {
+        if (k != 0) *p++ = separator;
+        p = WriteDecimal(text[k], p);
+      }
+      out.Commit(p);
+      continue;
+    }
+    // The separator goes after every code, the last one taken back at the
+    // end: a short code and its separator are one store.
     for (std::size_t k = i; k < i + block; ++k) {
-      if (k != 0) *p++ = separator;
       const char16_t c = text[k];
-      if (fast && c < kShortCodes.size()) {
-        std::memcpy(p, kShortCodes[c].data(), sizeof(kShortCodes[c]));
-        p += kShortCodes[c][3];
+      if (c < kShortDigits.size()) {
+        const unsigned step = kShortSteps[c];
+        const std::uint64_t word = kShortDigits[c] | separator_after[step];
+        std::memcpy(p, &word, sizeof(word));
+        p += step;
       } else {
-        p = WriteDecimal(c, p);
+        // 1000 and above: the hundreds (10 to 655) as a short code, then
+        // the last two digits and the separator.
+        const unsigned high = c / 100u;
+        std::memcpy(p, &kShortDigits[high], sizeof(kShortDigits[high]));
+        p += kShortSteps[high] - 1;
+        const std::uint64_t word = kDigitPairs[c - high * 100u] | separator_after[3];
+        std::memcpy(p, &word, sizeof(word));
+        p += 3;
       }
     }
     out.Commit(p);
   }
+  if (fast) out.Commit(p - 1);  // no separator after the last code
   return std::move(out).Finish();
 }
 
@@ -104,16 +270,42 @@ std::u16string AsciiCodesToText(std::u16string_view text, char16_t separator) {
   // A digit as separator would end a number; then every piece goes by the
   // general rule.
   const bool digit_separator = static_cast<unsigned>(separator - u'0') < 10u || !UseFastPaths();
+#if RUNEWEAVE_X86_64
+  const bool vector = !digit_separator && ActiveSimdLevel() >= SimdLevel::kSse2;
+  const __m128i separator_units = _mm_set1_epi16(static_cast<short>(separator));
+  const bool byte_separator = separator >= 0x01 && separator <= 0xFE;
+  std::size_t vector_from = 8;
+#endif
+  // The room a vector step needs: it writes at most 32 units (kScanUnits /
+  // 2). The last room, up to the bound, may be smaller; the pieces left then
+  // go one at a time.
+  constexpr std::size_t kStepRoom = 32;
   std::size_t i = 0;  // where the current piece starts
   while (i < n) {
-    if (p == limit) {
+    if (static_cast<std::size_t>(limit - p) < kStepRoom) {
       if (p != nullptr) out.Commit(p);
       const std::size_t room = std::min(bound - out.size(), kBlockUnits);
       p = out.Room(room);
       limit = p + room;
     }
-    // The usual piece: one to nine decimal digits and then the separator or
-    // the end, which StrToInt reads as this same number.
+#if RUNEWEAVE_X86_64
+    // Runs of short pieces of digits, a step at a time, where the eight
+    // units before the piece and kScanUnits from it can be read. After a
+    // piece it cannot take, the next try is a step's units later, so that
+    // a text of such pieces is not scanned again at each one.
+    if (vector && i >= vector_from && n - i >= kScanUnits &&
+        static_cast<std::size_t>(limit - p) >= kStepRoom) {
+      const std::size_t read = byte_separator ? ReadDigitPieces<true>(text.data() + i, separator_units, p)
+                                              : ReadDigitPieces<false>(text.data() + i, separator_units, p);
+      if (read != 0) {
+        i += read;
+        continue;
+      }
+      vector_from = i + kScanUnits;
+    }
+#endif
+    // One piece. The usual one: one to nine decimal digits and then the
+    // separator or the end, which StrToInt reads as this same number.
     unsigned value = 0;
     std::size_t k = i;
     while (!digit_separator && k < n && k - i < 9 && static_cast<unsigned>(text[k] - u'0') < 10u) {

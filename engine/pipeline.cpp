@@ -68,7 +68,8 @@ std::u16string ConvertText(std::u16string_view scheme, Direction direction,
   }
   if (scheme == u"ASCII Code") {
     if (encode) return TextToAsciiCodes(input, u' ');
-    const char16_t separator = input.find(u'-') != std::u16string_view::npos ? u'-' : u' ';
+    const bool dashes = simd::FindAnyOf(input.data(), input.size(), u'-', u'-', u'-', u'-') < input.size();
+    const char16_t separator = dashes ? u'-' : u' ';
     return AsciiCodesToText(input, separator);
   }
   if (scheme == u"Unicode Escaping") {

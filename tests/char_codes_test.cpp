@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "errors.h"
 #include "simd_levels.h"
@@ -190,6 +193,51 @@ TEST(CharCodes, GivesTheSameAtEveryVectorLevel) {
   escaped.insert(escaped.end(), odd_escapes.begin(), odd_escapes.end());
   EXPECT_TRUE(testing::SameOnEveryText(escaped, [](const std::u16string& t) { return UnicodeEscapesToText(t); },
                                        "UnicodeEscapesToText"));
+}
+
+// Long code texts that mostly take the vector path of AsciiCodesToText,
+// with the pieces it hands back to the integer rule mixed in now and then,
+// so that a text often fails (or recovers) after many steps: digits of
+// every length around the longest piece it reads, leading zeros, empty
+// pieces, values above 65535, signs, prefixes, spaces, units that are
+// digits elsewhere and units at or above 0x8000. Every level must give the
+// plain outcome, the message of the first bad piece included. Codes of every
+// unit, written with separators of every range, likewise.
+TEST(CharCodes, ReadsAndWritesLongCodeTextsTheSameAtEveryLevel) {
+  std::mt19937 rng(4711);
+  const std::u16string odd[] = {u"",       u"+7",       u"-7",        u" 7",      u"7 ",       u"$41",
+                                u"x41",    u"0X41",     u"\u00E9",    u"\u0660",  u"\uFF17",   u"\u8030",
+                                u"\uFFFF7", u"7\uFFFF",  u"7\u0100",   u"7\t",     u"65536",    u"99999999",
+                                u"123456789", u"0000065", u"00000065", u"000000065", u"2147483648", u"4294967361"};
+  const auto digits = [&](std::size_t count) {
+    std::u16string piece;
+    for (std::size_t k = 0; k < count; ++k) piece += static_cast<char16_t>(u'0' + rng() % 10);
+    return piece;
+  };
+  for (const char16_t separator : {u' ', u'-', u'0', u'\0', u'\u00FF', u'\uFF0C'}) {
+    std::vector<std::u16string> texts;
+    for (int round = 0; round < 150; ++round) {
+      const std::size_t pieces = rng() % 600;
+      const std::size_t odd_per_mille = round % 3 == 0 ? 0 : 1 + rng() % 30;
+      std::u16string text;
+      for (std::size_t k = 0; k < pieces; ++k) {
+        if (k != 0) text += separator;
+        text += rng() % 1000 < odd_per_mille ? odd[rng() % std::size(odd)] : digits(1 + rng() % 9);
+      }
+      if (rng() % 2 == 0) text += separator;
+      texts.push_back(std::move(text));
+    }
+    EXPECT_TRUE(testing::SameOnEveryText(
+        texts, [&](const std::u16string& t) { return AsciiCodesToText(t, separator); }, "AsciiCodesToText"));
+  }
+
+  std::u16string every_unit;
+  for (int code = 0; code <= 0xFFFF; ++code) every_unit += static_cast<char16_t>(code);
+  std::shuffle(every_unit.begin(), every_unit.end(), rng);
+  for (const char16_t separator : {u' ', u'-', u'\0', u'\uFFFF'}) {
+    EXPECT_TRUE(testing::SameAtEveryLevel([&] { return TextToAsciiCodes(every_unit, separator); },
+                                          "TextToAsciiCodes(every unit)"));
+  }
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ TEST(Pipeline, SchemeTableSteps) {
   const Case cases[] = {
       {"the road of one keystroke", u"Base64", kEncode, u"Hi", true, u"SGk="},
       {"ASCII Code picks - as separator", u"ASCII Code", kDecode, u"72-105", true, u"Hi"},
+      {"ASCII Code picks - in a long text", u"ASCII Code", kDecode, u"72-105-72-105-72-105", true, u"HiHiHi"},
       {"ASCII Code picks space otherwise", u"ASCII Code", kDecode, u"72 105", true, u"Hi"},
       {"ASCII Code encodes with spaces", u"ASCII Code", kEncode, u"Hi", true, u"72 105"},
       {"Binary trims before decoding", u"Binary", kDecode, u"  01000001 01000010  ", true, u"AB"},
