@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "byte_encoding.h"
 #include "simd_levels.h"
@@ -322,6 +323,120 @@ TEST(QuotedPrintable, GivesTheSameAtEveryVectorLevel) {
         texts, [&](const std::u16string& t) { return TIdDecoderQuotedPrintable::DecodeString(t, encoding); },
         "DecodeString"));
   }
+}
+
+// Byte strings for comparing the byte-level codecs across vector levels:
+// each piece at every offset of a run of filler (so around the 16-byte steps
+// and the 70-column soft break), and long random mixes that cross the
+// 1024-byte blocks.
+std::vector<std::string> ByteEdgeTexts(const std::vector<std::string>& pieces, const std::string& filler,
+                                       std::size_t span, std::mt19937& rng, int random_count,
+                                       std::size_t long_pieces) {
+  std::vector<std::string> texts;
+  for (const std::string& piece : pieces) {
+    for (std::string& text : testing::PieceAtEveryOffset(filler, piece, span)) texts.push_back(std::move(text));
+  }
+  std::vector<std::string> pool = pieces;
+  for (int k = 0; k < 6; ++k) pool.push_back(filler);
+  for (int i = 0; i < random_count; ++i) {
+    texts.push_back(testing::RandomPieces(rng, pool, static_cast<std::size_t>(rng() % (long_pieces + 1))));
+  }
+  return texts;
+}
+
+bool EncodeBytesSameAtEveryLevel(const std::vector<std::string>& texts) {
+  for (const std::string& bytes : texts) {
+    if (!testing::SameAtEveryLevel([&] { return TIdEncoderQuotedPrintable().EncodeBytes(bytes); },
+                                   "EncodeBytes(" + ShowBytes(bytes.substr(0, 80)) + ", " +
+                                       std::to_string(bytes.size()) + " bytes)")) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool DecodeBytesSameAtEveryLevel(const std::vector<std::string>& texts) {
+  for (const std::string& bytes : texts) {
+    if (!testing::SameAtEveryLevel([&] { return TIdDecoderQuotedPrintable().DecodeBytes(bytes); },
+                                   "DecodeBytes(" + ShowBytes(bytes.substr(0, 80)) + ", " +
+                                       std::to_string(bytes.size()) + " bytes)")) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The encoder's vector steps against the plain rule on bytes: escapes,
+// "." (escaped only when it opens an output line), spaces and tabs right
+// before every kind of line end and at the very end, and lines of every
+// length around the soft break, mostly literal or mostly escaped.
+TEST(QuotedPrintable, EncodesBytesTheSameAtEveryVectorLevel) {
+  std::mt19937 rng(2045);
+  const std::vector<std::string> pieces = {
+      "=",    ".",     " ",    "\t",    " \r\n", "\t\n", " \r",  "\r",   "\n",  "\r\n", "\n\r",
+      "\xC3", "\xFF",  "\x7F", "\x1F",  ".\r\n", " .",   "\t\t", "  \n", "~",   std::string(1, '\0'),
+      "\xE2\x82\xAC "};
+  std::vector<std::string> texts = ByteEdgeTexts(pieces, "a", 90, rng, 200, 1500);
+  // Escape-heavy filler: soft breaks fall on every offset of a step.
+  for (std::string& text : ByteEdgeTexts(pieces, "\xD0", 40, rng, 100, 1500)) texts.push_back(std::move(text));
+  // A line of `length` bytes, then a space or a dot and a line end, for
+  // lines of literal bytes and of escapes alike.
+  for (const char* fill : {"x", "\x80", "x\x80", "xx=", "x.", "x "}) {
+    const std::string run = fill;
+    for (std::size_t length = 0; length < 110; ++length) {
+      std::string line;
+      while (line.size() < length) line += run;
+      line.resize(length);
+      for (const char* end : {" \r\n", "\t\n", ".\r", " ", ".", "\r\n.", ""}) texts.push_back(line + end + line);
+    }
+  }
+  // Around the 1024-byte blocks.
+  for (std::size_t length = 1000; length < 1060; ++length) {
+    texts.push_back(std::string(length, 'b') + " \r\n" + std::string(40, '\xC3'));
+    std::string mixed;
+    while (mixed.size() < length) mixed += pieces[rng() % pieces.size()] + "abcdefghijk";
+    mixed.resize(length);
+    texts.push_back(mixed);
+  }
+  EXPECT_TRUE(EncodeBytesSameAtEveryLevel(texts));
+}
+
+// The decoder's vector steps against the plain rule on bytes: every kind of
+// "=" (escapes in either case, "=20" before a line end or not, soft breaks
+// of one or two CR/LF bytes, a "=" followed by anything else or ending the
+// text) at every offset, near the trimmed white space at the end, and
+// across the 1024-byte blocks.
+TEST(QuotedPrintable, DecodesBytesTheSameAtEveryVectorLevel) {
+  std::mt19937 rng(37);
+  const std::vector<std::string> pieces = {
+      "=3D",   "=c3",  "=C3=A9", "=FF",    "=00",   "=20",  "=20\r\n", "=20\n\r", "=20\n\n", "=\r\n", "=\n",
+      "=\r",   "=\n\n", "=\r\r", "=\r\n\r\n", "= ",  "=\t",  "=",       "==",      "==41",    "=4",   "=4G",
+      "=G1",   "=g",   "=9",     "=:",     "=@",    "=`",   "=f",      "=F0",     " ",       "\t",   "\r\n",
+      "\n",    "\r",   " \r\n",  "\x80",   "=\x80", "=A\x80", std::string(1, '\0')};
+  std::vector<std::string> texts = ByteEdgeTexts(pieces, "a", 40, rng, 300, 1500);
+  // The same with white space and line ends trailing at the end of the text.
+  for (const std::string& piece : pieces) {
+    for (std::string& text : testing::PieceAtEveryOffset(std::string("b"), piece, 24)) {
+      for (const char* end : {" ", "\r\n", " \t\r\n ", "=", "= "}) texts.push_back(text + end);
+    }
+  }
+  // Escapes back to back, so that steps end inside an escape at every
+  // offset; and a bad "=" after a run of them.
+  for (std::size_t count = 0; count < 24; ++count) {
+    std::string escapes;
+    for (std::size_t k = 0; k < count; ++k) escapes += k % 3 == 0 ? "=E2" : k % 3 == 1 ? "=82" : "x";
+    for (const char* end : {"", "=", "=Z", "=\r\nq", "=20\r\nq", "=20q", "=2"}) {
+      texts.push_back(escapes + end + std::string(20, 'c'));
+    }
+  }
+  // Around the 1024-byte blocks.
+  for (std::size_t length = 990; length < 1060; ++length) {
+    std::string text;
+    while (text.size() < length) text += pieces[rng() % pieces.size()] + "abcdefg";
+    text.resize(length);
+    texts.push_back(text + "=41=42=43" + std::string(30, 'd'));
+  }
+  EXPECT_TRUE(DecodeBytesSameAtEveryLevel(texts));
 }
 
 }  // namespace
