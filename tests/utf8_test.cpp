@@ -233,5 +233,62 @@ TEST(Utf8, EncoderGivesTheSameAtEveryVectorLevel) {
   }
 }
 
+// Code points of four bytes are converted in vector steps too, as two
+// units: sequences of every kind around them, at every offset of a step,
+// and cut short where the conversion's blocks meet.
+TEST(Utf8, DecodersGiveTheSameAroundFourByteSequences) {
+  for (const std::string filler : {"\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF", "\xF0\x90\x80\x80" "a"}) {
+    for (const std::string& piece : kUtf8Pieces) {
+      for (const std::string& bytes : testing::PieceAtEveryOffset(filler, piece, 40)) {
+        ASSERT_TRUE(DecodersSameAtEveryLevel(bytes));
+      }
+    }
+  }
+  std::mt19937 rng(4);
+  const std::vector<std::string> valid = {"a", " ", "\xC3\xA9", "\xE6\xBC\xA2", "\xF0\x9F\x98\x80",
+                                          "\xF0\x9F\x9A\x80", "\xF3\xA0\x80\x81", "\xF4\x8F\xBF\xBF"};
+  const std::string cut[] = {"\xF0\x9F\x98", "\xF0\x9F", "\xF0", "\xE6\xBC", "\xC3"};
+  for (int i = 0; i < 60; ++i) {
+    std::string bytes = testing::RandomPieces(rng, valid, 2000 + rng() % 5000);
+    if (i % 2 == 1) {
+      // A sequence cut short just before, at or after where a block of the
+      // conversion may end.
+      const std::size_t edge = i % 4 == 1 ? 8192 : 16384;
+      const std::size_t at = std::min<std::size_t>(bytes.size(), edge - 4 + rng() % 8);
+      bytes.insert(at, cut[rng() % std::size(cut)]);
+    }
+    ASSERT_TRUE(DecodersSameAtEveryLevel(bytes));
+    if (i % 2 == 0) {
+      ASSERT_EQ(EncodeUtf8(DecodeUtf8Strict(bytes)), bytes);
+    }
+  }
+}
+
+// The halves of a pair are encoded apart in vector steps: unpaired halves
+// next to pairs, in runs of every length, at every offset of a step and at
+// the end of the text.
+TEST(Utf8, EncoderGivesTheSameAroundSurrogates) {
+  const std::u16string pieces[] = {u"\xD83D", u"\xDE00", u"\xDBFF\xDFFF", u"\xD800\xDC00",
+                                   u"\xD83D\xD83D\xDE00", u"\xD83D\xDE00\xDE00", u"\xDE00\xD83D"};
+  const auto same = [](const std::u16string& text) {
+    return testing::SameAtEveryLevel([&] { return EncodeUtf8(text); }, Show(text.substr(0, 60)));
+  };
+  for (const std::u16string filler : {u"\U0001F600", u"\u00E9\U0001F680"}) {
+    for (const std::u16string& piece : pieces) {
+      for (const std::u16string& text : testing::PieceAtEveryOffset(filler, piece, 40)) {
+        ASSERT_TRUE(same(text));
+      }
+    }
+  }
+  // Dense random mixes of every length from empty to a few steps, and long
+  // ones across the encoder's blocks.
+  std::mt19937 rng(8);
+  const std::vector<std::u16string> pool = {u"a", u"\u00E9", u"\u07FF", u"\u0800", u"\uFFFF",
+                                            u"\xD83D", u"\xDE00", u"\U0001F600", u"\U0010FFFF"};
+  for (int i = 0; i < 400; ++i) {
+    ASSERT_TRUE(same(testing::RandomPieces(rng, pool, i < 200 ? static_cast<std::size_t>(i) : 3000 + rng() % 3000)));
+  }
+}
+
 }  // namespace
 }  // namespace runeweave
