@@ -510,12 +510,6 @@ RUNEWEAVE_SSSE3 std::size_t CountUnitsSsse3(const unsigned char* p, std::size_t 
   return units;
 }
 
-// Converts [p, stop), which is well-formed UTF-8 on its own, to `o`; writes
-// at most one unit per byte plus kSlack. Returns the end of what it wrote.
-//
-// Each step depends on the one before (where it starts), so the bytes are
-// cut in two at a lead byte and the two halves are converted side by side,
-// the second written after as many units as the first gives.
 // The constants of DecodeTwoStepsAvx2. They are made once and hidden from
 // the compiler, which would otherwise build each again from an immediate at
 // every step (several instructions on the busiest port) instead of keeping
@@ -584,6 +578,12 @@ __attribute__((target("avx2"), always_inline)) inline void DecodeTwoStepsAvx2(co
   q += b.consumed;
 }
 
+// Converts [p, stop), which is well-formed UTF-8 on its own, to `o`; writes
+// at most one unit per byte plus kSlack. Returns the end of what it wrote.
+//
+// Each step depends on the one before (where it starts), so the bytes are
+// cut in two at a lead byte and the two halves are converted side by side,
+// the second written after as many units as the first gives.
 RUNEWEAVE_SSSE3 char16_t* DecodeWellFormedSsse3(const unsigned char* p, const unsigned char* stop,
                                                 char16_t* o) {
   const unsigned char* mid = p + (stop - p) / 2;
