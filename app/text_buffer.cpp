@@ -85,6 +85,29 @@ bool ScanBoxText(const char16_t* units, qsizetype size, qsizetype& i, qsizetype 
   return true;
 }
 
+// Copies `n` units to memory that will not be read again soon (a big
+// text's copy, of which a box shows a screenful): the vector stores go
+// past the cache instead of reading each line of the target in first.
+void CopyPast(char16_t* to, const char16_t* from, qsizetype n) {
+#if defined(__SSE2__)
+  qsizetype i = 0;
+  while (i < n && reinterpret_cast<std::uintptr_t>(to + i) % 16 != 0) {
+    to[i] = from[i];
+    ++i;
+  }
+  for (; n - i >= 32; i += 32) {
+    for (int k = 0; k < 32; k += 8) {
+      _mm_stream_si128(reinterpret_cast<__m128i*>(to + i + k),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + k)));
+    }
+  }
+  _mm_sfence();
+  std::memcpy(to + i, from + i, static_cast<std::size_t>(n - i) * sizeof(char16_t));
+#else
+  std::memcpy(to, from, static_cast<std::size_t>(n) * sizeof(char16_t));
+#endif
+}
+
 template <typename OnLine>
 bool ScanBoxText(QStringView text, OnLine on_line) {
   qsizetype i = 0;
@@ -117,7 +140,7 @@ std::optional<IndexedText> IndexBoxText(std::u16string_view text) {
   qsizetype i = 0;
   for (qsizetype from = 0; from < size; from += kPiece) {
     const qsizetype to = std::min(size, from + kPiece);
-    std::memcpy(copy + from, text.data() + from, static_cast<std::size_t>(to - from) * sizeof(char16_t));
+    CopyPast(copy + from, text.data() + from, to - from);
     if (!ScanBoxText(text.data(), size, i, to, [&indexed](qsizetype start) {
           indexed.line_starts.push_back(static_cast<std::uint32_t>(start));
         })) {

@@ -329,7 +329,7 @@ void RegisterAll() {
     const bool plain = editor == TextBox::Editor::kPlainTextEdit;
     const std::string editor_name = EditorName(editor);
     for (const qsizetype size : {kMiB, 10 * kMiB}) {
-      const int iterations = plain ? 3 : size > kMiB ? 11 : 31;
+      const int iterations = plain ? 3 : 31;
       for (std::u16string_view scheme : runeweave::kSchemeNames) {
         const std::string scheme_name = runeweave::EncodeUtf8(scheme);
         benchmark::RegisterBenchmark(
