@@ -7,10 +7,11 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "qt_text.h"
+#include "simd.h"
 #include "text_box.h"
 
 namespace runeweave {
@@ -24,39 +25,62 @@ constexpr qsizetype kWordWindow = 1024;
 // Longer than any grapheme cluster met in practice.
 constexpr qsizetype kClusterWindow = 64;
 
-// One bit for each of the 32 units from `units`, set where the unit is at
-// or below CR.
+// ControlsIn32(units): one bit for each of the 32 units from `units`, set
+// where the unit is at or below CR.
 #if defined(__SSE2__)
-inline __attribute__((always_inline)) std::uint32_t ControlsIn32(const char16_t* units) {
-  // Unsigned saturating subtraction leaves zero exactly for units <= 13.
-  const __m128i thirteen = _mm_set1_epi16(13);
-  const __m128i zero = _mm_setzero_si128();
-  __m128i low[4];
-  for (int i = 0; i < 4; ++i) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 8 * i));
-    low[i] = _mm_cmpeq_epi16(_mm_subs_epu16(block, thirteen), zero);
+struct Sse2Controls {
+  static inline __attribute__((always_inline)) std::uint32_t ControlsIn32(const char16_t* units) {
+    // Unsigned saturating subtraction leaves zero exactly for units <= 13.
+    const __m128i thirteen = _mm_set1_epi16(13);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i low[4];
+    for (int i = 0; i < 4; ++i) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 8 * i));
+      low[i] = _mm_cmpeq_epi16(_mm_subs_epu16(block, thirteen), zero);
+    }
+    const auto first = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low[0], low[1])));
+    const auto second = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low[2], low[3])));
+    return first | (second << 16);
   }
-  const auto first = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low[0], low[1])));
-  const auto second = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low[2], low[3])));
-  return first | (second << 16);
-}
+};
+using PlainControls = Sse2Controls;
 #else
-inline __attribute__((always_inline)) std::uint32_t ControlsIn32(const char16_t* units) {
-  std::uint32_t mask = 0;
-  for (int i = 0; i < 32; ++i) mask |= static_cast<std::uint32_t>(units[i] <= u'\r') << i;
-  return mask;
-}
+struct PlainControls {
+  static inline std::uint32_t ControlsIn32(const char16_t* units) {
+    std::uint32_t mask = 0;
+    for (int i = 0; i < 32; ++i) mask |= static_cast<std::uint32_t>(units[i] <= u'\r') << i;
+    return mask;
+  }
+};
+#endif
+
+#if defined(__x86_64__)
+struct Avx2Controls {
+  static inline __attribute__((target("avx2"))) std::uint32_t ControlsIn32(const char16_t* units) {
+    const __m256i thirteen = _mm256_set1_epi16(13);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low = _mm256_cmpeq_epi16(
+        _mm256_subs_epu16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(units)), thirteen), zero);
+    const __m256i high = _mm256_cmpeq_epi16(
+        _mm256_subs_epu16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(units + 16)), thirteen), zero);
+    // The pack works in each 128-bit half; the permutation puts the units
+    // back in order.
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi16(low, high), 0xD8);
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(packed));
+  }
+};
 #endif
 
 // Checks that units [i, stop) of a text of `size` units are in box form,
 // calling on_line(start) for the start of each line after the first. `i`
 // ends at `stop`, or one past it when a CR LF pair spans it.
-template <typename OnLine>
-bool ScanBoxText(const char16_t* units, qsizetype size, qsizetype& i, qsizetype stop, OnLine on_line) {
+template <typename Controls, typename OnLine>
+inline __attribute__((always_inline)) bool ScanBoxTextWith(const char16_t* units, qsizetype size, qsizetype& i,
+                                                           qsizetype stop, OnLine& on_line) {
   // Thirty-two units at a time, looking only at those at or below CR.
   while (i + 32 <= stop) {
     qsizetype next = i + 32;
-    for (std::uint32_t controls = ControlsIn32(units + i); controls != 0; controls &= controls - 1) {
+    for (std::uint32_t controls = Controls::ControlsIn32(units + i); controls != 0; controls &= controls - 1) {
       const qsizetype at = i + std::countr_zero(controls);
       const char16_t c = units[at];
       if (c == 0 || c == u'\n') return false;
@@ -83,6 +107,22 @@ bool ScanBoxText(const char16_t* units, qsizetype size, qsizetype& i, qsizetype 
     }
   }
   return true;
+}
+
+#if defined(__x86_64__)
+template <typename OnLine>
+__attribute__((target("avx2"))) bool ScanBoxTextAvx2(const char16_t* units, qsizetype size, qsizetype& i,
+                                                     qsizetype stop, OnLine& on_line) {
+  return ScanBoxTextWith<Avx2Controls>(units, size, i, stop, on_line);
+}
+#endif
+
+template <typename OnLine>
+bool ScanBoxText(const char16_t* units, qsizetype size, qsizetype& i, qsizetype stop, OnLine on_line) {
+#if defined(__x86_64__)
+  if (ActiveSimdLevel() >= SimdLevel::kAvx2) return ScanBoxTextAvx2(units, size, i, stop, on_line);
+#endif
+  return ScanBoxTextWith<PlainControls>(units, size, i, stop, on_line);
 }
 
 // Copies `n` units to memory that will not be read again soon (a big

@@ -15,6 +15,7 @@
 
 #include "app_errors.h"
 #include "qt_text.h"
+#include "simd.h"
 #include "text_box_widget.h"
 #include "text_buffer.h"
 #include "text_view.h"
@@ -153,15 +154,20 @@ void TestTextBox::boxFormIndexMatchesTheRule() {
       }
     }
     const auto expected = LineStartsByTheRule(text);
-    const auto shared = runeweave::IndexBoxText(text);
-    const auto copied = runeweave::IndexBoxText(View(text));
-    QCOMPARE(shared.has_value(), expected.has_value());
-    QCOMPARE(copied.has_value(), expected.has_value());
-    QCOMPARE(runeweave::IsBoxText(text), expected.has_value());
-    if (!expected) continue;
-    QVERIFY(shared->line_starts == *expected);
-    QVERIFY(copied->line_starts == *expected);
-    QCOMPARE(copied->text, text);
+    // Every vector width the processor has, down to none.
+    for (int level = static_cast<int>(runeweave::SupportedSimdLevel()); level >= 0; --level) {
+      runeweave::SetSimdLevel(static_cast<runeweave::SimdLevel>(level));
+      const auto shared = runeweave::IndexBoxText(text);
+      const auto copied = runeweave::IndexBoxText(View(text));
+      QCOMPARE(shared.has_value(), expected.has_value());
+      QCOMPARE(copied.has_value(), expected.has_value());
+      QCOMPARE(runeweave::IsBoxText(text), expected.has_value());
+      if (!expected) continue;
+      QVERIFY(shared->line_starts == *expected);
+      QVERIFY(copied->line_starts == *expected);
+      QCOMPARE(copied->text, text);
+    }
+    runeweave::SetSimdLevel(runeweave::SupportedSimdLevel());
   }
 }
 
