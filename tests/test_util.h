@@ -24,6 +24,13 @@ namespace runeweave::testing {
 // A UTF-8 literal as UTF-16 text (the literal must be well-formed).
 inline std::u16string U(std::string_view utf8) { return DecodeUtf8Strict(utf8); }
 
+// `piece`, `count` times over.
+inline std::u16string Repeat(std::u16string_view piece, std::size_t count) {
+  std::u16string text;
+  for (std::size_t k = 0; k < count; ++k) text += piece;
+  return text;
+}
+
 // Printable form of a text for failure messages: non-ASCII and controls as
 // \uXXXX.
 inline std::string Show(std::u16string_view text) {

@@ -14,6 +14,7 @@ namespace runeweave {
 namespace {
 
 using testing::RandomText;
+using testing::Repeat;
 using testing::Show;
 using testing::U;
 
@@ -261,12 +262,6 @@ TEST(UrlEncoding, GivesTheSameAtEveryVectorLevel) {
   std::vector<std::u16string> encoded;
   for (const std::u16string& text : texts) encoded.push_back(codec.Encode(text));
   EXPECT_TRUE(testing::SameOnEveryText(encoded, [&](const std::u16string& t) { return codec.Decode(t); }, "Decode"));
-}
-
-std::u16string Repeat(std::u16string_view piece, std::size_t count) {
-  std::u16string text;
-  for (std::size_t k = 0; k < count; ++k) text += piece;
-  return text;
 }
 
 // Escapes packed together, as encoded text mostly is, with one odd piece at

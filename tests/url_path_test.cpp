@@ -17,6 +17,7 @@ namespace runeweave {
 namespace {
 
 using testing::RandomText;
+using testing::Repeat;
 using testing::Show;
 using testing::U;
 
@@ -292,12 +293,6 @@ TEST(UrlPath, GivesTheSameAtEveryVectorLevel) {
     EXPECT_TRUE(testing::SameOnEveryText(
         texts, [&](const std::u16string& t) { return TIdURI::URLDecode(t, encoding); }, "URLDecode"));
   }
-}
-
-std::u16string Repeat(std::u16string_view piece, std::size_t count) {
-  std::u16string text;
-  for (std::size_t k = 0; k < count; ++k) text += piece;
-  return text;
 }
 
 // Escapes packed together, as encoded paths mostly are, with one odd piece
