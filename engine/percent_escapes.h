@@ -8,9 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "simd.h"
 #include "text_helpers.h"
+#include "utf8.h"
 
 #if RUNEWEAVE_X86_64
 #include <tmmintrin.h>
@@ -48,6 +50,17 @@ inline char16_t* WritePattern(const UnitPattern& pattern, char16_t* o) noexcept 
 inline char16_t* WriteEscapes(const unsigned char* bytes, std::size_t n, char16_t* o) noexcept {
   for (std::size_t i = 0; i < n; ++i) o = WritePattern(kEscapePatterns[bytes[i]], o);
   return o;
+}
+
+// Writes the run of units from U+0080 up that starts at text[i] and ends
+// before `stop` (or before an ASCII unit) as UTF-8 at `o`, and returns where
+// the run ends. A surrogate pair never straddles the run's ends: ASCII units
+// and `stop`, a block's end, bound it.
+inline std::size_t WriteNonAsciiRun(std::u16string_view text, std::size_t i, std::size_t stop, char*& o) noexcept {
+  std::size_t end = i + 1;
+  while (end < stop && text[end] >= 0x80) ++end;
+  o = WriteUtf8(text.substr(i, end - i), o);
+  return end;
 }
 
 // ---- Writing many at once ----------------------------------------------------

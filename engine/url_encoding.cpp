@@ -139,13 +139,8 @@ std::string TURLEncoding::DecodeToBytes(std::u16string_view text) const {
         i += plain;
         o += plain;
       } else {
-        // A run of characters at or above U+0080 converted at once: a pair
-        // never straddles the run's ends, since ASCII characters and the
-        // block's end bound it.
-        std::size_t end = i + 1;
-        while (end < stop && text[end] >= 0x80) ++end;
-        o = WriteUtf8(text.substr(i, end - i), o);
-        i = end;
+        // A run of characters at or above U+0080 converted at once.
+        i = WriteNonAsciiRun(text, i, stop, o);
       }
     }
     bytes.Commit(o);

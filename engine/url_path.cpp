@@ -234,12 +234,8 @@ std::string TIdURI::URLDecodeToBytes(std::u16string_view text, const ByteEncodin
           i += ascii;
           o += ascii;
         } else {
-          // A run of other characters in UTF-8, bounded by ASCII and the
-          // block's end, so a pair stays whole.
-          std::size_t end = i + 1;
-          while (end < stop && text[end] >= 0x80) ++end;
-          o = WriteUtf8(text.substr(i, end - i), o);
-          i = end;
+          // A run of other characters in UTF-8.
+          i = WriteNonAsciiRun(text, i, stop, o);
         }
       }
       bytes.Commit(o);
