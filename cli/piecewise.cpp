@@ -4,9 +4,14 @@
 #include <string>
 
 #include "binary_codec.h"
+#include "byte_encoding.h"
 #include "char_codes.h"
 #include "errors.h"
+#include "html_encoding.h"
 #include "pipeline.h"
+#include "quoted_printable.h"
+#include "simd.h"
+#include "simple_cipher.h"
 #include "text_file.h"
 #include "text_helpers.h"
 #include "url_encoding.h"
@@ -15,10 +20,6 @@
 
 namespace runeweave::cli {
 namespace {
-
-// Input bytes decoded per piece: small enough that each piece's buffers
-// (up to 17 units per character for "Binary") are reused from the heap.
-constexpr std::size_t kPieceBytes = std::size_t{256} << 10;
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
@@ -81,7 +82,7 @@ std::size_t Ready(Cut cut, std::u16string_view pending, std::size_t from, bool a
 // appends the next piece to `pending` and returns false once there is none.
 class TextPieces {
  public:
-  explicit TextPieces(std::string_view body) : body_(body) {}
+  TextPieces(std::string_view body, std::size_t piece_bytes) : body_(body), piece_bytes_(piece_bytes) {}
 
   // Room for the whole text in `pending` (never more units than bytes):
   // should the text offer no place to cut, it grows to all of it without
@@ -91,7 +92,7 @@ class TextPieces {
 
   bool Next(std::u16string& pending) {
     if (body_.empty()) return false;
-    std::size_t size = std::min(body_.size(), kPieceBytes);
+    std::size_t size = std::min(body_.size(), piece_bytes_);
     while (size < body_.size() && (static_cast<unsigned char>(body_[size]) & 0xC0) == 0x80) ++size;
     pending += DecodeUtf8Strict(body_.substr(0, size));
     body_.remove_prefix(size);
@@ -100,6 +101,7 @@ class TextPieces {
 
  private:
   std::string_view body_;
+  std::size_t piece_bytes_;
 };
 
 // The body of a file that loads as UTF-8 (after any byte-order mark), or
@@ -117,7 +119,56 @@ enum class DecodeCut {
   kEscapeOf6,       // "Unicode Escaping" ("\uXXXX"), "URL Path Encoding" ("%uXXXX", "%XX")
   kEscapeOf3,       // "URL Encoding" ("%XX", "%%")
   kAfterSeparator,  // "ASCII Code", "Binary": codes between separators
+  kHtml,            // "HTML Encoding": see HtmlCutAfter
+  kQuotedPrintable, // "Quoted-Printable Encoding": see QuotedPrintableCut
 };
+
+// Whether "HTML Encoding" decoding may cut right after `c`: the decoder
+// reads every reference that starts before it to the same end as in the
+// whole text. A numeric reference "&#" reads up to the next ";" (or the
+// end of the text) and is one only when everything before that may be part
+// of a number; a named one is "&" and a fixed name ending in ";". So after
+// a ";", every reference before has ended; after a character that is no
+// part of any number or name (nor "&" or "#"), every one before has either
+// ended or, in the piece as in the whole text, holds that character and is
+// no reference.
+bool HtmlCutAfter(char16_t c) {
+  if (c == u';') return true;
+  if (c == u'&' || c == u'#' || c == u' ' || c == u'+' || c == u'-' || c == u'$' || c == u'x' || c == u'X') {
+    return false;
+  }
+  if (HexDigitValue(c) >= 0) return false;
+  // The letters of "quot;", "amp;", "lt;" and "gt;".
+  return std::u16string_view(u"quotamplg").find(c) == std::u16string_view::npos;
+}
+
+// The last place at or after `from` where "Quoted-Printable Encoding"
+// decoding may cut `pending`, or 0. Every "=" starts a step of the decoder
+// (no step reads past a "=" it did not start with), and a step reads at
+// most "=XX" and two line-end bytes. The whole text's trailing white space
+// is trimmed, so a piece must not end in white space. Two kinds of place:
+// right after an escape "=XX" of a byte other than 00 (removed with "Remove
+// Null Characters") and 20 (which looks at what follows); or after a
+// character that is not white space with no "=" among the eight before the
+// cut, which keeps the last five characters free of "=" even when "=00"
+// codes before them are removed.
+std::size_t QuotedPrintableCut(std::u16string_view pending, std::size_t from) {
+  const auto white = [](char16_t c) { return c == u'\r' || c == u'\n' || c == u'\t' || c == u' '; };
+  for (std::size_t k = pending.size(); k > from; --k) {
+    if (k >= 3 && pending[k - 3] == u'=') {
+      const int high = HexDigitValue(pending[k - 2]);
+      const int low = HexDigitValue(pending[k - 1]);
+      if (high >= 0 && low >= 0 && high * 16 + low != 0x00 && high * 16 + low != 0x20) return k;
+    }
+    const std::size_t window_start = k >= 8 ? k - 8 : 0;
+    const char16_t c = pending[k - 1];
+    if (!white(c) && c != u'=' &&
+        std::u16string_view(pending).substr(window_start, k - window_start).find(u'=') == std::u16string_view::npos) {
+      return k;
+    }
+  }
+  return 0;
+}
 
 // Up to where `pending` can be decoded now (all of it at the end); `from`
 // as for Ready.
@@ -142,6 +193,14 @@ std::size_t DecodeReady(DecodeCut cut, std::u16string_view pending, std::size_t 
       }
       return 0;
     }
+    case DecodeCut::kHtml: {
+      for (std::size_t k = pending.size(); k > from; --k) {
+        if (HtmlCutAfter(pending[k - 1])) return k;
+      }
+      return 0;
+    }
+    case DecodeCut::kQuotedPrintable:
+      return QuotedPrintableCut(pending, from);
   }
   return 0;
 }
@@ -167,21 +226,178 @@ class TextSaver {
   std::u16string held_;
 };
 
+// The number of bytes at the end of `bytes` that begin a UTF-8 sequence
+// without completing it, so that more bytes could still make it whole.
+std::size_t IncompleteUtf8Tail(std::string_view bytes) {
+  for (std::size_t k = 1; k <= 3 && k <= bytes.size(); ++k) {
+    const auto lead = static_cast<unsigned char>(bytes[bytes.size() - k]);
+    if (lead >= 0x80 && lead <= 0xBF) continue;  // a continuation byte
+    const std::size_t length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length <= k) return 0;  // no lead byte, or its sequence is all there
+    if (k >= 2) {
+      // The second byte's range depends on the lead (no overlong forms, no
+      // surrogates, nothing above U+10FFFF).
+      const auto second = static_cast<unsigned char>(bytes[bytes.size() - k + 1]);
+      const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+      const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+      if (second < low || second > high) return 0;
+    }
+    return k;
+  }
+  return 0;
+}
+
+// Saves decoded bytes a piece at a time as the text their lenient reading
+// gives would be saved: well-formed UTF-8 as it is, anything else with each
+// ill-formed part as U+FFFD. A sequence cut at the end of a piece waits for
+// the rest from the next, so it is read as in the whole.
+class Utf8Saver {
+ public:
+  explicit Utf8Saver(const ByteSink& sink) : sink_(sink) {}
+  int Save(std::string bytes, bool last) {
+    bytes.insert(0, held_);
+    held_.clear();
+    if (!last) {
+      const std::size_t keep = IncompleteUtf8Tail(bytes);
+      held_.assign(bytes, bytes.size() - keep, keep);
+      bytes.resize(bytes.size() - keep);
+    }
+    if (bytes.empty()) return 0;
+    if (IsWellFormedUtf8(bytes)) return sink_(bytes);
+    return sink_(EncodeForSave(DecodeUtf8Lenient(bytes)));
+  }
+
+ private:
+  const ByteSink& sink_;
+  std::string held_;
+};
+
+// Writes output a megabyte at a time, however small the pieces handed to it.
+class BufferedSink {
+ public:
+  explicit BufferedSink(const ByteSink& sink) : sink_(sink) {}
+  int Add(std::string_view bytes) {
+    if (bytes.size() >= kFlushBytes) {
+      // Large enough to go as it is.
+      if (const int status = Flush()) return status;
+      return sink_(bytes);
+    }
+    buffer_ += bytes;
+    return buffer_.size() >= kFlushBytes ? Flush() : 0;
+  }
+  int Flush() {
+    if (buffer_.empty()) return 0;
+    const int status = sink_(buffer_);
+    buffer_.clear();
+    return status;
+  }
+
+ private:
+  static constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+  const ByteSink& sink_;
+  std::string buffer_;
+};
+
+// "Simple Encryption" ENCODE: the cipher runs on over the file's bytes,
+// which are the text's UTF-8, a piece at a time.
+int EncryptPiecewise(std::string_view body, std::uint16_t key, const ByteSink& sink, std::size_t piece_bytes) {
+  std::uint16_t state = key;
+  std::string hex;
+  for (std::size_t at = 0; at < body.size(); at += piece_bytes) {
+    const std::string_view piece = body.substr(at, piece_bytes);
+    hex.resize(2 * piece.size());
+    EncryptBytes(piece, state, hex.data());
+    if (const int status = sink(hex)) return status;
+  }
+  return 0;
+}
+
+// "Simple Encryption" DECODE: the text line by line (lines end at CR LF, a
+// lone CR or a lone LF; an empty last line is not counted), each line
+// decrypted from the key as it comes and followed by CR LF. A long line is
+// decrypted a piece at a time; its bytes are kept until it ends, since a bad
+// pair anywhere makes the whole line empty.
+int DecryptPiecewise(std::string_view body, std::uint16_t key, const ByteSink& sink, std::size_t piece_bytes) {
+  BufferedSink out(sink);
+  std::uint16_t state = key;
+  std::string plain;       // the current line's bytes so far
+  bool bad = false;        // a bad pair was met in the current line
+  bool started = false;    // some of the current line was decrypted already
+  const auto end_line = [&]() {
+    int status = 0;
+    if (!bad) {
+      status = IsWellFormedUtf8(plain) ? out.Add(plain) : out.Add(EncodeForSave(DecodeUtf8Lenient(plain)));
+    }
+    if (status == 0) status = out.Add("\r\n");
+    plain.clear();
+    state = key;
+    bad = started = false;
+    return status;
+  };
+  const auto decrypt = [&](std::u16string_view hex) {
+    if (!bad && !hex.empty()) bad = !DecryptPairs(hex, state, plain);
+  };
+
+  TextPieces pieces(body, piece_bytes);
+  std::u16string pending;
+  while (true) {
+    const bool at_end = !pieces.Next(pending);
+    const std::u16string_view rest(pending);
+    std::size_t pos = 0;
+    while (true) {
+      const std::size_t brk =
+          pos + simd::FindAnyOf(rest.data() + pos, rest.size() - pos, u'\r', u'\n', u'\r', u'\n');
+      // Without a line end in what is left, or with a CR at its very end
+      // that may be the first half of CR LF: the whole pairs go now, and
+      // an odd unit waits for the next piece.
+      if (brk == rest.size() || (!at_end && rest[brk] == u'\r' && brk + 1 == rest.size())) {
+        const std::size_t stop = brk;
+        if (at_end) {
+          if (started || stop > pos) {
+            decrypt(rest.substr(pos, stop - pos));
+            if (const int status = end_line()) return status;
+          }
+          pos = stop;
+        } else {
+          const std::size_t pairs = (stop - pos) & ~std::size_t{1};
+          // A line longer than a piece may be most of the text: room for
+          // its bytes once, rather than growing step by step (room never
+          // written costs nothing).
+          if (plain.capacity() < body.size() / 2) plain.reserve(body.size() / 2);
+          decrypt(rest.substr(pos, pairs));
+          started = started || pairs > 0;
+          pos += pairs;
+        }
+        break;
+      }
+      decrypt(rest.substr(pos, brk - pos));
+      if (const int status = end_line()) return status;
+      pos = brk + (rest[brk] == u'\r' && brk + 1 < rest.size() && rest[brk + 1] == u'\n' ? 2 : 1);
+    }
+    pending.erase(0, pos);
+    if (at_end) break;
+  }
+  return out.Flush();
+}
+
 }  // namespace
 
-std::optional<int> EncodePiecewise(const Options& options, std::string_view file_bytes, const ByteSink& sink) {
+std::optional<int> EncodePiecewise(const Options& options, std::string_view file_bytes, const ByteSink& sink,
+                                   std::size_t piece_bytes) {
   if (options.command != Command::kEncode || options.box) return std::nullopt;
+  const bool cipher = options.scheme == u"Simple Encryption";
   const std::optional<Cut> cut = CutOf(options.scheme);
-  if (!cut) return std::nullopt;
+  if (!cut && !cipher) return std::nullopt;
   // The first load attempt: UTF-8 after any byte-order mark. Other inputs
   // are loaded whole.
   const std::optional<std::string_view> body = Utf8Body(file_bytes);
   if (!body) return std::nullopt;
+  if (cipher) return EncryptPiecewise(*body, options.key, sink, piece_bytes);
 
   std::u16string pending;
   std::size_t searched = 0;  // no place to cut in pending before this
   bool first = true;         // no piece's codes written yet
-  TextPieces pieces(*body);
+  TextPieces pieces(*body, piece_bytes);
   pieces.Reserve(pending);
   while (true) {
     const bool at_end = !pieces.Next(pending);
@@ -203,13 +419,17 @@ std::optional<int> EncodePiecewise(const Options& options, std::string_view file
   }
 }
 
-std::optional<int> DecodePiecewise(const Options& options, std::string_view file_bytes, const ByteSink& sink) {
+std::optional<int> DecodePiecewise(const Options& options, std::string_view file_bytes, const ByteSink& sink,
+                                   std::size_t piece_bytes) {
   if (options.command != Command::kDecode || options.box) return std::nullopt;
   DecodeCut cut;
   char16_t mark = 0;
   const std::u16string_view scheme = options.scheme;
-  // "Simple Encryption" would go line by line, but its cipher text is one
-  // line (the whole input is encrypted at once), so it is decoded whole.
+  if (scheme == u"Simple Encryption") {
+    const std::optional<std::string_view> body = Utf8Body(file_bytes);
+    if (!body) return std::nullopt;
+    return DecryptPiecewise(*body, options.key, sink, piece_bytes);
+  }
   if (scheme == u"Unicode Escaping") {
     cut = DecodeCut::kEscapeOf6;
     mark = u'\\';
@@ -221,6 +441,10 @@ std::optional<int> DecodePiecewise(const Options& options, std::string_view file
     mark = u'%';
   } else if (scheme == u"ASCII Code" || scheme == u"Binary") {
     cut = DecodeCut::kAfterSeparator;
+  } else if (scheme == u"HTML Encoding") {
+    cut = DecodeCut::kHtml;
+  } else if (scheme == u"Quoted-Printable Encoding") {
+    cut = DecodeCut::kQuotedPrintable;
   } else {
     return std::nullopt;
   }
@@ -242,15 +466,18 @@ std::optional<int> DecodePiecewise(const Options& options, std::string_view file
   // end; the URL decoders collect bytes, read as UTF-8 only at the end,
   // since a character's escapes may be cut apart.
   const bool bytes_out = scheme == u"URL Encoding" || scheme == u"URL Path Encoding";
-  const bool can_fail = scheme != u"Unicode Escaping";
+  const bool can_fail = cut == DecodeCut::kEscapeOf6 ? scheme != u"Unicode Escaping"
+                                                     : cut != DecodeCut::kHtml && cut != DecodeCut::kQuotedPrintable;
   std::string collected;
   const ByteSink collect = [&](std::string_view piece) {
     collected += piece;
     return 0;
   };
   TextSaver saver(can_fail ? collect : sink);
+  // Quoted-printable decodes to bytes read as UTF-8 (leniently) whole.
+  Utf8Saver byte_saver(sink);
 
-  TextPieces pieces(*body);
+  TextPieces pieces(*body, piece_bytes);
   std::u16string pending;
   pieces.Reserve(pending);
   std::size_t searched = 0;  // as in EncodePiecewise
@@ -272,6 +499,18 @@ std::optional<int> DecodePiecewise(const Options& options, std::string_view file
           if (!codes.empty()) {
             std::u16string text = scheme == u"Binary" ? BinaryToText(codes) : AsciiCodesToText(codes, mark);
             if (const int status = saver.Save(std::move(text), at_end)) return status;
+          }
+        } else if (cut == DecodeCut::kQuotedPrintable) {
+          // "=00" codes removed as from the whole text: none is cut apart.
+          std::u16string removed;
+          std::u16string_view codes = head;
+          if (options.remove_nulls && simd::FindSequence(head.data(), head.size(), u"=00", 3) < head.size()) {
+            removed = RemoveNullCodes(head);
+            codes = removed;
+          }
+          const std::string bytes = k8BitByteEncoding.ToBytes(codes);
+          if (const int status = byte_saver.Save(TIdDecoderQuotedPrintable().DecodeBytes(bytes), at_end)) {
+            return status;
           }
         } else {
           std::u16string text = ConvertText(scheme, Direction::kDecode, head, options.remove_nulls, options.key);

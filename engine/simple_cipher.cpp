@@ -30,13 +30,31 @@ constexpr std::uint8_t Mask(std::uint16_t state) noexcept {
 constexpr std::size_t kBlockBytes = 4096;
 
 // The two upper-case hex digits of every byte.
-constexpr std::array<std::array<char16_t, 2>, 256> kHexPairs = [] {
-  std::array<std::array<char16_t, 2>, 256> table{};
+template <typename CharT>
+constexpr std::array<std::array<CharT, 2>, 256> kHexPairs = [] {
+  std::array<std::array<CharT, 2>, 256> table{};
   for (unsigned b = 0; b < 256; ++b) {
-    table[b] = {static_cast<char16_t>(kHexDigits[b >> 4]), static_cast<char16_t>(kHexDigits[b & 15])};
+    table[b] = {static_cast<CharT>(kHexDigits[b >> 4]), static_cast<CharT>(kHexDigits[b & 15])};
   }
   return table;
 }();
+
+// Encrypts the `count` bytes at `p` from `state` into two hex digits each
+// at `out`; returns the end of what was written.
+template <typename CharT>
+CharT* EncryptRun(const unsigned char* p, std::size_t count, std::uint16_t& state16, CharT* out) noexcept {
+  // The state in 32 bits: only its low 16 bits are ever read, and bits
+  // above them never reach those through the additions and the product.
+  std::uint32_t state = state16;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::uint32_t cipher = p[k] ^ ((state >> 8) & 0xFF);
+    state = (state + cipher) * kStateMultiplier + kStateAddend;
+    std::memcpy(out, kHexPairs<CharT>[cipher].data(), sizeof(kHexPairs<CharT>[cipher]));
+    out += 2;
+  }
+  state16 = static_cast<std::uint16_t>(state);
+  return out;
+}
 
 // Decrypts the `count` bytes spelled by the 2 * count hex digits at `hex`
 // into `out`, advancing `state`; false when a pair is not two hex digits.
@@ -136,23 +154,26 @@ bool DecryptBlock(const char16_t* hex, std::size_t count, std::uint16_t& state,
 
 std::u16string EncryptText(std::u16string_view text, std::uint16_t key) {
   const std::string plain = EncodeUtf8(text);
-  const auto* p = reinterpret_cast<const unsigned char*>(plain.data());
   OutputBuffer<char16_t> out(plain.size() * 2);
-  // The state in 32 bits: only its low 16 bits are ever read, and bits
-  // above them never reach those through the additions and the product.
-  std::uint32_t state = key;
+  std::uint16_t state = key;
   for (std::size_t i = 0; i < plain.size(); i += kBlockBytes) {
     const std::size_t block = std::min(plain.size() - i, kBlockBytes);
     char16_t* o = out.Room(2 * block);
-    for (std::size_t k = i; k < i + block; ++k) {
-      const std::uint32_t cipher = p[k] ^ ((state >> 8) & 0xFF);
-      state = (state + cipher) * kStateMultiplier + kStateAddend;
-      std::memcpy(o, kHexPairs[cipher].data(), sizeof(kHexPairs[cipher]));
-      o += 2;
-    }
-    out.Commit(o);
+    out.Commit(EncryptRun(reinterpret_cast<const unsigned char*>(plain.data()) + i, block, state, o));
   }
   return std::move(out).Finish();
+}
+
+char* EncryptBytes(std::string_view plain, std::uint16_t& state, char* out) noexcept {
+  return EncryptRun(reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), state, out);
+}
+
+bool DecryptPairs(std::u16string_view hex, std::uint16_t& state, std::string& plain) {
+  const std::size_t count = hex.size() / 2;
+  const std::size_t start = plain.size();
+  plain.resize(start + count);
+  auto* o = reinterpret_cast<unsigned char*>(plain.data() + start);
+  return DecryptBlock(hex.data(), count, state, o);
 }
 
 std::u16string DecryptText(std::u16string_view line, std::uint16_t key) {

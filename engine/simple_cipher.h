@@ -26,6 +26,19 @@ inline constexpr std::uint16_t kStateAddend = 0x7F4B;      // 32587
 // UTF-8 byte (unpaired surrogates as U+FFFD), one line. Never fails.
 std::u16string EncryptText(std::u16string_view text, std::uint16_t key);
 
+// EncryptText going on from `state`: the cipher of the UTF-8 bytes `plain`,
+// two upper-case hex digits per byte written at `out` (room for
+// 2 * plain.size()), with `state` left where the next byte starts. A text
+// given in pieces this way, `state` starting as the key, gives its
+// EncryptText piece by piece. Returns the end of what was written.
+char* EncryptBytes(std::string_view plain, std::uint16_t& state, char* out) noexcept;
+
+// DecryptText of a line given in pieces: the whole pairs of `hex` (a last
+// single unit is ignored), going on from `state`, their plain bytes
+// appended to `plain`. False, with `plain` and `state` left in no
+// particular order, when a pair is not two hex digits.
+bool DecryptPairs(std::u16string_view hex, std::uint16_t& state, std::string& plain);
+
 // One line of cipher text back to text. Pairs of characters are read while
 // both exist (a last single character is ignored); a pair that is not two
 // hex digits (either case) makes the whole line decode to "". The bytes are
