@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "binary_codec.h"
 #include "byte_encoding.h"
@@ -30,12 +31,11 @@ enum class Cut {
   kAnywhere,          // code unit by code unit ("HTML Encoding", "Unicode Escaping")
   kCharacters,        // never inside a surrogate pair ("URL Encoding", "URL Path Encoding")
   kSeparated,         // anywhere, a space between the pieces' codes ("Binary", "ASCII Code")
-  kLines,             // after a line end ("Quoted-Printable Encoding")
 };
 
-// The schemes whose ENCODE works piece by piece, and how. "Base64" has a
-// path of its own, and "Simple Encryption" carries its state from byte to
-// byte, so it is encoded whole.
+// The schemes whose ENCODE works piece by piece on the text, and how.
+// "Base64", "Quoted-Printable Encoding" and "Simple Encryption" work on the
+// file's bytes instead.
 std::optional<Cut> CutOf(std::u16string_view scheme) {
   if (scheme == u"HTML Encoding" || scheme == u"Unicode Escaping") return Cut::kAnywhere;
   // Decoded UTF-8 holds no unpaired surrogate, so "URL Path Encoding",
@@ -44,38 +44,14 @@ std::optional<Cut> CutOf(std::u16string_view scheme) {
   // Their codes are joined by single spaces: "A" and "B" give "65" and "66",
   // and "AB" gives "65 66".
   if (scheme == u"Binary" || scheme == u"ASCII Code") return Cut::kSeparated;
-  // Each line is encoded on its own (its soft breaks counted from its
-  // start) and followed by CR LF, and a line end at the end of the text
-  // starts no further line: the lines of the pieces are the lines of the
-  // text as long as no piece ends inside a CR LF pair.
-  if (scheme == u"Quoted-Printable Encoding") return Cut::kLines;
   return std::nullopt;
 }
 
 // How much of `pending` can be encoded now: all of it at the end of the
-// text, else up to the last place the scheme may be cut. `from` is where the
-// search for that place may stop: the caller has looked at what comes
-// before it already (so a text without any place to cut is not searched
-// again and again as it grows).
-std::size_t Ready(Cut cut, std::u16string_view pending, std::size_t from, bool at_end) {
-  if (at_end) return pending.size();
-  switch (cut) {
-    case Cut::kAnywhere:
-    case Cut::kSeparated:
-      return pending.size();
-    case Cut::kCharacters:
-      return !pending.empty() && IsHighSurrogate(pending.back()) ? pending.size() - 1 : pending.size();
-    case Cut::kLines: {
-      // After the last LF, or after the last CR that is known not to be
-      // followed by an LF (so not a CR at the very end).
-      for (std::size_t k = pending.size(); k > from; --k) {
-        const char16_t c = pending[k - 1];
-        if (c == u'\n' || (c == u'\r' && k < pending.size())) return k;
-      }
-      return 0;
-    }
-  }
-  return 0;
+// text, else up to the last place the scheme may be cut.
+std::size_t Ready(Cut cut, std::u16string_view pending, bool at_end) {
+  if (at_end || cut != Cut::kCharacters) return pending.size();
+  return !pending.empty() && IsHighSurrogate(pending.back()) ? pending.size() - 1 : pending.size();
 }
 
 // The input as text, a piece of whole UTF-8 sequences at a time: each call
@@ -152,26 +128,30 @@ bool HtmlCutAfter(char16_t c) {
 // character that is not white space with no "=" among the eight before the
 // cut, which keeps the last five characters free of "=" even when "=00"
 // codes before them are removed.
-std::size_t QuotedPrintableCut(std::u16string_view pending, std::size_t from) {
-  const auto white = [](char16_t c) { return c == u'\r' || c == u'\n' || c == u'\t' || c == u' '; };
+// Works on the text's units or, for an ASCII text, on its bytes.
+template <typename CharT>
+std::size_t QuotedPrintableCut(std::basic_string_view<CharT> pending, std::size_t from) {
+  const auto unit = [](CharT c) { return static_cast<char16_t>(static_cast<std::make_unsigned_t<CharT>>(c)); };
+  const auto white = [](CharT c) { return c == '\r' || c == '\n' || c == '\t' || c == ' '; };
   for (std::size_t k = pending.size(); k > from; --k) {
-    if (k >= 3 && pending[k - 3] == u'=') {
-      const int high = HexDigitValue(pending[k - 2]);
-      const int low = HexDigitValue(pending[k - 1]);
+    if (k >= 3 && pending[k - 3] == '=') {
+      const int high = HexDigitValue(unit(pending[k - 2]));
+      const int low = HexDigitValue(unit(pending[k - 1]));
       if (high >= 0 && low >= 0 && high * 16 + low != 0x00 && high * 16 + low != 0x20) return k;
     }
     const std::size_t window_start = k >= 8 ? k - 8 : 0;
-    const char16_t c = pending[k - 1];
-    if (!white(c) && c != u'=' &&
-        std::u16string_view(pending).substr(window_start, k - window_start).find(u'=') == std::u16string_view::npos) {
+    const CharT c = pending[k - 1];
+    if (!white(c) && c != '=' && pending.substr(window_start, k - window_start).find('=') == pending.npos) {
       return k;
     }
   }
   return 0;
 }
 
-// Up to where `pending` can be decoded now (all of it at the end); `from`
-// as for Ready.
+// Up to where `pending` can be decoded now (all of it at the end). `from`
+// is where the search for a place to cut may stop: the caller has looked at
+// what comes before it already (so a text without any place to cut is not
+// searched again and again as it grows).
 std::size_t DecodeReady(DecodeCut cut, std::u16string_view pending, std::size_t from, char16_t mark,
                         bool at_end) {
   if (at_end) return pending.size();
@@ -298,6 +278,82 @@ class BufferedSink {
   std::string buffer_;
 };
 
+// The length of the next piece of `rest`: all of it when it is no longer
+// than `piece_bytes`, else up to the last place `cut` (given a prefix of
+// `rest`, it returns the end of the last place there, or 0) finds in the
+// first `piece_bytes`, or, with none there, in twice as many, and so on.
+template <typename CutFn>
+std::size_t NextPiece(std::string_view rest, std::size_t piece_bytes, const CutFn& cut) {
+  for (std::size_t window = piece_bytes; window < rest.size(); window *= 2) {
+    if (const std::size_t k = cut(rest.substr(0, window))) return k;
+  }
+  return rest.size();
+}
+
+// "Quoted-Printable Encoding" ENCODE on the file's bytes, which are the
+// text's UTF-8, a piece of whole lines at a time. Each line is encoded on
+// its own (its soft breaks counted from its start) and followed by CR LF,
+// and a line end at the end of the text starts no further line, so the
+// lines of the pieces are the lines of the text as long as no piece ends
+// inside a CR LF pair.
+int EncodeQuotedPrintablePiecewise(std::string_view body, const ByteSink& sink, std::size_t piece_bytes) {
+  const TIdEncoderQuotedPrintable encoder;
+  while (!body.empty()) {
+    const std::size_t size = NextPiece(body, piece_bytes, [&](std::string_view window) -> std::size_t {
+      // After an LF, or after a CR that no LF follows.
+      for (std::size_t k = window.size(); k > 0; --k) {
+        if (window[k - 1] == '\n' || (window[k - 1] == '\r' && body[k] != '\n')) return k;
+      }
+      return 0;
+    });
+    if (const int status = sink(encoder.EncodeBytes(body.substr(0, size)))) return status;
+    body.remove_prefix(size);
+  }
+  return 0;
+}
+
+// Where "=00" first stands in `bytes`, or bytes.size().
+std::size_t FindNullCode(std::string_view bytes) {
+  return simd::FindSequence(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                            reinterpret_cast<const unsigned char*>("=00"), 3);
+}
+
+// `bytes` without its "=00" codes (left to right, as RemoveNullCodes).
+std::string RemoveNullCodeBytes(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t at; (at = FindNullCode(bytes)) < bytes.size();) {
+    out.append(bytes.substr(0, at));
+    bytes.remove_prefix(at + 3);
+  }
+  out.append(bytes);
+  return out;
+}
+
+// "Quoted-Printable Encoding" DECODE of an ASCII file, whose bytes are the
+// bytes the decoder reads (one per character), cut where
+// QuotedPrintableCut allows.
+int DecodeQuotedPrintablePiecewise(std::string_view body, bool remove_nulls, const ByteSink& sink,
+                                   std::size_t piece_bytes) {
+  const TIdDecoderQuotedPrintable decoder;
+  Utf8Saver saver(sink);
+  while (true) {
+    const std::size_t size = NextPiece(body, piece_bytes, [](std::string_view window) {
+      return QuotedPrintableCut(window, 0);
+    });
+    const bool last = size == body.size();
+    std::string_view piece = body.substr(0, size);
+    std::string removed;
+    if (remove_nulls && FindNullCode(piece) < piece.size()) {
+      removed = RemoveNullCodeBytes(piece);
+      piece = removed;
+    }
+    if (const int status = saver.Save(decoder.DecodeBytes(piece), last)) return status;
+    body.remove_prefix(size);
+    if (last) return 0;
+  }
+}
+
 // "Simple Encryption" ENCODE: the cipher runs on over the file's bytes,
 // which are the text's UTF-8, a piece at a time.
 int EncryptPiecewise(std::string_view body, std::uint16_t key, const ByteSink& sink, std::size_t piece_bytes) {
@@ -386,22 +442,23 @@ std::optional<int> EncodePiecewise(const Options& options, std::string_view file
                                    std::size_t piece_bytes) {
   if (options.command != Command::kEncode || options.box) return std::nullopt;
   const bool cipher = options.scheme == u"Simple Encryption";
+  const bool quoted_printable = options.scheme == u"Quoted-Printable Encoding";
   const std::optional<Cut> cut = CutOf(options.scheme);
-  if (!cut && !cipher) return std::nullopt;
+  if (!cut && !cipher && !quoted_printable) return std::nullopt;
   // The first load attempt: UTF-8 after any byte-order mark. Other inputs
   // are loaded whole.
   const std::optional<std::string_view> body = Utf8Body(file_bytes);
   if (!body) return std::nullopt;
   if (cipher) return EncryptPiecewise(*body, options.key, sink, piece_bytes);
+  if (quoted_printable) return EncodeQuotedPrintablePiecewise(*body, sink, piece_bytes);
 
   std::u16string pending;
-  std::size_t searched = 0;  // no place to cut in pending before this
-  bool first = true;         // no piece's codes written yet
+  bool first = true;  // no piece's codes written yet
   TextPieces pieces(*body, piece_bytes);
   pieces.Reserve(pending);
   while (true) {
     const bool at_end = !pieces.Next(pending);
-    const std::size_t ready = Ready(*cut, pending, searched, at_end);
+    const std::size_t ready = Ready(*cut, pending, at_end);
     if (ready > 0) {
       // None of these encoders fails on decoded UTF-8.
       std::u16string result = ConvertText(options.scheme, Direction::kEncode,
@@ -412,9 +469,6 @@ std::optional<int> EncodePiecewise(const Options& options, std::string_view file
       if (const int status = sink(EncodeForSave(result))) return status;
       pending.erase(0, ready);
     }
-    // Nothing before the last unit is a place to cut (a CR at the end may
-    // still turn out to be one).
-    searched = pending.empty() ? 0 : pending.size() - 1;
     if (at_end) return 0;
   }
 }
@@ -450,6 +504,10 @@ std::optional<int> DecodePiecewise(const Options& options, std::string_view file
   }
   std::optional<std::string_view> body = Utf8Body(file_bytes);
   if (!body) return std::nullopt;
+  if (cut == DecodeCut::kQuotedPrintable &&
+      simd::AsciiPrefix(reinterpret_cast<const unsigned char*>(body->data()), body->size()) == body->size()) {
+    return DecodeQuotedPrintablePiecewise(*body, options.remove_nulls, sink, piece_bytes);
+  }
   if (scheme == u"ASCII Code") {
     // The separator is "-" when the whole text holds one (in UTF-8 the byte
     // 2D is only ever that character), else a space.
@@ -480,7 +538,7 @@ std::optional<int> DecodePiecewise(const Options& options, std::string_view file
   TextPieces pieces(*body, piece_bytes);
   std::u16string pending;
   pieces.Reserve(pending);
-  std::size_t searched = 0;  // as in EncodePiecewise
+  std::size_t searched = 0;  // no place to cut in pending before this
   try {
     while (true) {
       const bool at_end = !pieces.Next(pending);

@@ -329,6 +329,34 @@ std::size_t FindSequence(const char16_t* in, std::size_t n, const char16_t* patt
   return n;
 }
 
+std::size_t FindSequence(const unsigned char* in, std::size_t n, const unsigned char* pattern,
+                         std::size_t length) noexcept {
+  if (n < length) return n;
+  const std::size_t last = n - length;
+  std::size_t i = 0;
+#if RUNEWEAVE_X86_64
+  if (UseSse2()) {
+    // As for units, sixteen places a step.
+    __m128i want[4];
+    for (std::size_t k = 0; k < 4; ++k) want[k] = _mm_set1_epi8(static_cast<char>(pattern[k < length ? k : length - 1]));
+    const std::size_t shift[4] = {0, length > 1 ? 1u : 0u, length > 2 ? 2u : length - 1, length > 3 ? 3u : length - 1};
+    for (; n - i >= length + 15; i += 16) {
+      const __m128i all = _mm_and_si128(
+          _mm_and_si128(_mm_cmpeq_epi8(Load(in + i + shift[0]), want[0]), _mm_cmpeq_epi8(Load(in + i + shift[1]), want[1])),
+          _mm_and_si128(_mm_cmpeq_epi8(Load(in + i + shift[2]), want[2]), _mm_cmpeq_epi8(Load(in + i + shift[3]), want[3])));
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(all));
+      if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+  }
+#endif
+  for (; i <= last; ++i) {
+    std::size_t k = 0;
+    while (k < length && in[i + k] == pattern[k]) ++k;
+    if (k == length) return i;
+  }
+  return n;
+}
+
 std::size_t AsciiPrefix(const unsigned char* in, std::size_t n) noexcept {
   std::size_t i = 0;
 #if RUNEWEAVE_X86_64

@@ -97,6 +97,10 @@ std::size_t NarrowUntil(const char16_t* in, std::size_t n, unsigned char* out, c
 std::size_t FindSequence(const char16_t* in, std::size_t n, const char16_t* pattern,
                          std::size_t length) noexcept;
 
+// FindSequence on bytes.
+std::size_t FindSequence(const unsigned char* in, std::size_t n, const unsigned char* pattern,
+                         std::size_t length) noexcept;
+
 // Number of leading bytes of in[0, n) below 0x80.
 std::size_t AsciiPrefix(const unsigned char* in, std::size_t n) noexcept;
 

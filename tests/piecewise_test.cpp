@@ -70,6 +70,13 @@ TEST(Piecewise, SmallPiecesGiveTheWholeTextsResult) {
        {u"=", u"=41", u"=4", u"=G1", u"==", u"=3D", u"=20", u"=20\r\n", u"=\r\n", u"=\n", u"=\r", u"=00", u"==00", u"=C3",
         u"=A9", u"=E2=82", u"=AC", u"=F0=9F", u"=98=80", u"=ED=A0", u"=FF", u" ", u"\t", u"\r\n", u"\r", u"\n",
         u"a", u"0", u".", u"\u00E9", u"\u0100", u"\U0001F600"}},
+      // An ASCII text is decoded on its bytes, any other on its units.
+      {Command::kDecode, u"Quoted-Printable Encoding",
+       {u"=", u"=41", u"=4", u"=G1", u"==", u"=3D", u"=20", u"=20\r\n", u"=\r\n", u"=\n", u"=\r", u"=00", u"==00",
+        u"=C3", u"=A9", u"=E2=82", u"=AC", u"=F0=9F", u"=98=80", u" ", u"\t", u"\r\n", u"\r", u"\n", u"a", u"0"}},
+      {Command::kEncode, u"Quoted-Printable Encoding",
+       {u"a", u"abcdefghijklmnopqrstuvwxyz0123456789", u".", u" ", u"\t", u"=", u"\r\n", u"\r", u"\n", u"\u00E9",
+        u"\U0001F600"}},
       {Command::kDecode, u"Simple Encryption",
        {u"41", u"4a", u"C3", u"A9", u"00", u"FF", u"E2", u"82", u"0", u"f", u"zz", u" ", u"\u00E9", u"\r\n",
         u"\r", u"\n"}},
@@ -93,6 +100,26 @@ TEST(Piecewise, SmallPiecesGiveTheWholeTextsResult) {
           ASSERT_EQ(ShowBytes(InPieces(options, text, piece_bytes)), ShowBytes(want));
         }
       }
+    }
+  }
+}
+
+// Longer texts in larger pieces, so that the searches inside a piece run
+// their vector steps: quoted-printable with "=00" codes among dense escapes,
+// decoded from bytes (ASCII) and from units.
+TEST(Piecewise, QuotedPrintableWithNullCodesInLongerPieces) {
+  const std::vector<std::u16string_view> fragments = {u"=00", u"==00", u"=000", u"=C3=A9", u"=20\r\n", u"=\r\n",
+                                                      u"0", u"=", u"a ", u"\r\n", u"=41=42=43=44=45=46=47"};
+  std::mt19937 rng(7);
+  Options options;
+  options.command = Command::kDecode;
+  options.scheme = u"Quoted-Printable Encoding";
+  for (int round = 0; round < 40; ++round) {
+    std::u16string text = RandomText(rng, fragments, 3000);
+    if (round % 2 == 1) text += u"\u00E9";
+    for (const std::size_t piece_bytes : {100, 1000}) {
+      SCOPED_TRACE("piece " + std::to_string(piece_bytes) + " round " + std::to_string(round));
+      ASSERT_EQ(InPieces(options, text, piece_bytes), Whole(options, text));
     }
   }
 }
