@@ -1,6 +1,8 @@
 #include "piecewise.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -82,10 +84,14 @@ class TextPieces {
 
 // The body of a file that loads as UTF-8 (after any byte-order mark), or
 // nothing.
-std::optional<std::string_view> Utf8Body(std::string_view file_bytes) {
+std::optional<std::string_view> Utf8Body(std::string_view file_bytes, bool* ascii = nullptr) {
   const std::string_view body =
       file_bytes.starts_with(kUtf8Mark) ? file_bytes.substr(kUtf8Mark.size()) : file_bytes;
-  if (!IsWellFormedUtf8(body)) return std::nullopt;
+  // An ASCII prefix is well-formed and ends between two sequences, so only
+  // the rest needs the full check.
+  const std::size_t plain = simd::AsciiPrefix(reinterpret_cast<const unsigned char*>(body.data()), body.size());
+  if (ascii != nullptr) *ascii = plain == body.size();
+  if (plain < body.size() && !IsWellFormedUtf8(body.substr(plain))) return std::nullopt;
   return body;
 }
 
@@ -368,6 +374,75 @@ int EncryptPiecewise(std::string_view body, std::uint16_t key, const ByteSink& s
   return 0;
 }
 
+// The saved form of a decrypted line's bytes, read leniently as UTF-8.
+int AddDecryptedLine(BufferedSink& out, std::string_view plain) {
+  const int status = IsWellFormedUtf8(plain) ? out.Add(plain) : out.Add(EncodeForSave(DecodeUtf8Lenient(plain)));
+  return status != 0 ? status : out.Add("\r\n");
+}
+
+// "Simple Encryption" DECODE of an ASCII file, straight from its bytes
+// (each character is its byte), line by line as DecryptPiecewise. The text
+// is read a block at a time, searched for line ends and decrypted while the
+// block is in the cache; the bytes of a line are checked as UTF-8 in the
+// same steps.
+int DecryptAsciiLines(std::string_view body, std::uint16_t key, const ByteSink& sink, std::size_t piece_bytes) {
+  const std::size_t block_bytes = std::max<std::size_t>(2, piece_bytes & ~std::size_t{1});  // a line's pairs stay whole
+  BufferedSink out(sink);
+  std::unique_ptr<char[]> plain;  // written before it is read, so never filled
+  std::size_t room = 0;
+  std::size_t length = 0;   // bytes of the current line so far
+  std::size_t checked = 0;  // of them, the ones checked as UTF-8
+  bool ill_formed = false;  // and found not to be UTF-8
+  bool bad = false;         // a bad pair was met in the current line
+  std::uint16_t state = key;
+  // Decrypts the whole pairs of `hex`, the next part of the current line.
+  const auto decrypt = [&](std::string_view hex) {
+    const std::size_t count = hex.size() / 2;
+    if (bad || count == 0) return;
+    if (length + count > room) {
+      // A line longer than a block may be most of the text: room for it
+      // once (room never written costs nothing).
+      const std::size_t grown = std::max(length + count, length == 0 ? count : body.size() / 2);
+      std::unique_ptr<char[]> bigger(new char[grown]);
+      std::memcpy(bigger.get(), plain.get(), length);
+      plain = std::move(bigger);
+      room = grown;
+    }
+    bad = !DecryptPairs(hex, state, plain.get() + length);
+    length += count;
+    // Checked while in the cache, but for a sequence cut at the end.
+    if (ill_formed) return;
+    const std::string_view fresh(plain.get() + checked, length - checked);
+    const std::size_t whole = fresh.size() - IncompleteUtf8Tail(fresh);
+    ill_formed = !IsWellFormedUtf8(fresh.substr(0, whole));
+    checked += whole;
+  };
+  const auto* bytes = reinterpret_cast<const unsigned char*>(body.data());
+  std::size_t pos = 0;
+  while (pos < body.size()) {
+    const std::size_t block = std::min(body.size() - pos, block_bytes);
+    const std::size_t end = pos + simd::FindAnyOf(bytes + pos, block, '\r', '\n');
+    if (end == pos + block && end < body.size()) {
+      // No line end in the block, and more text after it.
+      decrypt(body.substr(pos, block));
+      pos = end;
+      continue;
+    }
+    decrypt(body.substr(pos, end - pos));
+    const std::string_view line = bad ? std::string_view() : std::string_view(plain.get(), length);
+    const bool utf8 = !ill_formed && checked == length;
+    const int status = utf8 ? out.Add(line) : out.Add(EncodeForSave(DecodeUtf8Lenient(line)));
+    if (status != 0) return status;
+    if (const int crlf = out.Add("\r\n")) return crlf;
+    length = checked = 0;
+    bad = ill_formed = false;
+    state = key;
+    if (end == body.size()) break;
+    pos = end + (end + 1 < body.size() && body[end] == '\r' && body[end + 1] == '\n' ? 2 : 1);
+  }
+  return out.Flush();
+}
+
 // "Simple Encryption" DECODE: the text line by line (lines end at CR LF, a
 // lone CR or a lone LF; an empty last line is not counted), each line
 // decrypted from the key as it comes and followed by CR LF. A long line is
@@ -380,18 +455,17 @@ int DecryptPiecewise(std::string_view body, std::uint16_t key, const ByteSink& s
   bool bad = false;        // a bad pair was met in the current line
   bool started = false;    // some of the current line was decrypted already
   const auto end_line = [&]() {
-    int status = 0;
-    if (!bad) {
-      status = IsWellFormedUtf8(plain) ? out.Add(plain) : out.Add(EncodeForSave(DecodeUtf8Lenient(plain)));
-    }
-    if (status == 0) status = out.Add("\r\n");
+    const int status = AddDecryptedLine(out, bad ? std::string_view() : std::string_view(plain));
     plain.clear();
     state = key;
     bad = started = false;
     return status;
   };
   const auto decrypt = [&](std::u16string_view hex) {
-    if (!bad && !hex.empty()) bad = !DecryptPairs(hex, state, plain);
+    if (bad || hex.size() < 2) return;
+    const std::size_t at = plain.size();
+    plain.resize(at + hex.size() / 2);
+    bad = !DecryptPairs(hex, state, plain.data() + at);
   };
 
   TextPieces pieces(body, piece_bytes);
@@ -480,8 +554,10 @@ std::optional<int> DecodePiecewise(const Options& options, std::string_view file
   char16_t mark = 0;
   const std::u16string_view scheme = options.scheme;
   if (scheme == u"Simple Encryption") {
-    const std::optional<std::string_view> body = Utf8Body(file_bytes);
+    bool ascii = false;
+    const std::optional<std::string_view> body = Utf8Body(file_bytes, &ascii);
     if (!body) return std::nullopt;
+    if (ascii) return DecryptAsciiLines(*body, options.key, sink, piece_bytes);
     return DecryptPiecewise(*body, options.key, sink, piece_bytes);
   }
   if (scheme == u"Unicode Escaping") {
@@ -502,10 +578,10 @@ std::optional<int> DecodePiecewise(const Options& options, std::string_view file
   } else {
     return std::nullopt;
   }
-  std::optional<std::string_view> body = Utf8Body(file_bytes);
+  bool ascii = false;
+  std::optional<std::string_view> body = Utf8Body(file_bytes, &ascii);
   if (!body) return std::nullopt;
-  if (cut == DecodeCut::kQuotedPrintable &&
-      simd::AsciiPrefix(reinterpret_cast<const unsigned char*>(body->data()), body->size()) == body->size()) {
+  if (cut == DecodeCut::kQuotedPrintable && ascii) {
     return DecodeQuotedPrintablePiecewise(*body, options.remove_nulls, sink, piece_bytes);
   }
   if (scheme == u"ASCII Code") {

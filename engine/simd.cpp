@@ -208,6 +208,26 @@ std::size_t FindAnyOf(const char16_t* in, std::size_t n, char16_t a, char16_t b,
   return n;
 }
 
+std::size_t FindAnyOf(const unsigned char* in, std::size_t n, unsigned char a, unsigned char b) noexcept {
+  std::size_t i = 0;
+#if RUNEWEAVE_X86_64
+  if (UseSse2()) {
+    const __m128i want_a = _mm_set1_epi8(static_cast<char>(a));
+    const __m128i want_b = _mm_set1_epi8(static_cast<char>(b));
+    for (; n - i >= 16; i += 16) {
+      const __m128i v = Load(in + i);
+      const auto mask = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, want_a), _mm_cmpeq_epi8(v, want_b))));
+      if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    if (in[i] == a || in[i] == b) return i;
+  }
+  return n;
+}
+
 std::size_t FindAbove(const char16_t* in, std::size_t n, char16_t limit) noexcept {
   std::size_t i = 0;
 #if RUNEWEAVE_X86_64

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "output_buffer.h"
 #include "simd.h"
@@ -47,8 +48,14 @@ CharT* EncryptRun(const unsigned char* p, std::size_t count, std::uint16_t& stat
   // above them never reach those through the additions and the product.
   std::uint32_t state = state16;
   for (std::size_t k = 0; k < count; ++k) {
+    // Each byte waits for the state of the one before, so the step is
+    // written for the shortest wait: state * M + A is worked out while the
+    // cipher byte is, and only cipher * M is left after it (the compiler
+    // would otherwise fold the two products into one, after the byte).
+    std::uint32_t base = state * kStateMultiplier + kStateAddend;
+    asm("" : "+r"(base));
     const std::uint32_t cipher = p[k] ^ ((state >> 8) & 0xFF);
-    state = (state + cipher) * kStateMultiplier + kStateAddend;
+    state = base + cipher * kStateMultiplier;
     std::memcpy(out, kHexPairs<CharT>[cipher].data(), sizeof(kHexPairs<CharT>[cipher]));
     out += 2;
   }
@@ -58,11 +65,13 @@ CharT* EncryptRun(const unsigned char* p, std::size_t count, std::uint16_t& stat
 
 // Decrypts the `count` bytes spelled by the 2 * count hex digits at `hex`
 // into `out`, advancing `state`; false when a pair is not two hex digits.
-bool DecryptBlockPlain(const char16_t* hex, std::size_t count, std::uint16_t& state,
-                       unsigned char* out) noexcept {
+// The digits are the text's units or, for an ASCII text, its bytes.
+template <typename CharT>
+bool DecryptBlockPlain(const CharT* hex, std::size_t count, std::uint16_t& state, unsigned char* out) noexcept {
+  const auto unit = [](CharT c) { return static_cast<char16_t>(static_cast<std::make_unsigned_t<CharT>>(c)); };
   for (std::size_t i = 0; i < count; ++i) {
-    const int high = HexDigitValue(hex[2 * i]);
-    const int low = HexDigitValue(hex[2 * i + 1]);
+    const int high = HexDigitValue(unit(hex[2 * i]));
+    const int low = HexDigitValue(unit(hex[2 * i + 1]));
     if (high < 0 || low < 0) return false;
     const auto cipher = static_cast<std::uint8_t>(high << 4 | low);
     out[i] = static_cast<unsigned char>(cipher ^ Mask(state));
@@ -85,12 +94,21 @@ constexpr std::array<std::uint16_t, 9> kMultiplierPowers = [] {
 
 inline __m128i Splat(std::uint16_t value) { return _mm_set1_epi16(static_cast<short>(value)); }
 
+// The sixteen digits at `hex` as bytes.
+inline __m128i LoadDigits(const char16_t* hex) noexcept {
+  // Units above 0xFF saturate to 0xFF, which is no hex digit.
+  return _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(hex)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(hex + 8)));
+}
+inline __m128i LoadDigits(const char* hex) noexcept {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(hex));
+}
+
 // Sixteen hex digits (eight bytes) to the eight cipher bytes in 16-bit
 // lanes; false when any is not a hex digit.
-inline bool ReadCipherBytes(const char16_t* hex, __m128i& cipher) noexcept {
-  // Units above 0xFF saturate to 0xFF, which is no hex digit.
-  const __m128i chars = _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(hex)),
-                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(hex + 8)));
+template <typename CharT>
+inline bool ReadCipherBytes(const CharT* hex, __m128i& cipher) noexcept {
+  const __m128i chars = LoadDigits(hex);
   const auto in_range = [&](char low, char high) {
     return _mm_and_si128(_mm_cmpgt_epi8(chars, _mm_set1_epi8(static_cast<char>(low - 1))),
                          _mm_cmplt_epi8(chars, _mm_set1_epi8(static_cast<char>(high + 1))));
@@ -114,8 +132,8 @@ inline bool ReadCipherBytes(const char16_t* hex, __m128i& cipher) noexcept {
 // and the cipher bytes c are all known, so
 //   s[k] = M^k * s[0] + y[k-1],  y[j] = sum of M^(j-i) * g[i] for i <= j,
 // a prefix sum that three shifted multiply-adds of 16-bit lanes compute.
-bool DecryptBlockSse2(const char16_t* hex, std::size_t count, std::uint16_t& state,
-                      unsigned char* out) noexcept {
+template <typename CharT>
+bool DecryptBlockSse2(const CharT* hex, std::size_t count, std::uint16_t& state, unsigned char* out) noexcept {
   const __m128i powers = _mm_setr_epi16(
       static_cast<short>(kMultiplierPowers[0]), static_cast<short>(kMultiplierPowers[1]),
       static_cast<short>(kMultiplierPowers[2]), static_cast<short>(kMultiplierPowers[3]),
@@ -142,8 +160,8 @@ bool DecryptBlockSse2(const char16_t* hex, std::size_t count, std::uint16_t& sta
 }
 #endif
 
-bool DecryptBlock(const char16_t* hex, std::size_t count, std::uint16_t& state,
-                  unsigned char* out) noexcept {
+template <typename CharT>
+bool DecryptBlock(const CharT* hex, std::size_t count, std::uint16_t& state, unsigned char* out) noexcept {
 #if RUNEWEAVE_X86_64
   if (ActiveSimdLevel() >= SimdLevel::kSse2) return DecryptBlockSse2(hex, count, state, out);
 #endif
@@ -168,12 +186,12 @@ char* EncryptBytes(std::string_view plain, std::uint16_t& state, char* out) noex
   return EncryptRun(reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), state, out);
 }
 
-bool DecryptPairs(std::u16string_view hex, std::uint16_t& state, std::string& plain) {
-  const std::size_t count = hex.size() / 2;
-  const std::size_t start = plain.size();
-  plain.resize(start + count);
-  auto* o = reinterpret_cast<unsigned char*>(plain.data() + start);
-  return DecryptBlock(hex.data(), count, state, o);
+bool DecryptPairs(std::u16string_view hex, std::uint16_t& state, char* plain) noexcept {
+  return DecryptBlock(hex.data(), hex.size() / 2, state, reinterpret_cast<unsigned char*>(plain));
+}
+
+bool DecryptPairs(std::string_view hex, std::uint16_t& state, char* plain) noexcept {
+  return DecryptBlock(hex.data(), hex.size() / 2, state, reinterpret_cast<unsigned char*>(plain));
 }
 
 std::u16string DecryptText(std::u16string_view line, std::uint16_t key) {

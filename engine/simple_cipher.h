@@ -34,10 +34,13 @@ std::u16string EncryptText(std::u16string_view text, std::uint16_t key);
 char* EncryptBytes(std::string_view plain, std::uint16_t& state, char* out) noexcept;
 
 // DecryptText of a line given in pieces: the whole pairs of `hex` (a last
-// single unit is ignored), going on from `state`, their plain bytes
-// appended to `plain`. False, with `plain` and `state` left in no
-// particular order, when a pair is not two hex digits.
-bool DecryptPairs(std::u16string_view hex, std::uint16_t& state, std::string& plain);
+// single unit is ignored), going on from `state`, their plain bytes written
+// at `plain` (room for hex.size() / 2). False, with `plain` and `state` left
+// in no particular order, when a pair is not two hex digits.
+bool DecryptPairs(std::u16string_view hex, std::uint16_t& state, char* plain) noexcept;
+
+// DecryptPairs for a line of ASCII characters given as its bytes.
+bool DecryptPairs(std::string_view hex, std::uint16_t& state, char* plain) noexcept;
 
 // One line of cipher text back to text. Pairs of characters are read while
 // both exist (a last single character is ignored); a pair that is not two
