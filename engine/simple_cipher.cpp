@@ -11,6 +11,10 @@
 #include "text_helpers.h"
 #include "utf8.h"
 
+#if RUNEWEAVE_X86_64
+#include <immintrin.h>
+#endif
+
 namespace runeweave {
 namespace {
 
@@ -81,9 +85,9 @@ bool DecryptBlockPlain(const CharT* hex, std::size_t count, std::uint16_t& state
 }
 
 #if RUNEWEAVE_X86_64
-// M to the powers 0 to 8, modulo 65536.
-constexpr std::array<std::uint16_t, 9> kMultiplierPowers = [] {
-  std::array<std::uint16_t, 9> powers{};
+// M to the powers 0 to 16, modulo 65536.
+constexpr std::array<std::uint16_t, 17> kMultiplierPowers = [] {
+  std::array<std::uint16_t, 17> powers{};
   std::uint32_t power = 1;
   for (auto& p : powers) {
     p = static_cast<std::uint16_t>(power);
@@ -158,11 +162,92 @@ bool DecryptBlockSse2(const CharT* hex, std::size_t count, std::uint16_t& state,
   state = static_cast<std::uint16_t>(_mm_cvtsi128_si32(s));
   return DecryptBlockPlain(hex + 2 * i, count - i, state, out + i);
 }
+
+// The 32 digits at `hex` as bytes, in order.
+__attribute__((target("avx2"), always_inline)) inline __m256i LoadDigits32(const char16_t* hex) noexcept {
+  // The pack works within each 128-bit half; the permute puts the quarters
+  // back in order.
+  const __m256i packed = _mm256_packus_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(hex)),
+                                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hex + 16)));
+  return _mm256_permute4x64_epi64(packed, 0xD8);
+}
+__attribute__((target("avx2"), always_inline)) inline __m256i LoadDigits32(const char* hex) noexcept {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hex));
+}
+
+// DecryptBlockSse2 sixteen bytes at a time: the prefix sum runs within each
+// half of eight lanes, then the low half's last sum, times M^1..M^8, is
+// added to the high half.
+// M^0 .. M^15, and M^1 .. M^8 in each half.
+constexpr auto kPowers0To15 = [] {
+  std::array<std::uint16_t, 16> lanes{};
+  for (std::size_t k = 0; k < 16; ++k) lanes[k] = kMultiplierPowers[k];
+  return lanes;
+}();
+constexpr auto kPowers1To8Twice = [] {
+  std::array<std::uint16_t, 16> lanes{};
+  for (std::size_t k = 0; k < 16; ++k) lanes[k] = kMultiplierPowers[1 + k % 8];
+  return lanes;
+}();
+
+__attribute__((target("avx2"), always_inline)) inline __m256i Splat32(std::uint16_t value) noexcept {
+  return _mm256_set1_epi16(static_cast<short>(value));
+}
+
+// 0xFF in each byte of `chars` from `low` to `high`.
+__attribute__((target("avx2"), always_inline)) inline __m256i InRange32(__m256i chars, char low, char high) noexcept {
+  return _mm256_and_si256(_mm256_cmpgt_epi8(chars, _mm256_set1_epi8(static_cast<char>(low - 1))),
+                          _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(high + 1)), chars));
+}
+
+template <typename CharT>
+__attribute__((target("avx2"))) bool DecryptBlockAvx2(const CharT* hex, std::size_t count, std::uint16_t& state,
+                                                      unsigned char* out) noexcept {
+  const __m256i powers_0_15 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kPowers0To15.data()));
+  const __m256i powers_1_8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kPowers1To8Twice.data()));
+  __m256i s = Splat32(state);
+  std::size_t i = 0;
+  for (; count - i >= 16; i += 16) {
+    const __m256i chars = LoadDigits32(hex + 2 * i);
+    const __m256i digit = InRange32(chars, '0', '9');
+    const __m256i upper = InRange32(chars, 'A', 'F');
+    const __m256i lower = InRange32(chars, 'a', 'f');
+    if (_mm256_movemask_epi8(_mm256_or_si256(digit, _mm256_or_si256(upper, lower))) != -1) break;
+    const __m256i offset =
+        _mm256_or_si256(_mm256_and_si256(digit, _mm256_set1_epi8('0')),
+                        _mm256_or_si256(_mm256_and_si256(upper, _mm256_set1_epi8('A' - 10)),
+                                        _mm256_and_si256(lower, _mm256_set1_epi8('a' - 10))));
+    const __m256i values = _mm256_sub_epi8(chars, offset);
+    const __m256i cipher =
+        _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(values, Splat32(0x00FF)), 4), _mm256_srli_epi16(values, 8));
+    __m256i y = _mm256_add_epi16(_mm256_mullo_epi16(cipher, Splat32(kStateMultiplier)), Splat32(kStateAddend));
+    y = _mm256_add_epi16(y, _mm256_mullo_epi16(_mm256_slli_si256(y, 2), Splat32(kMultiplierPowers[1])));
+    y = _mm256_add_epi16(y, _mm256_mullo_epi16(_mm256_slli_si256(y, 4), Splat32(kMultiplierPowers[2])));
+    y = _mm256_add_epi16(y, _mm256_mullo_epi16(_mm256_slli_si256(y, 8), Splat32(kMultiplierPowers[4])));
+    // Each half's last sum in all its lanes.
+    const __m256i last_high = _mm256_shufflehi_epi16(y, 0xFF);
+    const __m256i last = _mm256_unpackhi_epi64(last_high, last_high);
+    y = _mm256_add_epi16(y, _mm256_mullo_epi16(_mm256_permute2x128_si256(last, last, 0x08), powers_1_8));
+    // s[k] = M^k * s[0] + y[k-1]: y moved up one lane across the halves.
+    const __m256i low_in_high = _mm256_permute2x128_si256(y, y, 0x08);
+    const __m256i states = _mm256_add_epi16(_mm256_mullo_epi16(s, powers_0_15), _mm256_alignr_epi8(y, low_in_high, 14));
+    const __m256i plain = _mm256_xor_si256(cipher, _mm256_srli_epi16(states, 8));
+    const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(plain, plain), 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(bytes));
+    // s[16] = M^16 * s[0] + y[15], in every lane.
+    const __m256i y15 = _mm256_shufflehi_epi16(y, 0xFF);
+    const __m256i y15_all = _mm256_permute2x128_si256(_mm256_unpackhi_epi64(y15, y15), y15, 0x11);
+    s = _mm256_add_epi16(_mm256_mullo_epi16(s, Splat32(kMultiplierPowers[16])), y15_all);
+  }
+  state = static_cast<std::uint16_t>(_mm256_cvtsi256_si32(s));
+  return DecryptBlockSse2(hex + 2 * i, count - i, state, out + i);
+}
 #endif
 
 template <typename CharT>
 bool DecryptBlock(const CharT* hex, std::size_t count, std::uint16_t& state, unsigned char* out) noexcept {
 #if RUNEWEAVE_X86_64
+  if (ActiveSimdLevel() >= SimdLevel::kAvx2) return DecryptBlockAvx2(hex, count, state, out);
   if (ActiveSimdLevel() >= SimdLevel::kSse2) return DecryptBlockSse2(hex, count, state, out);
 #endif
   return DecryptBlockPlain(hex, count, state, out);

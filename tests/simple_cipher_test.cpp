@@ -174,6 +174,20 @@ TEST(SimpleCipher, GivesTheSameAtEveryVectorLevel) {
     }
     EXPECT_TRUE(testing::SameOnEveryText(lines, [&](const std::u16string& t) { return DecryptText(t, key); },
                                          "DecryptText"));
+    // ASCII lines also as bytes, as the command line reads them, giving the
+    // bytes DecryptText reads.
+    EXPECT_TRUE(testing::SameOnEveryText(
+        lines,
+        [&](const std::u16string& t) {
+          const std::string bytes = EncodeUtf8(t);
+          if (bytes.size() != t.size()) return std::u16string(u"not ASCII");
+          std::string plain(bytes.size() / 2, '\0');
+          std::uint16_t state = key;
+          const std::u16string got =
+              DecryptPairs(std::string_view(bytes), state, plain.data()) ? DecodeUtf8Lenient(plain) : u"";
+          return got == DecryptText(t, key) ? got : u"differs from DecryptText: " + got;
+        },
+        "DecryptPairs"));
   }
 }
 
