@@ -404,7 +404,7 @@ int DecryptAsciiLines(std::string_view body, std::uint16_t key, const ByteSink& 
       // once (room never written costs nothing).
       const std::size_t grown = std::max(length + count, length == 0 ? count : body.size() / 2);
       std::unique_ptr<char[]> bigger(new char[grown]);
-      std::memcpy(bigger.get(), plain.get(), length);
+      if (length > 0) std::memcpy(bigger.get(), plain.get(), length);
       plain = std::move(bigger);
       room = grown;
     }

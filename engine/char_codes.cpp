@@ -11,6 +11,10 @@
 #include "simd.h"
 #include "text_helpers.h"
 
+#if RUNEWEAVE_X86_64
+#include <immintrin.h>
+#endif
+
 namespace runeweave {
 namespace {
 
@@ -193,6 +197,110 @@ inline std::size_t ReadDigitPieces(const char16_t* at, __m128i separator, char16
 }
 #endif
 
+#if RUNEWEAVE_X86_64
+// The escapes of four units are 24 units of output, three vectors of eight:
+// output unit q is character q % 6 of the escape of unit q / 6. The hex
+// digits of four units are sixteen bytes (see WriteEscapesSsse3), four per
+// unit in the order of its nibbles 1, 0, 3, 2; a byte shuffle puts each
+// digit in the low byte of its output lane and zero in every other byte,
+// and the "\" and "u" are OR-ed into the lanes left zero. The lanes are
+// laid out for eight units, the second four as the first, so that a 32-byte
+// vector can take any two neighbouring vectors of eight.
+constexpr std::size_t kEscapeStepUnits = 8;
+constexpr std::size_t kEscapeStepOutput = kEscapeStepUnits * kEscapeLength;
+
+struct EscapeStepLanes {
+  std::uint8_t shuffle[2 * kEscapeStepOutput];
+  std::uint16_t fixed[kEscapeStepOutput];
+};
+
+alignas(32) constexpr EscapeStepLanes kEscapeStep = [] {
+  EscapeStepLanes lanes{};
+  // Where nibbles 3, 2, 1, 0 of a unit are among its four digit bytes.
+  constexpr std::uint8_t kNibbleAt[4] = {2, 3, 0, 1};
+  for (std::size_t q = 0; q < kEscapeStepOutput; ++q) {
+    const std::size_t unit = q / kEscapeLength % 4;
+    const std::size_t at = q % kEscapeLength;
+    lanes.shuffle[2 * q] = at < 2 ? 0x80 : static_cast<std::uint8_t>(4 * unit + kNibbleAt[at - 2]);  // 0x80: zero
+    lanes.shuffle[2 * q + 1] = 0x80;
+    lanes.fixed[q] = at < 2 ? kEscapeStart[at] : 0;
+  }
+  return lanes;
+}();
+
+alignas(16) constexpr char kHexLanes[16] = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                            '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
+
+// The escapes of the leading units of in[0, n), eight at a time, at `out`;
+// returns how many units it wrote (n rounded down to a multiple of eight).
+__attribute__((target("ssse3"))) std::size_t WriteEscapesSsse3(const char16_t* in, std::size_t n,
+                                                                char16_t*& out) noexcept {
+  const auto lanes = [](const void* p) { return _mm_load_si128(static_cast<const __m128i*>(p)); };
+  const __m128i low_nibbles = _mm_set1_epi8(0x0F);
+  const __m128i hex = lanes(kHexLanes);
+  char16_t* o = out;
+  std::size_t k = 0;
+  for (; k + kEscapeStepUnits <= n; k += kEscapeStepUnits) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
+    // Per byte (the low byte of a unit first): its high nibble, then its low.
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(units, 4), low_nibbles);
+    const __m128i low = _mm_and_si128(units, low_nibbles);
+    const __m128i first = _mm_shuffle_epi8(hex, _mm_unpacklo_epi8(high, low));
+    const __m128i second = _mm_shuffle_epi8(hex, _mm_unpackhi_epi8(high, low));
+    for (std::size_t q = 0; q < kEscapeStepOutput; q += 8) {
+      const __m128i placed =
+          _mm_shuffle_epi8(q < kEscapeStepOutput / 2 ? first : second, lanes(kEscapeStep.shuffle + 2 * q));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + q), _mm_or_si128(placed, lanes(kEscapeStep.fixed + q)));
+    }
+    o += kEscapeStepOutput;
+  }
+  out = o;
+  return k;
+}
+
+__attribute__((target("avx2"))) inline __m256i Lanes256(const void* p) noexcept {
+  return _mm256_load_si256(static_cast<const __m256i*>(p));
+}
+
+// As WriteEscapesSsse3, sixteen units at a time in 32-byte vectors. The
+// shuffles work in each 16-byte half: the digits of units 0-3 and 8-11 come
+// in one vector, those of 4-7 and 12-15 in the other, and each output
+// vector gets the two groups of four it needs moved into its halves.
+__attribute__((target("avx2"))) std::size_t WriteEscapesAvx2(const char16_t* in, std::size_t n,
+                                                              char16_t*& out) noexcept {
+  const __m256i low_nibbles = _mm256_set1_epi8(0x0F);
+  const __m256i hex = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kHexLanes)));
+  const __m256i shuffles[3] = {Lanes256(kEscapeStep.shuffle), Lanes256(kEscapeStep.shuffle + 32),
+                               Lanes256(kEscapeStep.shuffle + 64)};
+  const __m256i fixed[3] = {Lanes256(kEscapeStep.fixed), Lanes256(kEscapeStep.fixed + 16),
+                             Lanes256(kEscapeStep.fixed + 32)};
+  char16_t* o = out;
+  std::size_t k = 0;
+  for (; k + 2 * kEscapeStepUnits <= n; k += 2 * kEscapeStepUnits) {
+    const __m256i units = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + k));
+    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(units, 4), low_nibbles);
+    const __m256i low = _mm256_and_si256(units, low_nibbles);
+    const __m256i first = _mm256_shuffle_epi8(hex, _mm256_unpacklo_epi8(high, low));    // units 0-3, 8-11
+    const __m256i second = _mm256_shuffle_epi8(hex, _mm256_unpackhi_epi8(high, low));   // units 4-7, 12-15
+    const __m256i sources[6] = {
+        _mm256_permute4x64_epi64(first, 0x44),           // 0-3, 0-3
+        _mm256_permute2x128_si256(first, second, 0x20),  // 0-3, 4-7
+        _mm256_permute4x64_epi64(second, 0x44),          // 4-7, 4-7
+        _mm256_permute4x64_epi64(first, 0xEE),           // 8-11, 8-11
+        _mm256_permute2x128_si256(first, second, 0x31),  // 8-11, 12-15
+        _mm256_permute4x64_epi64(second, 0xEE),          // 12-15, 12-15
+    };
+    for (std::size_t v = 0; v < 6; ++v) {
+      const __m256i placed = _mm256_shuffle_epi8(sources[v], shuffles[v % 3]);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 16 * v), _mm256_or_si256(placed, fixed[v % 3]));
+    }
+    o += 2 * kEscapeStepOutput;
+  }
+  out = o;
+  return k;
+}
+#endif
+
 // The value of the four hex digits at `p`, or -1 when any is not one.
 inline int EscapeCode(const char16_t* p) noexcept {
   const int high = HexPairValue(p[0], p[1]);
@@ -331,10 +439,23 @@ std::u16string AsciiCodesToText(std::u16string_view text, char16_t separator) {
 std::u16string TextToUnicodeEscapes(std::u16string_view text) {
   OutputBuffer<char16_t> out(text.size() * kEscapeLength);
   const bool fast = UseFastPaths();
+#if RUNEWEAVE_X86_64
+  const SimdLevel level = fast ? ActiveSimdLevel() : SimdLevel::kNone;
+#endif
   for (std::size_t i = 0; i < text.size(); i += kBlockUnits) {
     const std::size_t block = std::min(text.size() - i, kBlockUnits);
     char16_t* p = out.Room(block * kEscapeLength);
-    for (std::size_t k = i; k < i + block; ++k) {
+    // Whole vector steps first; the units left, fewer than a step, one at
+    // a time.
+    std::size_t done = 0;
+#if RUNEWEAVE_X86_64
+    if (level >= SimdLevel::kAvx2) {
+      done = WriteEscapesAvx2(text.data() + i, block, p);
+    } else if (level >= SimdLevel::kSsse3) {
+      done = WriteEscapesSsse3(text.data() + i, block, p);
+    }
+#endif
+    for (std::size_t k = i + done; k < i + block; ++k) {
       const char16_t c = text[k];
       if (!fast) {
         *p++ = u'\\';

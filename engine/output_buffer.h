@@ -70,11 +70,12 @@ class OutputBuffer {
     // asking for a few characters at a time does not grow the string each
     // time.
     const std::size_t size = std::max(need, std::min(written_ + kMinGrowth, text_.capacity()));
-    // Appending zeros copies them (memcpy); resize would fill a char16_t
-    // string one unit at a time.
-    static constexpr std::size_t kZeroBlock = 4096;
-    static constexpr CharT kZeros[kZeroBlock] = {};
-    while (text_.size() < size) text_.append(kZeros, std::min(kZeroBlock, size - text_.size()));
+    // The zeros are appended in one call: the fill is a loop of zero stores
+    // that an optimising compiler turns into memset, which aligns its stores
+    // whatever the length written so far. (Copying them from a block of
+    // zeros was inlined as a word copy that runs at about half the speed
+    // when the end of the text is not on a cache line, most of the time.)
+    text_.append(size - text_.size(), CharT{});
   }
 
   std::basic_string<CharT> text_;

@@ -183,5 +183,29 @@ TEST(BinaryCodec, GivesTheSameAtEveryVectorLevel) {
   EXPECT_TRUE(testing::SameOnEveryText(encoded, [](const std::u16string& t) { return BinaryToText(t); }, "BinaryToText"));
 }
 
+// Units where the group length changes (8, 9, 11, 12, 15 and 16 digits) and
+// surrogates, alone and in pairs, in runs of short and of long groups: at
+// every offset of a vector step and of the output's alignment, and at every
+// offset around the first two block edges, every level writes what the
+// plain loop writes.
+TEST(BinaryCodec, EncodesTheSameAtEveryLevelAroundStepsAndBlocks) {
+  const std::u16string pieces[] = {std::u16string(1, u'\0'), u"\u00FF", u"\u0100", u"\u07FF", u"\u0800",
+                                   u"\u7FFF", u"\u8000", u"\uFFFF", u"\xD83D", u"\xDFFF", U("😀"), u"\u00FF\u0100"};
+  std::vector<std::u16string> texts;
+  for (const char16_t filler : {u'A', u'\u00FF', u'\u0800'}) {
+    for (const std::u16string& piece : pieces) {
+      for (std::size_t offset = 0; offset <= 48; ++offset) {
+        texts.push_back(std::u16string(offset, filler) + piece + std::u16string(48 - offset, filler));
+      }
+      for (const std::size_t edge : {512, 1024}) {
+        for (std::size_t offset = edge - 20; offset <= edge + 20; ++offset) {
+          texts.push_back(std::u16string(offset, filler) + piece + std::u16string(1100 - offset, filler));
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(testing::SameOnEveryText(texts, [](const std::u16string& t) { return TextToBinary(t); }, "TextToBinary"));
+}
+
 }  // namespace
 }  // namespace runeweave

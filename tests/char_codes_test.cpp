@@ -240,5 +240,27 @@ TEST(CharCodes, ReadsAndWritesLongCodeTextsTheSameAtEveryLevel) {
   }
 }
 
+// Units with digits and letters in each of their four hex places, and
+// surrogates, among ASCII and among wide units: at every offset of a vector
+// step and around the first block edge, every level writes the escapes the
+// plain loop writes.
+TEST(CharCodes, EscapesTheSameAtEveryLevelAroundStepsAndBlocks) {
+  const std::u16string pieces[] = {std::u16string(1, u'\0'), u"\u000F", u"\u00F0", u"\u00FF", u"\u0100",
+                                   u"\u0FED", u"\u1234", u"\uABCD", u"\uFFFF", u"\xD83D", U("😀"), u"\u5678\u9A0B"};
+  std::vector<std::u16string> texts;
+  for (const char16_t filler : {u'a', u'\u6F22'}) {
+    for (const std::u16string& piece : pieces) {
+      for (std::size_t offset = 0; offset <= 40; ++offset) {
+        texts.push_back(std::u16string(offset, filler) + piece + std::u16string(40 - offset, filler));
+      }
+      for (std::size_t offset = 1024 - 20; offset <= 1024 + 20; ++offset) {
+        texts.push_back(std::u16string(offset, filler) + piece + std::u16string(1100 - offset, filler));
+      }
+    }
+  }
+  EXPECT_TRUE(testing::SameOnEveryText(texts, [](const std::u16string& t) { return TextToUnicodeEscapes(t); },
+                                       "TextToUnicodeEscapes"));
+}
+
 }  // namespace
 }  // namespace runeweave
