@@ -10,7 +10,7 @@
 #include "text_helpers.h"
 
 #if RUNEWEAVE_X86_64
-#include <tmmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace runeweave {
@@ -439,40 +439,126 @@ RUNEWEAVE_QP_INLINE __attribute__((target("ssse3"))) std::size_t DecodeSixteenSs
   return stop < 16 ? stop : 16 + static_cast<std::size_t>(kBitCounts[dropped >> 16]);
 }
 
+// 0xFF in each byte of `v` from `low` to `high`.
+RUNEWEAVE_QP_INLINE __attribute__((target("avx2"))) __m256i InRange32(__m256i v, char low, char high) {
+  return _mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(static_cast<char>(low - 1))),
+                          _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(high + 1)), v));
+}
+
+// 0xFF in each byte of `v` that is a CR or an LF.
+RUNEWEAVE_QP_INLINE __attribute__((target("avx2"))) __m256i IsBreak32(__m256i v) {
+  return _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(kCr)), _mm256_cmpeq_epi8(v, _mm256_set1_epi8(kLf)));
+}
+
+// DecodeSixteenSsse3 over the thirty-two bytes at `p` (thirty-four
+// readable), writing thirty-two bytes, kept or not.
+RUNEWEAVE_QP_INLINE __attribute__((target("avx2"))) std::size_t DecodeThirtyTwoAvx2(const unsigned char* p, char*& o) {
+  const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const auto equals = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('='))));
+  if (equals == 0) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), bytes);
+    o += 32;
+    return 32;
+  }
+  const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+  const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2));
+  const __m256i next_decimal = InRange32(next, '0', '9');
+  const __m256i next_letter = InRange32(_mm256_or_si256(next, _mm256_set1_epi8(0x20)), 'a', 'f');
+  const __m256i after_decimal = InRange32(after, '0', '9');
+  const __m256i after_letter = InRange32(_mm256_or_si256(after, _mm256_set1_epi8(0x20)), 'a', 'f');
+  // Hex digit values: the low four bits, plus 9 for a letter.
+  const __m256i high = _mm256_add_epi8(_mm256_and_si256(next, _mm256_set1_epi8(0x0F)),
+                                       _mm256_and_si256(next_letter, _mm256_set1_epi8(9)));
+  const __m256i low = _mm256_add_epi8(_mm256_and_si256(after, _mm256_set1_epi8(0x0F)),
+                                      _mm256_and_si256(after_letter, _mm256_set1_epi8(9)));
+  const __m256i value = _mm256_or_si256(_mm256_slli_epi16(high, 4), low);
+  const __m256i pair = _mm256_andnot_si256(
+      _mm256_cmpeq_epi8(value, _mm256_set1_epi8(0x20)),
+      _mm256_and_si256(_mm256_or_si256(next_decimal, next_letter), _mm256_or_si256(after_decimal, after_letter)));
+  const std::uint64_t escapes = equals & static_cast<std::uint32_t>(_mm256_movemask_epi8(pair));
+  const std::uint64_t softs = equals & static_cast<std::uint32_t>(_mm256_movemask_epi8(IsBreak32(next)));
+  const std::uint64_t two_breaks = softs & static_cast<std::uint32_t>(_mm256_movemask_epi8(IsBreak32(after)));
+  const std::uint64_t others = equals & ~(escapes | softs);
+  const unsigned stop = others != 0 ? static_cast<unsigned>(__builtin_ctzll(others)) : 32;
+  const std::uint64_t dropped = (escapes << 1) | (escapes << 2) | softs | (softs << 1) | (two_breaks << 2);
+  const std::uint64_t keep = ~dropped & ((std::uint64_t{1} << stop) - 1);
+  // One byte per escape bit: each 16-byte half takes its two bytes of the
+  // mask and spreads them over its lanes.
+  const __m256i bits = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32,
+                                        64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+  const __m256i spread = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(escapes)),
+                                             _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2,
+                                                              2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3));
+  const __m256i escape_bytes = _mm256_cmpeq_epi8(_mm256_and_si256(spread, bits), bits);
+  const __m256i decoded = _mm256_blendv_epi8(bytes, value, escape_bytes);
+  const __m128i halves[2] = {_mm256_castsi256_si128(decoded), _mm256_extracti128_si256(decoded, 1)};
+  for (int group = 0; group < 4; ++group) {
+    const unsigned kept = static_cast<unsigned>(keep >> (8 * group)) & 0xFF;
+    const __m128i source = group % 2 == 0 ? halves[group / 2] : _mm_srli_si128(halves[group / 2], 8);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(o),
+                     _mm_shuffle_epi8(source, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kKeepShuffles[kept].data()))));
+    o += kBitCounts[kept];
+  }
+  return stop < 32 ? stop : 32 + static_cast<std::size_t>(kBitCounts[(dropped >> 32) & 0xFF]);
+}
+
 // The vector steps over `p[i, stop)` to `out`; returns where they stopped:
 // `stop` or beyond, or at a "=" left to the plain steps.
+// Thirty-two bytes without "=" (the usual case in text) go as they are, and
+// so do those before a lone "=", read on its own when it is an escape.
+// Returns false for bytes that need a vector step: escapes close together
+// (nothing done), or a lone "=" that is no escape (`i` moved up to it).
+// Thirty-four bytes are readable at `p + i`.
+RUNEWEAVE_QP_INLINE bool CopyPlainRun(const unsigned char* p, std::size_t& i, std::size_t stop, char*& o) {
+  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+  const unsigned equals = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, _mm_set1_epi8('=')))) |
+                          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(second, _mm_set1_epi8('=')))) << 16;
+  if ((equals & (equals - 1)) != 0) return false;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(o), first);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), second);
+  if (equals == 0) {
+    o += 32;
+    i += 32;
+    return true;
+  }
+  const unsigned before = static_cast<unsigned>(__builtin_ctz(equals));
+  o += before;
+  i += before;
+  if (i >= stop) return true;
+  const int value = HexPairValue(p[i + 1], p[i + 2]);
+  if (value < 0 || value == 0x20) return false;
+  *o++ = static_cast<char>(value);
+  i += 3;
+  return true;
+}
+
 __attribute__((target("ssse3"))) std::size_t DecodeRunSsse3(const unsigned char* p, std::size_t i, std::size_t stop,
                                                             char*& out) {
   char* o = out;
   while (i < stop) {
-    // Thirty-two bytes without "=" (the usual case in text) go as they
-    // are, and so do those before a lone "=", read on its own when it is an
-    // escape; escapes close together go to the step below.
+    if (stop - i > 16 && CopyPlainRun(p, i, stop, o)) continue;
+    const std::size_t step = DecodeSixteenSsse3(p + i, o);
+    i += step;
+    if (step < 16) break;
+  }
+  out = o;
+  return i;
+}
+
+// DecodeRunSsse3 with steps of thirty-two bytes where thirty-four are
+// readable.
+__attribute__((target("avx2"))) std::size_t DecodeRunAvx2(const unsigned char* p, std::size_t i, std::size_t stop,
+                                                          char*& out) {
+  char* o = out;
+  while (i < stop) {
+    if (stop - i > 16 && CopyPlainRun(p, i, stop, o)) continue;
+    // CopyPlainRun may have moved up to a "=".
     if (stop - i > 16) {
-      const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
-      const unsigned equals =
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, _mm_set1_epi8('=')))) |
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(second, _mm_set1_epi8('=')))) << 16;
-      if ((equals & (equals - 1)) == 0) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), first);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), second);
-        if (equals == 0) {
-          o += 32;
-          i += 32;
-          continue;
-        }
-        const unsigned before = static_cast<unsigned>(__builtin_ctz(equals));
-        o += before;
-        i += before;
-        if (i >= stop) break;
-        const int value = HexPairValue(p[i + 1], p[i + 2]);
-        if (value >= 0 && value != 0x20) {
-          *o++ = static_cast<char>(value);
-          i += 3;
-          continue;
-        }
-      }
+      const std::size_t step = DecodeThirtyTwoAvx2(p + i, o);
+      i += step;
+      if (step < 32) break;
+      continue;
     }
     const std::size_t step = DecodeSixteenSsse3(p + i, o);
     i += step;
@@ -535,6 +621,7 @@ std::string TIdDecoderQuotedPrintable::DecodeBytes(std::string_view bytes) const
   const bool fast = UseFastPaths();
 #if RUNEWEAVE_X86_64
   const bool vector = ActiveSimdLevel() >= SimdLevel::kSsse3;
+  const bool avx2 = ActiveSimdLevel() >= SimdLevel::kAvx2;
 #endif
   std::size_t i = 0;
   while (i < body) {
@@ -544,7 +631,8 @@ std::string TIdDecoderQuotedPrintable::DecodeBytes(std::string_view bytes) const
     if (vector && body - i >= 18) {
       const std::size_t stop = i + std::min(body - i - 17, kBlockBytes);
       char* o = out.Room(stop - i + kDecodeSlack);
-      i = DecodeRunSsse3(reinterpret_cast<const unsigned char*>(bytes.data()), i, stop, o);
+      i = avx2 ? DecodeRunAvx2(reinterpret_cast<const unsigned char*>(bytes.data()), i, stop, o)
+               : DecodeRunSsse3(reinterpret_cast<const unsigned char*>(bytes.data()), i, stop, o);
       out.Commit(o);
       if (i >= stop) continue;
     }
