@@ -118,13 +118,9 @@ RUNEWEAVE_SSSE3 CharT* EncodeGroupsSsse3(const unsigned char* p, std::size_t cou
 // outside the alphabet. Ranges by signed comparison: a byte at or above 0x80
 // (also a unit above 0xFF, saturated to 0xFF) is negative and in no range.
 RUNEWEAVE_SSSE3 inline bool FromAlphabet(__m128i chars, __m128i& values) {
-  const auto in_range = [&](char low, char high) {
-    return _mm_and_si128(_mm_cmpgt_epi8(chars, _mm_set1_epi8(static_cast<char>(low - 1))),
-                         _mm_cmplt_epi8(chars, _mm_set1_epi8(static_cast<char>(high + 1))));
-  };
-  const __m128i upper = in_range('A', 'Z');
-  const __m128i lower = in_range('a', 'z');
-  const __m128i digit = in_range('0', '9');
+  const __m128i upper = simd::BytesInRange(chars, 'A', 'Z');
+  const __m128i lower = simd::BytesInRange(chars, 'a', 'z');
+  const __m128i digit = simd::BytesInRange(chars, '0', '9');
   const __m128i plus = _mm_cmpeq_epi8(chars, _mm_set1_epi8('+'));
   const __m128i slash = _mm_cmpeq_epi8(chars, _mm_set1_epi8('/'));
   const __m128i known = _mm_or_si128(_mm_or_si128(upper, lower), _mm_or_si128(digit, _mm_or_si128(plus, slash)));

@@ -394,10 +394,8 @@ RUNEWEAVE_QP_INLINE __attribute__((target("ssse3"))) std::size_t DecodeSixteenSs
   const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2));
   // Hex digit values: the low four bits, plus 9 for a letter.
   const auto digit_value = [](__m128i v, __m128i& is_digit) {
-    const __m128i decimal = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
-    const __m128i lower = _mm_or_si128(v, _mm_set1_epi8(0x20));
-    const __m128i letter =
-        _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(lower, _mm_set1_epi8('f' + 1)));
+    const __m128i decimal = simd::BytesInRange(v, '0', '9');
+    const __m128i letter = simd::BytesInRange(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'f');
     is_digit = _mm_or_si128(decimal, letter);
     return _mm_add_epi8(_mm_and_si128(v, _mm_set1_epi8(0x0F)), _mm_and_si128(letter, _mm_set1_epi8(9)));
   };
@@ -439,12 +437,6 @@ RUNEWEAVE_QP_INLINE __attribute__((target("ssse3"))) std::size_t DecodeSixteenSs
   return stop < 16 ? stop : 16 + static_cast<std::size_t>(kBitCounts[dropped >> 16]);
 }
 
-// 0xFF in each byte of `v` from `low` to `high`.
-RUNEWEAVE_QP_INLINE __attribute__((target("avx2"))) __m256i InRange32(__m256i v, char low, char high) {
-  return _mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(static_cast<char>(low - 1))),
-                          _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(high + 1)), v));
-}
-
 // 0xFF in each byte of `v` that is a CR or an LF.
 RUNEWEAVE_QP_INLINE __attribute__((target("avx2"))) __m256i IsBreak32(__m256i v) {
   return _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(kCr)), _mm256_cmpeq_epi8(v, _mm256_set1_epi8(kLf)));
@@ -462,10 +454,10 @@ RUNEWEAVE_QP_INLINE __attribute__((target("avx2"))) std::size_t DecodeThirtyTwoA
   }
   const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
   const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2));
-  const __m256i next_decimal = InRange32(next, '0', '9');
-  const __m256i next_letter = InRange32(_mm256_or_si256(next, _mm256_set1_epi8(0x20)), 'a', 'f');
-  const __m256i after_decimal = InRange32(after, '0', '9');
-  const __m256i after_letter = InRange32(_mm256_or_si256(after, _mm256_set1_epi8(0x20)), 'a', 'f');
+  const __m256i next_decimal = simd::BytesInRange(next, '0', '9');
+  const __m256i next_letter = simd::BytesInRange(_mm256_or_si256(next, _mm256_set1_epi8(0x20)), 'a', 'f');
+  const __m256i after_decimal = simd::BytesInRange(after, '0', '9');
+  const __m256i after_letter = simd::BytesInRange(_mm256_or_si256(after, _mm256_set1_epi8(0x20)), 'a', 'f');
   // Hex digit values: the low four bits, plus 9 for a letter.
   const __m256i high = _mm256_add_epi8(_mm256_and_si256(next, _mm256_set1_epi8(0x0F)),
                                        _mm256_and_si256(next_letter, _mm256_set1_epi8(9)));

@@ -318,26 +318,37 @@ std::size_t CopyBytesUntil(const unsigned char* in, std::size_t n, unsigned char
   return n;
 }
 
-std::size_t FindSequence(const char16_t* in, std::size_t n, const char16_t* pattern,
-                         std::size_t length) noexcept {
+namespace {
+
+// FindSequence for units (eight places a vector step) or bytes (sixteen).
+template <typename T>
+std::size_t FindSequenceOf(const T* in, std::size_t n, const T* pattern, std::size_t length) noexcept {
   if (n < length) return n;
   const std::size_t last = n - length;  // the last place a match can begin
   std::size_t i = 0;
 #if RUNEWEAVE_X86_64
   if (UseSse2()) {
-    // Each step compares eight places at once, one shifted load per unit of
-    // the pattern; a shorter pattern repeats its last unit, compared again.
+    constexpr std::size_t kPlaces = 16 / sizeof(T);
+    const auto splat = [](T c) {
+      if constexpr (sizeof(T) == 1) return _mm_set1_epi8(static_cast<char>(c));
+      else return _mm_set1_epi16(static_cast<short>(c));
+    };
+    const auto equal = [](__m128i a, __m128i b) {
+      if constexpr (sizeof(T) == 1) return _mm_cmpeq_epi8(a, b);
+      else return _mm_cmpeq_epi16(a, b);
+    };
+    // Each step compares kPlaces places at once, one shifted load per
+    // element of the pattern; a shorter pattern repeats its last element,
+    // compared again.
     __m128i want[4];
-    for (std::size_t k = 0; k < 4; ++k) {
-      want[k] = _mm_set1_epi16(static_cast<short>(pattern[k < length ? k : length - 1]));
-    }
+    for (std::size_t k = 0; k < 4; ++k) want[k] = splat(pattern[k < length ? k : length - 1]);
     const std::size_t shift[4] = {0, length > 1 ? 1u : 0u, length > 2 ? 2u : length - 1, length > 3 ? 3u : length - 1};
-    for (; n - i >= length + 7; i += 8) {
+    for (; n - i >= length + kPlaces - 1; i += kPlaces) {
       const __m128i all = _mm_and_si128(
-          _mm_and_si128(_mm_cmpeq_epi16(Load(in + i + shift[0]), want[0]), _mm_cmpeq_epi16(Load(in + i + shift[1]), want[1])),
-          _mm_and_si128(_mm_cmpeq_epi16(Load(in + i + shift[2]), want[2]), _mm_cmpeq_epi16(Load(in + i + shift[3]), want[3])));
-      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(all));
-      if (mask != 0) return i + UnitIndex(mask);
+          _mm_and_si128(equal(Load(in + i + shift[0]), want[0]), equal(Load(in + i + shift[1]), want[1])),
+          _mm_and_si128(equal(Load(in + i + shift[2]), want[2]), equal(Load(in + i + shift[3]), want[3])));
+      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(all));
+      if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask)) / sizeof(T);
     }
   }
 #endif
@@ -349,32 +360,16 @@ std::size_t FindSequence(const char16_t* in, std::size_t n, const char16_t* patt
   return n;
 }
 
+}  // namespace
+
+std::size_t FindSequence(const char16_t* in, std::size_t n, const char16_t* pattern,
+                         std::size_t length) noexcept {
+  return FindSequenceOf(in, n, pattern, length);
+}
+
 std::size_t FindSequence(const unsigned char* in, std::size_t n, const unsigned char* pattern,
                          std::size_t length) noexcept {
-  if (n < length) return n;
-  const std::size_t last = n - length;
-  std::size_t i = 0;
-#if RUNEWEAVE_X86_64
-  if (UseSse2()) {
-    // As for units, sixteen places a step.
-    __m128i want[4];
-    for (std::size_t k = 0; k < 4; ++k) want[k] = _mm_set1_epi8(static_cast<char>(pattern[k < length ? k : length - 1]));
-    const std::size_t shift[4] = {0, length > 1 ? 1u : 0u, length > 2 ? 2u : length - 1, length > 3 ? 3u : length - 1};
-    for (; n - i >= length + 15; i += 16) {
-      const __m128i all = _mm_and_si128(
-          _mm_and_si128(_mm_cmpeq_epi8(Load(in + i + shift[0]), want[0]), _mm_cmpeq_epi8(Load(in + i + shift[1]), want[1])),
-          _mm_and_si128(_mm_cmpeq_epi8(Load(in + i + shift[2]), want[2]), _mm_cmpeq_epi8(Load(in + i + shift[3]), want[3])));
-      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(all));
-      if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
-    }
-  }
-#endif
-  for (; i <= last; ++i) {
-    std::size_t k = 0;
-    while (k < length && in[i + k] == pattern[k]) ++k;
-    if (k == length) return i;
-  }
-  return n;
+  return FindSequenceOf(in, n, pattern, length);
 }
 
 std::size_t AsciiPrefix(const unsigned char* in, std::size_t n) noexcept {

@@ -113,13 +113,9 @@ inline __m128i LoadDigits(const char* hex) noexcept {
 template <typename CharT>
 inline bool ReadCipherBytes(const CharT* hex, __m128i& cipher) noexcept {
   const __m128i chars = LoadDigits(hex);
-  const auto in_range = [&](char low, char high) {
-    return _mm_and_si128(_mm_cmpgt_epi8(chars, _mm_set1_epi8(static_cast<char>(low - 1))),
-                         _mm_cmplt_epi8(chars, _mm_set1_epi8(static_cast<char>(high + 1))));
-  };
-  const __m128i digit = in_range('0', '9');
-  const __m128i upper = in_range('A', 'F');
-  const __m128i lower = in_range('a', 'f');
+  const __m128i digit = simd::BytesInRange(chars, '0', '9');
+  const __m128i upper = simd::BytesInRange(chars, 'A', 'F');
+  const __m128i lower = simd::BytesInRange(chars, 'a', 'f');
   if (_mm_movemask_epi8(_mm_or_si128(digit, _mm_or_si128(upper, lower))) != 0xFFFF) return false;
   const __m128i offset = _mm_or_si128(_mm_and_si128(digit, _mm_set1_epi8('0')),
                                       _mm_or_si128(_mm_and_si128(upper, _mm_set1_epi8('A' - 10)),
@@ -194,12 +190,6 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Splat32(std::uint1
   return _mm256_set1_epi16(static_cast<short>(value));
 }
 
-// 0xFF in each byte of `chars` from `low` to `high`.
-__attribute__((target("avx2"), always_inline)) inline __m256i InRange32(__m256i chars, char low, char high) noexcept {
-  return _mm256_and_si256(_mm256_cmpgt_epi8(chars, _mm256_set1_epi8(static_cast<char>(low - 1))),
-                          _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(high + 1)), chars));
-}
-
 template <typename CharT>
 __attribute__((target("avx2"))) bool DecryptBlockAvx2(const CharT* hex, std::size_t count, std::uint16_t& state,
                                                       unsigned char* out) noexcept {
@@ -209,9 +199,9 @@ __attribute__((target("avx2"))) bool DecryptBlockAvx2(const CharT* hex, std::siz
   std::size_t i = 0;
   for (; count - i >= 16; i += 16) {
     const __m256i chars = LoadDigits32(hex + 2 * i);
-    const __m256i digit = InRange32(chars, '0', '9');
-    const __m256i upper = InRange32(chars, 'A', 'F');
-    const __m256i lower = InRange32(chars, 'a', 'f');
+    const __m256i digit = simd::BytesInRange(chars, '0', '9');
+    const __m256i upper = simd::BytesInRange(chars, 'A', 'F');
+    const __m256i lower = simd::BytesInRange(chars, 'a', 'f');
     if (_mm256_movemask_epi8(_mm256_or_si256(digit, _mm256_or_si256(upper, lower))) != -1) break;
     const __m256i offset =
         _mm256_or_si256(_mm256_and_si256(digit, _mm256_set1_epi8('0')),
