@@ -1,4 +1,4 @@
-#include "app_form.h"
+#include "app/app_form.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,19 +25,19 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "code_page.h"
-#include "conversion_controller.h"
-#include "large_text_memory.h"
-#include "error_handler.h"
-#include "file_dialogs.h"
-#include "font_dialog.h"
-#include "pipeline.h"
-#include "qt_text.h"
-#include "shared_dialogs.h"
-#include "text_box_widget.h"
-#include "text_file.h"
-#include "versioninfo.h"
-#include "web_addresses.h"
+#include "app/conversion_controller.h"
+#include "app/error_handler.h"
+#include "app/file_dialogs.h"
+#include "app/font_dialog.h"
+#include "app/large_text_memory.h"
+#include "app/shared_dialogs.h"
+#include "app/web_addresses.h"
+#include "editor/qt_text.h"
+#include "editor/text_box_widget.h"
+#include "engine/pipeline.h"
+#include "textfiles/code_page.h"
+#include "textfiles/text_file.h"
+#include "version/versioninfo.h"
 
 namespace runeweave {
 namespace {
@@ -63,11 +63,6 @@ QFont DesignFont(const QString& family, int points, QFont::StyleHint hint) {
   font.setStyleHint(hint);
   return font;
 }
-
-// The value of "RemoveNullCharacters" that turns the switch off; any other
-// value, "off" included, leaves it on.
-constexpr char kSwitchOff[] = "OFF";
-constexpr char kSwitchOn[] = "ON";
 
 std::filesystem::path ToPath(const QString& path) {
   return std::filesystem::path(QFile::encodeName(path).toStdString());
@@ -318,9 +313,7 @@ void TAppForm::ApplyStoredSettings() {
   if (const std::optional<StoredFont> font = ReadStoredFont(settings_)) SetMemoFont(*font);
 
   // 7. "Remove Null Characters" is on unless stored as exactly "OFF".
-  const QString remove_nulls = settings_.readString(
-      QLatin1String(kSettingsSection), QLatin1String(kRemoveNullCharactersKey), QString());
-  if (remove_nulls == QLatin1String(kSwitchOff)) RemoveNullCharacters1->setChecked(false);
+  if (!ReadRemoveNullCharacters(settings_)) RemoveNullCharacters1->setChecked(false);
 }
 
 void TAppForm::SetMemoFont(const StoredFont& font) {
@@ -411,8 +404,7 @@ void TAppForm::ChangeFont1Click() {
 void TAppForm::RemoveNullCharacters1Click() {
   // The item has toggled itself already, and told the controller.
   const bool on = RemoveNullCharacters1->isChecked();
-  settings_.writeString(QLatin1String(kSettingsSection), QLatin1String(kRemoveNullCharactersKey),
-                        QLatin1String(on ? kSwitchOn : kSwitchOff));
+  WriteRemoveNullCharacters(settings_, on);
   // The output follows the new state even when the file cannot be written;
   // that failure is reported afterwards.
   std::exception_ptr failure;

@@ -11,10 +11,10 @@
 #include <QMainWindow>
 #include <QString>
 
-#include "data_folder.h"
-#include "font_settings.h"
-#include "settings_ini.h"
-#include "ui_services.h"
+#include "app/font_settings.h"
+#include "app/ui_services.h"
+#include "settings/data_folder.h"
+#include "settings/settings_ini.h"
 
 QT_BEGIN_NAMESPACE
 class QAction;

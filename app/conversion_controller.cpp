@@ -1,11 +1,11 @@
-#include "conversion_controller.h"
+#include "app/conversion_controller.h"
 
 #include <QScopedValueRollback>
 
 #include <exception>
 
-#include "qt_text.h"
-#include "simple_cipher.h"
+#include "editor/qt_text.h"
+#include "engine/simple_cipher.h"
 
 namespace runeweave {
 

@@ -14,9 +14,9 @@
 
 #include <cstdint>
 
-#include "pipeline.h"
-#include "text_holder.h"
-#include "ui_services.h"
+#include "app/ui_services.h"
+#include "editor/text_holder.h"
+#include "engine/pipeline.h"
 
 namespace runeweave {
 

@@ -1,4 +1,4 @@
-#include "demo_hooks.h"
+#include "app/demo_hooks.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
@@ -7,8 +7,8 @@
 
 #include <cstdio>
 
-#include "app_form.h"
-#include "text_box_widget.h"
+#include "app/app_form.h"
+#include "editor/text_box_widget.h"
 
 namespace runeweave {
 

@@ -10,7 +10,7 @@
 #include <exception>
 #include <utility>
 
-#include "ui_services.h"
+#include "app/ui_services.h"
 
 namespace runeweave {
 

@@ -1,8 +1,8 @@
-#include "file_dialogs.h"
+#include "app/file_dialogs.h"
 
 #include <QFileInfo>
 
-#include "shared_dialogs.h"
+#include "app/shared_dialogs.h"
 
 namespace runeweave {
 namespace {

@@ -1,4 +1,4 @@
-#include "font_dialog.h"
+#include "app/font_dialog.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "shared_dialogs.h"
+#include "app/shared_dialogs.h"
 
 namespace runeweave {
 namespace {

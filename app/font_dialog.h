@@ -17,7 +17,7 @@
 
 #include <functional>
 
-#include "font_settings.h"
+#include "app/font_settings.h"
 
 QT_BEGIN_NAMESPACE
 class QComboBox;

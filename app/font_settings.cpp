@@ -1,4 +1,4 @@
-#include "font_settings.h"
+#include "app/font_settings.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -6,13 +6,10 @@
 #include <algorithm>
 #include <array>
 
-#include "settings_ini.h"
-#include "shared_dialogs.h"
+#include "app/shared_dialogs.h"
 
 namespace runeweave {
 namespace {
-
-QString Key(const char* key) { return QString::fromLatin1(key); }
 
 // The palette role each system colour index stands for. Indexes past the
 // end, and the few without a counterpart, show as Text.
@@ -73,36 +70,6 @@ constexpr CharsetInfo kCharsets[] = {
 };
 
 }  // namespace
-
-StoredFont MemoDesignFont() {
-  return StoredFont{QStringLiteral("Consolas"), kAnsiCharset, kWindowTextColor, 12, 0};
-}
-
-StoredFont FontDialogDesignFont() {
-  return StoredFont{QStringLiteral("Tahoma"), kDefaultCharset, kWindowTextColor, 8, 0};
-}
-
-std::optional<StoredFont> ReadStoredFont(const SettingsIni& ini) {
-  const QString section = Key(kSettingsSection);
-  const QString name = ini.readString(section, Key(kFontNameKey), QString());
-  if (name.isEmpty()) return std::nullopt;
-  StoredFont font = FontDialogDesignFont();
-  font.name = name;
-  font.charset = ini.readInteger(section, Key(kFontCharSetKey), font.charset) & 0xFF;
-  font.color = ini.readInteger(section, Key(kFontColorKey), font.color);
-  font.size = ini.readInteger(section, Key(kFontSizeKey), font.size);
-  font.style = ini.readInteger(section, Key(kFontStyleKey), font.style) & 0xFF;
-  return font;
-}
-
-void WriteStoredFont(SettingsIni& ini, const StoredFont& font) {
-  const QString section = Key(kSettingsSection);
-  ini.writeString(section, Key(kFontNameKey), font.name);
-  ini.writeInteger(section, Key(kFontCharSetKey), font.charset);
-  ini.writeInteger(section, Key(kFontColorKey), font.color);
-  ini.writeInteger(section, Key(kFontSizeKey), font.size);
-  ini.writeInteger(section, Key(kFontStyleKey), font.style);
-}
 
 QFont ToQFont(const StoredFont& font) {
   QFont qfont(font.name);

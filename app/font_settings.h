@@ -1,16 +1,7 @@
-// The font of the two text boxes as "settings.ini" keeps it, and how its
-// numbers map onto Qt's fonts and palettes.
-//
-// The file keeps five numbers-and-a-name, whose meaning stays as written:
-//   FontName     the face name
-//   FontCharSet  a character-set number, 0 to 255 (0 Western, 1 default,
-//                204 Cyrillic, ...); Qt fonts have none, so it is kept for
-//                writing back and offered as the "Script" of the font dialog
-//   FontColor    0x00BBGGRR (red in the lowest byte: 255 is pure red), or a
-//                system colour: 0xFF in the top byte, its index in the lowest
-//                (0xFF000008, written -16777208, is the window-text colour)
-//   FontSize     points
-//   FontStyle    bits: 1 bold, 2 italic, 4 underline, 8 strike-out
+// How the font numbers of "settings.ini" (settings/user_settings.h) map
+// onto Qt's fonts and palettes, and the character sets the font dialog
+// offers for FontCharSet (Qt fonts have none, so it is kept for writing
+// back and offered as the "Script" of the font dialog).
 
 #ifndef RUNEWEAVE_APP_FONT_SETTINGS_H_
 #define RUNEWEAVE_APP_FONT_SETTINGS_H_
@@ -21,63 +12,15 @@
 #include <QPalette>
 #include <QString>
 
-#include <optional>
 #include <span>
+
+#include "settings/user_settings.h"
 
 QT_BEGIN_NAMESPACE
 class QWidget;
 QT_END_NAMESPACE
 
 namespace runeweave {
-
-class SettingsIni;
-
-// Section and keys of "settings.ini".
-inline constexpr char kSettingsSection[] = "Settings";
-inline constexpr char kFontNameKey[] = "FontName";
-inline constexpr char kFontCharSetKey[] = "FontCharSet";
-inline constexpr char kFontColorKey[] = "FontColor";
-inline constexpr char kFontSizeKey[] = "FontSize";
-inline constexpr char kFontStyleKey[] = "FontStyle";
-inline constexpr char kRemoveNullCharactersKey[] = "RemoveNullCharacters";
-
-// The window-text system colour, 0xFF000008.
-inline constexpr qint32 kWindowTextColor = -16777208;
-
-// Bits of FontStyle.
-inline constexpr int kStyleBold = 1;
-inline constexpr int kStyleItalic = 2;
-inline constexpr int kStyleUnderline = 4;
-inline constexpr int kStyleStrikeOut = 8;
-
-// Character sets with a name of their own.
-inline constexpr int kAnsiCharset = 0;
-inline constexpr int kDefaultCharset = 1;
-
-struct StoredFont {
-  QString name;
-  int charset = kDefaultCharset;
-  qint32 color = kWindowTextColor;
-  int size = 8;  // points
-  int style = 0;
-
-  bool operator==(const StoredFont&) const = default;
-};
-
-// The text boxes' own font: Consolas, 12 points, Western, window text.
-StoredFont MemoDesignFont();
-// The font dialog's own font, which stored keys fall back to: Tahoma,
-// 8 points, the default character set, window text, no style.
-StoredFont FontDialogDesignFont();
-
-// The stored font, or nullopt when "FontName" is absent or empty (then no
-// font key counts). Each other key falls back to FontDialogDesignFont();
-// the character set and the style keep only the lowest eight bits.
-std::optional<StoredFont> ReadStoredFont(const SettingsIni& ini);
-
-// Writes the five keys in the order FontName, FontCharSet, FontColor,
-// FontSize, FontStyle (saving is the caller's).
-void WriteStoredFont(SettingsIni& ini, const StoredFont& font);
 
 // The Qt font: family, point size, bold, italic, underline, strike-out.
 // A size of 0 means the dialog's 8 points and a negative one its magnitude;

@@ -1,4 +1,4 @@
-#include "large_text_memory.h"
+#include "app/large_text_memory.h"
 
 #include <QTimer>
 

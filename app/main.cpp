@@ -2,11 +2,11 @@
 
 #include <QApplication>
 
-#include "app_form.h"
-#include "demo_hooks.h"
-#include "error_handler.h"
-#include "large_text_memory.h"
-#include "named_mutex.h"
+#include "app/app_form.h"
+#include "app/demo_hooks.h"
+#include "app/error_handler.h"
+#include "app/large_text_memory.h"
+#include "app/named_mutex.h"
 
 int main(int argc, char* argv[]) {
   runeweave::KeepFreedMemoryForReuse();

@@ -1,4 +1,4 @@
-#include "named_mutex.h"
+#include "app/named_mutex.h"
 
 #include <fcntl.h>
 #include <semaphore.h>

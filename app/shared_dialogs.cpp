@@ -1,4 +1,4 @@
-#include "shared_dialogs.h"
+#include "app/shared_dialogs.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

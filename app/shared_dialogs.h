@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "ui_services.h"
+#include "app/ui_services.h"
 
 QT_BEGIN_NAMESPACE
 class QWidget;

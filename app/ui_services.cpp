@@ -1,4 +1,4 @@
-#include "ui_services.h"
+#include "app/ui_services.h"
 
 #include <QApplication>
 #include <QDesktopServices>

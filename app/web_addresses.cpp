@@ -1,4 +1,4 @@
-#include "web_addresses.h"
+#include "app/web_addresses.h"
 
 #ifndef RUNEWEAVE_WEB_HOST
 #error "RUNEWEAVE_WEB_HOST must be defined by the build"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "utf8.h"
+#include "engine/utf8.h"
 
 namespace runeweave::bench {
 

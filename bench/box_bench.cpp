@@ -49,12 +49,12 @@
 #include <string>
 #include <vector>
 
-#include "conversion_controller.h"
-#include "large_text_memory.h"
-#include "pipeline.h"
-#include "qt_text.h"
-#include "text_box_widget.h"
-#include "utf8.h"
+#include "app/conversion_controller.h"
+#include "app/large_text_memory.h"
+#include "editor/qt_text.h"
+#include "editor/text_box_widget.h"
+#include "engine/pipeline.h"
+#include "engine/utf8.h"
 
 namespace {
 

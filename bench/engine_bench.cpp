@@ -15,10 +15,10 @@
 #include <cstdint>
 #include <string>
 
-#include "bench_text.h"
-#include "pipeline.h"
-#include "utf8.h"
-#include "warm_heap_main.h"
+#include "bench/bench_text.h"
+#include "bench/warm_heap_main.h"
+#include "engine/pipeline.h"
+#include "engine/utf8.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "command_line.h"
+#include "cli/command_line.h"
 
 #include <array>
 #include <vector>
 
-#include "simple_cipher.h"
-#include "utf8.h"
+#include "engine/simple_cipher.h"
+#include "engine/utf8.h"
 
 namespace runeweave::cli {
 namespace {

@@ -20,8 +20,8 @@
 #include <string>
 #include <string_view>
 
-#include "code_page.h"
-#include "pipeline.h"
+#include "engine/pipeline.h"
+#include "textfiles/code_page.h"
 
 namespace runeweave::cli {
 

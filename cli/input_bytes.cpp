@@ -1,4 +1,4 @@
-#include "input_bytes.h"
+#include "cli/input_bytes.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "text_file.h"
+#include "textfiles/text_file.h"
 
 namespace runeweave::cli {
 namespace {

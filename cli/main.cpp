@@ -17,16 +17,16 @@
 #include <system_error>
 #include <vector>
 
-#include "base64.h"
-#include "code_page.h"
-#include "command_line.h"
-#include "errors.h"
-#include "input_bytes.h"
-#include "piecewise.h"
-#include "pipeline.h"
-#include "text_box.h"
-#include "text_file.h"
-#include "utf8.h"
+#include "cli/command_line.h"
+#include "cli/input_bytes.h"
+#include "cli/piecewise.h"
+#include "engine/base64.h"
+#include "engine/errors.h"
+#include "engine/pipeline.h"
+#include "engine/text_box.h"
+#include "engine/utf8.h"
+#include "textfiles/code_page.h"
+#include "textfiles/text_file.h"
 
 namespace runeweave::cli {
 namespace {

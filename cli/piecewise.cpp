@@ -1,4 +1,4 @@
-#include "piecewise.h"
+#include "cli/piecewise.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,20 +6,20 @@
 #include <string>
 #include <type_traits>
 
-#include "binary_codec.h"
-#include "byte_encoding.h"
-#include "char_codes.h"
-#include "errors.h"
-#include "html_encoding.h"
-#include "pipeline.h"
-#include "quoted_printable.h"
-#include "simd.h"
-#include "simple_cipher.h"
-#include "text_file.h"
-#include "text_helpers.h"
-#include "url_encoding.h"
-#include "url_path.h"
-#include "utf8.h"
+#include "engine/binary_codec.h"
+#include "engine/byte_encoding.h"
+#include "engine/char_codes.h"
+#include "engine/errors.h"
+#include "engine/html_encoding.h"
+#include "engine/pipeline.h"
+#include "engine/quoted_printable.h"
+#include "engine/simd.h"
+#include "engine/simple_cipher.h"
+#include "engine/text_helpers.h"
+#include "engine/url_encoding.h"
+#include "engine/url_path.h"
+#include "engine/utf8.h"
+#include "textfiles/text_file.h"
 
 namespace runeweave::cli {
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "command_line.h"
+#include "cli/command_line.h"
 
 namespace runeweave::cli {
 

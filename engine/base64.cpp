@@ -1,11 +1,11 @@
-#include "base64.h"
+#include "engine/base64.h"
 
 #include <algorithm>
 #include <array>
 
-#include "output_buffer.h"
-#include "simd.h"
-#include "utf8.h"
+#include "engine/output_buffer.h"
+#include "engine/simd.h"
+#include "engine/utf8.h"
 
 #if RUNEWEAVE_X86_64
 #include <tmmintrin.h>

@@ -1,4 +1,4 @@
-#include "binary_codec.h"
+#include "engine/binary_codec.h"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "errors.h"
-#include "output_buffer.h"
-#include "simd.h"
+#include "engine/errors.h"
+#include "engine/output_buffer.h"
+#include "engine/simd.h"
 
 #if RUNEWEAVE_X86_64
 #include <immintrin.h>

@@ -1,10 +1,10 @@
-#include "byte_encoding.h"
+#include "engine/byte_encoding.h"
 
 #include <algorithm>
 
-#include "output_buffer.h"
-#include "simd.h"
-#include "utf8.h"
+#include "engine/output_buffer.h"
+#include "engine/simd.h"
+#include "engine/utf8.h"
 
 namespace runeweave {
 namespace {

@@ -1,4 +1,4 @@
-#include "char_codes.h"
+#include "engine/char_codes.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "output_buffer.h"
-#include "simd.h"
-#include "text_helpers.h"
+#include "engine/output_buffer.h"
+#include "engine/simd.h"
+#include "engine/text_helpers.h"
 
 #if RUNEWEAVE_X86_64
 #include <immintrin.h>

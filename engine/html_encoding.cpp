@@ -1,4 +1,4 @@
-#include "html_encoding.h"
+#include "engine/html_encoding.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "output_buffer.h"
-#include "simd.h"
-#include "text_helpers.h"
+#include "engine/output_buffer.h"
+#include "engine/simd.h"
+#include "engine/text_helpers.h"
 
 namespace runeweave {
 namespace {

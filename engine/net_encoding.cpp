@@ -1,11 +1,11 @@
-#include "net_encoding.h"
+#include "engine/net_encoding.h"
 
 #include <atomic>
 #include <memory>
 
-#include "base64.h"
-#include "html_encoding.h"
-#include "url_encoding.h"
+#include "engine/base64.h"
+#include "engine/html_encoding.h"
+#include "engine/url_encoding.h"
 
 namespace runeweave {
 namespace {

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "simd.h"
-#include "text_helpers.h"
-#include "utf8.h"
+#include "engine/simd.h"
+#include "engine/text_helpers.h"
+#include "engine/utf8.h"
 
 #if RUNEWEAVE_X86_64
 #include <tmmintrin.h>

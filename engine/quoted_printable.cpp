@@ -1,13 +1,13 @@
-#include "quoted_printable.h"
+#include "engine/quoted_printable.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
 
-#include "output_buffer.h"
-#include "simd.h"
-#include "text_helpers.h"
+#include "engine/output_buffer.h"
+#include "engine/simd.h"
+#include "engine/text_helpers.h"
 
 #if RUNEWEAVE_X86_64
 #include <immintrin.h>

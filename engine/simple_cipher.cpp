@@ -1,4 +1,4 @@
-#include "simple_cipher.h"
+#include "engine/simple_cipher.h"
 
 #include <algorithm>
 #include <array>
@@ -6,10 +6,10 @@
 #include <cstring>
 #include <type_traits>
 
-#include "output_buffer.h"
-#include "simd.h"
-#include "text_helpers.h"
-#include "utf8.h"
+#include "engine/output_buffer.h"
+#include "engine/simd.h"
+#include "engine/text_helpers.h"
+#include "engine/utf8.h"
 
 #if RUNEWEAVE_X86_64
 #include <immintrin.h>

@@ -1,6 +1,6 @@
-#include "text_box.h"
+#include "engine/text_box.h"
 
-#include "simd.h"
+#include "engine/simd.h"
 
 namespace runeweave {
 

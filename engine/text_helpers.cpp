@@ -1,9 +1,9 @@
-#include "text_helpers.h"
+#include "engine/text_helpers.h"
 
 #include <cstddef>
 
-#include "errors.h"
-#include "utf8.h"
+#include "engine/errors.h"
+#include "engine/utf8.h"
 
 namespace runeweave {
 

@@ -1,4 +1,4 @@
-#include "url_encoding.h"
+#include "engine/url_encoding.h"
 
 #include <algorithm>
 #include <array>
@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "errors.h"
-#include "output_buffer.h"
-#include "percent_escapes.h"
-#include "simd.h"
-#include "text_helpers.h"
-#include "utf8.h"
+#include "engine/errors.h"
+#include "engine/output_buffer.h"
+#include "engine/percent_escapes.h"
+#include "engine/simd.h"
+#include "engine/text_helpers.h"
+#include "engine/utf8.h"
 
 namespace runeweave {
 namespace {

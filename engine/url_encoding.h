@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "net_encoding.h"
+#include "engine/net_encoding.h"
 
 namespace runeweave {
 

@@ -1,16 +1,16 @@
-#include "url_path.h"
+#include "engine/url_path.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "errors.h"
-#include "output_buffer.h"
-#include "percent_escapes.h"
-#include "simd.h"
-#include "text_helpers.h"
-#include "utf8.h"
+#include "engine/errors.h"
+#include "engine/output_buffer.h"
+#include "engine/percent_escapes.h"
+#include "engine/simd.h"
+#include "engine/text_helpers.h"
+#include "engine/utf8.h"
 
 namespace runeweave {
 namespace {

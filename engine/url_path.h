@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "byte_encoding.h"
+#include "engine/byte_encoding.h"
 
 namespace runeweave {
 

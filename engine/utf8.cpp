@@ -1,12 +1,12 @@
-#include "utf8.h"
+#include "engine/utf8.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
-#include "errors.h"
-#include "output_buffer.h"
-#include "simd.h"
+#include "engine/errors.h"
+#include "engine/output_buffer.h"
+#include "engine/simd.h"
 
 #if RUNEWEAVE_X86_64
 #include <immintrin.h>

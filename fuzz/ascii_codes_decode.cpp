@@ -21,9 +21,9 @@
 #include <string_view>
 #include <vector>
 
-#include "char_codes.h"
-#include "fuzz_support.h"
-#include "text_helpers.h"
+#include "engine/char_codes.h"
+#include "engine/text_helpers.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

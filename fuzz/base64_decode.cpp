@@ -20,11 +20,11 @@
 #include <string>
 #include <string_view>
 
-#include "base64.h"
-#include "errors.h"
-#include "fuzz_support.h"
-#include "net_encoding.h"
-#include "utf8.h"
+#include "engine/base64.h"
+#include "engine/errors.h"
+#include "engine/net_encoding.h"
+#include "engine/utf8.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

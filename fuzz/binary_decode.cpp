@@ -23,9 +23,9 @@
 #include <string_view>
 #include <vector>
 
-#include "binary_codec.h"
-#include "fuzz_support.h"
-#include "text_helpers.h"
+#include "engine/binary_codec.h"
+#include "engine/text_helpers.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

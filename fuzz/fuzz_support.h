@@ -17,9 +17,9 @@
 #include <string_view>
 #include <typeinfo>
 
-#include "errors.h"
-#include "simd.h"
-#include "utf8.h"
+#include "engine/errors.h"
+#include "engine/simd.h"
+#include "engine/utf8.h"
 
 namespace runeweave::fuzz {
 

@@ -19,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz_support.h"
-#include "net_encoding.h"
-#include "text_helpers.h"
+#include "engine/net_encoding.h"
+#include "engine/text_helpers.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

@@ -28,9 +28,9 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_support.h"
-#include "pipeline.h"
-#include "text_box.h"
+#include "engine/pipeline.h"
+#include "engine/text_box.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

@@ -27,11 +27,11 @@
 #include <string>
 #include <string_view>
 
-#include "byte_encoding.h"
-#include "fuzz_support.h"
-#include "pipeline.h"
-#include "quoted_printable.h"
-#include "text_helpers.h"
+#include "engine/byte_encoding.h"
+#include "engine/pipeline.h"
+#include "engine/quoted_printable.h"
+#include "engine/text_helpers.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

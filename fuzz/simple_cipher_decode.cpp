@@ -19,10 +19,10 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_support.h"
-#include "simple_cipher.h"
-#include "text_helpers.h"
-#include "utf8.h"
+#include "engine/simple_cipher.h"
+#include "engine/text_helpers.h"
+#include "engine/utf8.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

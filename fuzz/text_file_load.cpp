@@ -24,11 +24,11 @@
 #include <string>
 #include <string_view>
 
-#include "code_page.h"
-#include "errors.h"
-#include "fuzz_support.h"
-#include "text_file.h"
-#include "utf8.h"
+#include "engine/errors.h"
+#include "engine/utf8.h"
+#include "fuzz/fuzz_support.h"
+#include "textfiles/code_page.h"
+#include "textfiles/text_file.h"
 
 namespace {
 

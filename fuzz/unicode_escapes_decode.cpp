@@ -19,9 +19,9 @@
 #include <string>
 #include <string_view>
 
-#include "char_codes.h"
-#include "fuzz_support.h"
-#include "text_helpers.h"
+#include "engine/char_codes.h"
+#include "engine/text_helpers.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

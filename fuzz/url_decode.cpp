@@ -23,12 +23,12 @@
 #include <string>
 #include <string_view>
 
-#include "errors.h"
-#include "fuzz_support.h"
-#include "net_encoding.h"
-#include "text_helpers.h"
-#include "url_encoding.h"
-#include "utf8.h"
+#include "engine/errors.h"
+#include "engine/net_encoding.h"
+#include "engine/text_helpers.h"
+#include "engine/url_encoding.h"
+#include "engine/utf8.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include <string>
 #include <string_view>
 
-#include "byte_encoding.h"
-#include "errors.h"
-#include "fuzz_support.h"
-#include "text_helpers.h"
-#include "url_path.h"
+#include "engine/byte_encoding.h"
+#include "engine/errors.h"
+#include "engine/text_helpers.h"
+#include "engine/url_path.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

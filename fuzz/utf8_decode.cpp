@@ -24,9 +24,9 @@
 #include <string>
 #include <string_view>
 
-#include "errors.h"
-#include "fuzz_support.h"
-#include "utf8.h"
+#include "engine/errors.h"
+#include "engine/utf8.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

@@ -17,7 +17,6 @@ build=${RUNEWEAVE_FUZZ_BUILD_DIR:-$root/build/fuzz}
 case $build in /*) ;; *) build=$root/$build ;; esac
 
 cd "$root"
-bash scripts/setup.sh
 cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" --target fuzz_targets -j "$(nproc)"
 

@@ -16,7 +16,6 @@ case $build in /*) ;; *) build=$root/$build ;; esac
 gui=${RUNEWEAVE_ASAN_GUI:-ON}
 
 cd "$root"
-bash scripts/setup.sh
 cmake --preset asan -B "$build" -DRUNEWEAVE_BUILD_GUI="$gui" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 

@@ -8,6 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
+bash scripts/setup.sh
 bash scripts/build.sh release
 bash scripts/sanitize.sh
 fuzz_seconds=${RUNEWEAVE_FUZZ_SECONDS:-10}

@@ -1,4 +1,4 @@
-#include "code_page.h"
+#include "textfiles/code_page.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -15,8 +15,8 @@
 #include <new>
 #include <unordered_map>
 
-#include "file_errors.h"
-#include "utf8.h"
+#include "engine/utf8.h"
+#include "textfiles/file_errors.h"
 
 namespace runeweave {
 namespace {

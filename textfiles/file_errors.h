@@ -7,7 +7,7 @@
 #ifndef RUNEWEAVE_TEXTFILES_FILE_ERRORS_H_
 #define RUNEWEAVE_TEXTFILES_FILE_ERRORS_H_
 
-#include "errors.h"
+#include "engine/errors.h"
 
 namespace runeweave {
 

@@ -1,4 +1,4 @@
-#include "text_file.h"
+#include "textfiles/text_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,10 +12,10 @@
 #include <random>
 #include <system_error>
 
-#include "code_page.h"
-#include "errors.h"
-#include "file_errors.h"
-#include "utf8.h"
+#include "engine/errors.h"
+#include "engine/utf8.h"
+#include "textfiles/code_page.h"
+#include "textfiles/file_errors.h"
 
 namespace runeweave {
 namespace {

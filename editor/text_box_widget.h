@@ -1,0 +1,103 @@
+// TextBox: a multi-line text box that keeps the text-box rules at the
+// boundary between the widget and the rest of the program.
+//
+// The window talks only to this class, never to the editor inside. The
+// editor is a TextView, which stays quick on texts of many megabytes, one
+// long line included. Qt's QPlainTextEdit can be chosen instead, for
+// comparison: it lays out every line whole, which on a one-line text of a
+// megabyte takes seconds.
+
+#ifndef RUNEWEAVE_APP_TEXT_BOX_WIDGET_H_
+#define RUNEWEAVE_APP_TEXT_BOX_WIDGET_H_
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <string_view>
+
+#include "editor/text_buffer.h"
+#include "editor/text_holder.h"
+
+QT_BEGIN_NAMESPACE
+class QKeyEvent;
+class QPlainTextEdit;
+QT_END_NAMESPACE
+
+namespace runeweave {
+
+class TextView;
+
+// The most UTF-16 units a box takes by default: 256 Mi units (512 MiB of
+// text), well past any text a person works with, and low enough that the
+// editor's own bookkeeping for it still fits in memory.
+inline constexpr qsizetype kMemoCapacity = qsizetype{256} * 1024 * 1024;
+
+class TextBox : public QWidget, public TextHolder {
+  Q_OBJECT
+
+ public:
+  enum class Editor {
+    kTextView,       // the box's own view; every box of the program
+    kPlainTextEdit,  // Qt's QPlainTextEdit, kept to measure against
+  };
+
+  explicit TextBox(QWidget* parent = nullptr) : TextBox(Editor::kTextView, parent) {}
+  explicit TextBox(Editor editor, QWidget* parent = nullptr);
+
+  QString text() const override;
+  bool setText(const QString& text) override;
+  bool setConverted(std::u16string_view text) override;
+
+  void setReadOnly(bool read_only);
+  bool isReadOnly() const;
+
+  // The most units setText accepts (after normalising and the cut at U+0000).
+  void setCapacity(qsizetype units);
+  qsizetype capacity() const { return capacity_; }
+
+  void selectAll();
+  // The selected part of the text, CR LF between lines.
+  QString selectedText() const;
+
+  // Called for each key pressed in the box before the box handles it; a
+  // handler that returns true has consumed the key.
+  using KeyDownHandler = std::function<bool(const QKeyEvent& event)>;
+  void setKeyDownHandler(KeyDownHandler handler) { key_down_ = std::move(handler); }
+
+  // The widget that takes the keyboard and shows the text (a
+  // QAbstractScrollArea with either editor).
+  QWidget* editor() const;
+  // The view, or nullptr when the box uses QPlainTextEdit.
+  TextView* view() const { return view_; }
+
+ signals:
+  // The text changed: typed, pasted, deleted, or set by setText.
+  void changed();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void onContentsChange(int position, int removed, int added);
+  // The rest of setText: for a text in box form (no change when it equals
+  // the box's text, if `unless_equal`), and for any other text.
+  bool takeBoxText(IndexedText text, bool unless_equal = true);
+  bool takeOtherText(std::u16string_view text);
+
+  TextView* view_ = nullptr;
+  QPlainTextEdit* edit_ = nullptr;
+  // With QPlainTextEdit only: the text as last set or read. That editor
+  // stores line breaks as its own paragraph separators, so a text set here
+  // is kept exactly as it was given and the editor is read again only after
+  // the user has edited it.
+  mutable QString text_;
+  mutable bool text_current_ = true;
+  bool setting_ = false;
+  qsizetype capacity_ = kMemoCapacity;
+  KeyDownHandler key_down_;
+};
+
+}  // namespace runeweave
+
+#endif  // RUNEWEAVE_APP_TEXT_BOX_WIDGET_H_

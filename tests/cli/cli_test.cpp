@@ -1,0 +1,390 @@
+// runeweave-cli end to end: the program is started with arguments and
+// standard input, and its output bytes, standard error and exit status are
+// compared with what the command line promises.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/errors.h"
+#include "engine/pipeline.h"
+#include "engine/simple_cipher.h"
+#include "tests/support/test_util.h"
+
+extern char** environ;
+
+namespace runeweave {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using namespace std::string_view_literals;
+using testing::ShowBytes;
+
+struct Outcome {
+  int status = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+class CliTest : public testing::TempFolderTest {
+ protected:
+  // Runs the CLI in the test's folder with `input` on standard input.
+  // Standard output goes to `stdout_path` when given (e.g. /dev/full).
+  Outcome Run(const std::vector<std::string>& args, std::string_view input = "",
+              const char* stdout_path = nullptr) const {
+    const fs::path in = Write(".stdin", input);
+    const fs::path out = dir_ / ".stdout";
+    const fs::path err = dir_ / ".stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, stdout_path ? stdout_path : out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
+    std::vector<char*> argv;
+    std::string program = RUNEWEAVE_CLI_PATH;
+    argv.push_back(program.data());
+    std::vector<std::string> copies(args);
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    Outcome outcome;
+    pid_t pid;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+      ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
+      return outcome;
+    }
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    outcome.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    if (!stdout_path) outcome.out = Read(out);
+    outcome.err = Read(err);
+    fs::remove(in);
+    fs::remove(out);
+    fs::remove(err);
+    return outcome;
+  }
+
+  // "{dir}" in a message stands for the test's folder.
+  std::string Expand(std::string_view text) const {
+    std::string s(text);
+    for (std::size_t at; (at = s.find("{dir}")) != std::string::npos;) s.replace(at, 5, dir_.string());
+    return s;
+  }
+};
+
+std::string Utf8(std::u16string_view text) { return EncodeUtf8(text); }
+
+// The scheme a CLI alias names.
+std::optional<std::u16string_view> FindSchemeForTest(std::string_view alias) {
+  if (alias == "url") return u"URL Encoding";
+  if (alias == "ascii") return u"ASCII Code";
+  if (alias == "binary") return u"Binary";
+  return std::nullopt;
+}
+
+constexpr std::string_view kNoMapping =
+    "runeweave-cli: No mapping for the Unicode character exists in the target multi-byte code page\n";
+
+TEST_F(CliTest, ConvertsAsTheWindowDoes) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;  // standard input, or the contents of "in.txt"
+    std::string want_out;
+    int want_status;
+  };
+  const std::string key_cipher = Utf8(EncryptText(u"Hi", 1234));
+  const Case cases[] = {
+      {"scheme by name", {"encode", "Base64"}, "Hi", "SGk=", 0},
+      {"scheme by alias in any case", {"encode", "BASE64"}, "Hi", "SGk=", 0},
+      {"name in any case", {"decode", "base64"}, "SGk=", "Hi", 0},
+      {"FILE", {"encode", "base64", "in.txt"}, "Hi", "SGk=", 0},
+      {"- is standard input", {"encode", "base64", "-"}, "Hi", "SGk=", 0},
+      {"options before the command", {"--box", "encode", "base64"}, "Hi", "SGk=", 0},
+      {"Base64 ENCODE is one line", {"encode", "base64"}, std::string(60, 'x'),
+       "eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4", 0},
+      {"empty input", {"encode", "base64"}, "", "", 0},
+      // Loading rules.
+      {"UTF-8 mark skipped", {"encode", "base64"}, "\xEF\xBB\xBFHi", "SGk=", 0},
+      {"Windows-1252 byte E9", {"encode", "base64", "in.txt"}, "caf\xE9", "Y2Fmw6k=", 0},
+      {"--codepage for the legacy attempt", {"encode", "base64", "--codepage", "windows-1251"},
+       "\xCF", "0J8=", 0},
+      {"UTF-16 LE with mark", {"encode", "base64"}, "\xFF\xFEH\0i\0"s, "SGk=", 0},
+      {"UTF-16 without mark keeps its NULs", {"encode", "base64"}, "H\0i\0"s, "SABpAA==", 0},
+      {"... which --box cuts", {"encode", "base64", "--box"}, "H\0i\0"s, "SA==", 0},
+      // The scheme table's steps.
+      {"Binary DECODE trims", {"decode", "binary"}, "  01000001 01000010  ", "AB", 0},
+      {"ASCII Code picks - as separator", {"decode", "ascii"}, "72-105", "Hi", 0},
+      {"QP DECODE removes =00", {"decode", "qp"}, "A=00B", "AB", 0},
+      {"--keep-nulls", {"decode", "quoted-printable", "--keep-nulls"}, "A=00B", "A\0B"s, 0},
+      {"--keep-nulls --box cuts at U+0000", {"decode", "Quoted-Printable Encoding", "--keep-nulls", "--box"},
+       "A=00B", "A", 0},
+      {"Unicode Escaping", {"decode", "unicode"}, "x\\u0041y", "xAy", 0},
+      {"Simple Encryption key", {"encode", "simple-encryption", "-k", "1234"}, "Hi", key_cipher, 0},
+      {"--key=N", {"encode", "Simple Encryption", "--key=1234"}, "Hi", key_cipher, 0},
+      {"-kN, read by the integer rule", {"encode", "simple-encryption", "-k$4D2"}, "Hi", key_cipher, 0},
+      {"Simple Encryption DECODE line by line", {"decode", "simple-encryption", "-k", "1234"},
+       key_cipher + "\n" + key_cipher, "Hi\r\nHi\r\n", 0},
+      // --box: line breaks of the input and of the result become CR LF.
+      {"LF stays without --box", {"encode", "base64"}, "a\nb", "YQpi", 0},
+      {"LF-only input under --box", {"encode", "base64", "--box"}, "a\nb", "YQ0KYg==", 0},
+      {"CR-only input under --box", {"encode", "base64", "--box"}, "a\rb", "YQ0KYg==", 0},
+      {"LF result under --box", {"decode", "base64", "--box"}, "YQpi", "a\r\nb", 0},
+      {"CR result under --box", {"decode", "base64", "--box"}, "YQ1i", "a\r\nb", 0},
+      {"LF result without --box", {"decode", "base64"}, "YQpi", "a\nb", 0},
+      // Saving rules: a lone surrogate becomes EF BF BD.
+      {"lone surrogate", {"decode", "unicode"}, "\\uD83D", "\xEF\xBF\xBD", 0},
+      // repair
+      {"repair", {"repair"}, "\xC3\x83\xC2\xA9", "\xC3\xA9", 0},
+      {"repair substitutes", {"repair", "in.txt"}, "\xC5\x81\xC5\x91\xE4\xB8\xAD", "Lo?", 0},
+      {"repair in another code page", {"repair", "--codepage", "windows-1251"},
+       Utf8(u"РџСЂРёРІРµС‚"), Utf8(u"Привет"), 0},
+      {"repair under --box", {"repair", "--box"}, "\xC3\x83\xC2\xA9\n", "\xC3\xA9\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("in.txt", c.input);
+    const Outcome got = Run(c.args, c.input);
+    EXPECT_EQ(ShowBytes(got.out), ShowBytes(c.want_out));
+    EXPECT_EQ(got.err, "");
+    EXPECT_EQ(got.status, c.want_status);
+  }
+}
+
+TEST_F(CliTest, FailuresSayWhatWentWrong) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string_view input;
+    std::string_view want_err;  // "{dir}" is the test's folder
+    int want_status;
+  };
+  fs::create_directory(dir_ / "folder");
+  const Case cases[] = {
+      // The conversion fails: exit 1, the engine's message.
+      {"Base64 of bytes that are not UTF-8", {"decode", "base64"}, "/w==", kNoMapping, 1},
+      {"ASCII Code piece with a trailing space", {"decode", "ascii"}, "72 -105",
+       "runeweave-cli: '72 ' is not a valid integer value\n", 1},
+      {"a message stays on one line", {"decode", "ascii"}, "7\n2-1",
+       "runeweave-cli: '7\\n2' is not a valid integer value\n", 1},
+      // Usage: exit 2.
+      {"no command", {}, "", "runeweave-cli: missing command; try 'runeweave-cli --help'\n", 2},
+      {"unknown command", {"frob"}, "", "runeweave-cli: unknown command \"frob\"; try 'runeweave-cli --help'\n", 2},
+      {"missing scheme", {"encode"}, "", "runeweave-cli: missing scheme; try 'runeweave-cli list'\n", 2},
+      {"unknown scheme", {"encode", "rot13"}, "",
+       "runeweave-cli: unknown scheme \"rot13\"; try 'runeweave-cli list'\n", 2},
+      {"unknown option", {"encode", "base64", "--wrap"}, "", "runeweave-cli: unknown option \"--wrap\"\n", 2},
+      {"flag given a value", {"encode", "base64", "--box=1"}, "", "runeweave-cli: unknown option \"--box=1\"\n", 2},
+      {"option without its value", {"encode", "base64", "-k"}, "",
+       "runeweave-cli: option \"-k\" needs a value\n", 2},
+      {"key too large", {"encode", "simple-encryption", "-k", "65536"}, "",
+       "runeweave-cli: invalid key \"65536\": expected an integer from 0 to 65535\n", 2},
+      {"negative key", {"encode", "simple-encryption", "--key", "-1"}, "",
+       "runeweave-cli: invalid key \"-1\": expected an integer from 0 to 65535\n", 2},
+      {"key with a trailing space", {"encode", "simple-encryption", "--key", "5 "}, "",
+       "runeweave-cli: invalid key \"5 \": expected an integer from 0 to 65535\n", 2},
+      {"unknown code page", {"repair", "--codepage", "klingon"}, "",
+       "runeweave-cli: unknown code page \"klingon\"\n", 2},
+      {"extra argument", {"encode", "base64", "a.txt", "b.txt"}, "",
+       "runeweave-cli: unexpected argument \"b.txt\"\n", 2},
+      {"list takes no file", {"list", "a.txt"}, "", "runeweave-cli: unexpected argument \"a.txt\"\n", 2},
+      // Input that cannot be used: exit 2.
+      {"missing file", {"encode", "base64", "missing.txt"}, "",
+       "runeweave-cli: Cannot open file \"{dir}/missing.txt\". No such file or directory\n", 2},
+      {"a folder", {"encode", "base64", "folder"}, "",
+       "runeweave-cli: Cannot open file \"{dir}/folder\". Is a directory\n", 2},
+      {"UTF-8 mark then invalid UTF-8", {"encode", "base64"}, "\xEF\xBB\xBF" "caf\xE9", kNoMapping, 2},
+      // Output that cannot be written: exit 2.
+      {"output in a missing folder", {"encode", "base64", "-o", "missing/out.txt"}, "Hi",
+       "runeweave-cli: Cannot create file \"{dir}/missing/out.txt\". No such file or directory\n", 2},
+      {"output over a folder", {"encode", "base64", "--output", "folder"}, "Hi",
+       "runeweave-cli: Cannot create file \"{dir}/folder\". Is a directory\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome got = Run(c.args, c.input);
+    EXPECT_EQ(got.out, "");
+    EXPECT_EQ(got.err, Expand(c.want_err));
+    EXPECT_EQ(got.status, c.want_status);
+  }
+}
+
+TEST_F(CliTest, UnwritableStandardOutput) {
+  const Outcome got = Run({"encode", "base64"}, "Hi", "/dev/full");
+  EXPECT_EQ(got.err, "runeweave-cli: Cannot write to standard output. No space left on device\n");
+  EXPECT_EQ(got.status, 2);
+}
+
+TEST_F(CliTest, OutputFileIsReplacedOnlyByACompleteResult) {
+  const fs::path out = Write("out.txt", "old contents");
+  Outcome got = Run({"encode", "base64", "-o", "out.txt"}, "Hi");
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(got.out, "");
+  EXPECT_EQ(Read(out), "SGk=");
+
+  // A failed conversion writes nothing.
+  got = Run({"decode", "base64", "--output=out.txt"}, "/w==");
+  EXPECT_EQ(got.status, 1);
+  EXPECT_EQ(Read(out), "SGk=");
+
+  // The input file may be the output file.
+  got = Run({"decode", "base64", "out.txt", "-o", "out.txt"});
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(Read(out), "Hi");
+
+  // A read-only file is not replaced.
+  fs::permissions(out, fs::perms::owner_read);
+  got = Run({"encode", "base64", "-o", "out.txt"}, "new");
+  EXPECT_EQ(got.err, Expand("runeweave-cli: Cannot create file \"{dir}/out.txt\". Permission denied\n"));
+  EXPECT_EQ(got.status, 2);
+  EXPECT_EQ(Read(out), "Hi");
+
+  // "-o -" is standard output; "--" lets a file name start with "-".
+  Write("-in.txt", "Hi");
+  got = Run({"encode", "base64", "-o", "-", "--", "-in.txt"});
+  EXPECT_EQ(got.out, "SGk=");
+  EXPECT_EQ(got.status, 0);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"-in.txt", "out.txt"}));  // no temporary left
+}
+
+// Large files take shortcuts: Base64 works on the file's bytes, most
+// encoders take the text a piece of about 256 KiB at a time, and the result
+// goes out a piece at a time. Each must give exactly what the engine gives
+// for the whole text, with pieces cut next to surrogate pairs, inside CR LF
+// pairs and inside lines longer than a piece; from a file (mapped), from
+// standard input, and into an output file.
+TEST_F(CliTest, LargeInputsConvertAsTheWholeText) {
+  std::mt19937 rng(71);
+  std::u16string text;
+  while (text.size() < 700'000) {
+    switch (rng() % 6) {
+      case 0: text += u"\r\n"; break;
+      case 1: text += (rng() & 1) ? u"\r" : u"\n"; break;
+      case 2: text += u"caf\u00E9 \u6F22\u5B57 \U0001F600 "; break;
+      case 3: text += std::u16string(rng() % 300'000, u'x'); break;  // lines longer than a piece
+      default: text += u"the quick <brown> fox & 100% a+b=c. "; break;
+    }
+  }
+  const std::string utf8 = Utf8(text);
+  const std::string with_mark = "\xEF\xBB\xBF" + utf8;
+  Write("in.txt", utf8);
+  Write("marked.txt", with_mark);
+  for (const std::u16string_view scheme : kSchemeNames) {
+    const std::string name = Utf8(scheme);
+    SCOPED_TRACE(name);
+    const std::string want = Utf8(ConvertText(scheme, Direction::kEncode, text, true, 7));
+    Outcome got = Run({"encode", name, "in.txt", "-k", "7"});
+    EXPECT_EQ(got.status, 0);
+    EXPECT_TRUE(got.out == want) << "file";
+    got = Run({"encode", name, "-k", "7"}, with_mark);
+    EXPECT_TRUE(got.out == want) << "standard input";
+    got = Run({"encode", name, "marked.txt", "-k", "7", "-o", "out.txt"});
+    EXPECT_EQ(got.status, 0);
+    EXPECT_TRUE(Read(dir_ / "out.txt") == want) << "output file";
+  }
+  // DECODE of each scheme's encoding of the text, and of a text of emoji
+  // only, whose escapes and codes come in pairs that a piece may split.
+  std::u16string emoji;
+  for (int i = 0; i < 60'000; ++i) emoji += u"\U0001F600";
+  for (const std::u16string_view scheme : kSchemeNames) {
+    const std::string name = Utf8(scheme);
+    for (const std::u16string* source : {&text, &emoji}) {
+      SCOPED_TRACE(name + (source == &emoji ? " (emoji)" : ""));
+      const std::u16string encoded = ConvertText(scheme, Direction::kEncode, *source, true, 7);
+      Write("encoded.txt", Utf8(encoded));
+      const std::string want = Utf8(ConvertText(scheme, Direction::kDecode, encoded, true, 7));
+      const Outcome got = Run({"decode", name, "encoded.txt", "-k", "7"});
+      EXPECT_EQ(got.status, 0);
+      EXPECT_TRUE(got.out == want);
+    }
+  }
+  // Failures deep in a large input: the message of the whole text, and
+  // nothing written.
+  const std::string plus_codes = Utf8(ConvertText(u"ASCII Code", Direction::kEncode, text, true, 0));
+  const std::string bits = Utf8(ConvertText(u"Binary", Direction::kEncode, text, true, 0));
+  const std::string url = Utf8(ConvertText(u"URL Encoding", Direction::kEncode, text, true, 0));
+  struct Failure {
+    const char* scheme;
+    std::string input;
+  };
+  const Failure failures[] = {
+      {"url", url.substr(0, 500'000) + "%zz" + url.substr(500'000)},
+      {"url", url + "%E9"},
+      {"ascii", plus_codes.substr(0, 600'001) + " " + plus_codes.substr(600'001)},
+      {"binary", bits.substr(0, 900'000) + "  " + bits.substr(900'000)},
+  };
+  for (const Failure& f : failures) {
+    SCOPED_TRACE(f.scheme);
+    Write("failing.txt", f.input);
+    std::string want_message;
+    try {
+      ConvertText(*FindSchemeForTest(f.scheme), Direction::kDecode, DecodeUtf8Strict(f.input), true, 0);
+    } catch (const EngineError& e) {
+      want_message = std::string("runeweave-cli: ") + e.what() + "\n";
+    }
+    const Outcome got = Run({"decode", f.scheme, "failing.txt"});
+    EXPECT_EQ(got.status, 1);
+    EXPECT_EQ(got.out, "");
+    EXPECT_EQ(got.err, want_message);
+  }
+  // Base64 DECODE on the file's bytes, characters outside the alphabet (and
+  // at or above U+0080) skipped as the text's would be.
+  std::u16string encoded = ConvertText(u"Base64", Direction::kEncode, text, true, 0);
+  encoded.insert(1000, u"\u00E9 \U0001F600\r\n=");
+  Write("encoded.txt", Utf8(encoded));
+  Outcome got = Run({"decode", "base64", "encoded.txt"});
+  EXPECT_EQ(got.status, 0);
+  EXPECT_TRUE(got.out == Utf8(ConvertText(u"Base64", Direction::kDecode, encoded, true, 0)));
+  // ... and its failure: bytes that are not UTF-8, and nothing written.
+  std::string bad;
+  for (int i = 0; i < 200'000; ++i) bad += "QUJD";
+  Write("bad.txt", bad + "/w==");
+  got = Run({"decode", "base64", "bad.txt"});
+  EXPECT_EQ(got.status, 1);
+  EXPECT_EQ(got.out, "");
+  EXPECT_EQ(got.err, kNoMapping);
+}
+
+TEST_F(CliTest, ListHelpAndVersion) {
+  Outcome got = Run({"list"});
+  EXPECT_EQ(got.out,
+            "Base64\nBinary\nHTML Encoding\nURL Encoding\nURL Path Encoding\n"
+            "Quoted-Printable Encoding\nSimple Encryption\nASCII Code\nUnicode Escaping\n");
+  EXPECT_EQ(got.status, 0);
+
+  got = Run({"--version"});
+  EXPECT_EQ(got.out, "runeweave-cli " RUNEWEAVE_VERSION "\n");
+  EXPECT_EQ(got.status, 0);
+
+  // --help wins over a mistake elsewhere on the line.
+  for (const char* flag : {"--help", "-h"}) {
+    SCOPED_TRACE(flag);
+    got = Run({"encode", "rot13", "--codepage", "klingon", flag});
+    EXPECT_TRUE(got.out.starts_with("Usage: runeweave-cli encode SCHEME [FILE] [options]\n")) << got.out;
+    EXPECT_EQ(got.err, "");
+    EXPECT_EQ(got.status, 0);
+  }
+}
+
+}  // namespace
+}  // namespace runeweave
