@@ -138,7 +138,7 @@ void TAppForm::createControls() {
   RadioButton2->setFixedWidth(kDirectionButtonWidth);
   ComboBox1 = new QComboBox(Panel1);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  for (const std::u16string_view name : kSchemeNames) ComboBox1->addItem(ToQString(name));
+  for (const Scheme& scheme : Schemes()) ComboBox1->addItem(ToQString(scheme.name));
   ComboBox1->setMaxVisibleItems(kSchemeListRows);
   ComboBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   panel->addWidget(RadioButton1);

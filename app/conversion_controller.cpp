@@ -33,7 +33,7 @@ void ConversionController::Memo1Change() {
 void ConversionController::ComboBox1Change(const QString& scheme) {
   scheme_ = scheme;
   output_.setText(QString());
-  if (View(scheme_) == kSimpleEncryptionScheme) AskForKey();
+  if (const Scheme* row = FindScheme(View(scheme_)); row != nullptr && row->asks_for_key) AskForKey();
   Memo1Change();
 }
 

@@ -29,7 +29,7 @@ class ConversionController : public QObject {
   ConversionController(TextHolder& input, TextHolder& output, UiServices ui,
                        QObject* parent = nullptr);
 
-  // The selected scheme's name (one of kSchemeNames). Setting it runs
+  // The selected scheme's name (the name of a row of Schemes()). Setting it runs
   // nothing: that is how the window selects the first scheme at start-up.
   const QString& scheme() const { return scheme_; }
   void setScheme(const QString& scheme) { scheme_ = scheme; }

@@ -330,7 +330,8 @@ void RegisterAll() {
     const std::string editor_name = EditorName(editor);
     for (const qsizetype size : {kMiB, 10 * kMiB}) {
       const int iterations = plain ? 3 : 31;
-      for (std::u16string_view scheme : runeweave::kSchemeNames) {
+      for (const runeweave::Scheme& row : runeweave::Schemes()) {
+        const std::u16string_view scheme = row.name;
         const std::string scheme_name = runeweave::EncodeUtf8(scheme);
         benchmark::RegisterBenchmark(
             ("Keystroke/" + editor_name + "/" + scheme_name + "/ENCODE/" + SizeName(size)).c_str(), BM_Keystroke,

@@ -9,6 +9,8 @@
 # unicode simple-encryption); all of them without any. Environment:
 #   RUNS      runs per command, the median is reported (default 5)
 #   SIZE_MIB  size of the two texts (default 64)
+#   OUTPUT    1 (default) adds a second table: each conversion written to
+#             standard output against the same written with -o FILE
 #   WORKDIR   where the files go (default: a new folder in /dev/shm when it
 #             has room, so that the disk's speed stays out of the figures,
 #             else in $TMPDIR or /tmp); it is removed at the end
@@ -33,6 +35,7 @@ schemes=("$@")
 [[ ${#schemes[@]} -eq 0 ]] && schemes=(base64 url url-path html qp binary ascii unicode simple-encryption)
 runs="${RUNS:-5}"
 size_mib="${SIZE_MIB:-64}"
+output_rows="${OUTPUT:-1}"
 
 if [[ ! -x "$cli" ]]; then
   echo "runeweave-cli not found at $cli; build it or pass its path" >&2
@@ -255,5 +258,36 @@ for kind in ascii mixed; do
         echo "unknown scheme $scheme" >&2; exit 2 ;;
     esac
     rm -f "$enc" "$work/rw.out" "$work/peer.out" "$work/back.txt"
+  done
+done
+
+# ---- -o against standard output ---------------------------------------------
+# The same conversions into an output file (-o): the result is streamed into
+# a new file that replaces the target at the end, so time and memory should
+# be those of standard output plus the flush.
+[[ "$output_rows" == 1 ]] || exit 0
+echo
+printf "%-30s %7s %8s %8s %8s %6s   %8s %8s %8s %6s\n" \
+  "case" "in MiB" "stdout s" "MB/s" "MiB" "x in" "-o s" "MB/s" "MiB" "x in"
+orow() {  # label, input, "s KiB" to standard output, "s KiB" with -o
+  read -r st sm <<< "$3"
+  read -r ot om <<< "$4"
+  awk -v l="$1" -v b="$(stat -c %s "$2")" -v st="$st" -v sm="$sm" -v ot="$ot" -v om="$om" 'BEGIN {
+    printf "%-30s %7.1f %8.3f %8.0f %8.0f %6.1f   %8.3f %8.0f %8.0f %6.1f\n",
+      l, b / 1048576, st, b / 1e6 / st, sm / 1024, sm * 1024 / b, ot, b / 1e6 / ot, om / 1024, om * 1024 / b }'
+}
+for kind in ascii mixed; do
+  text="$work/$kind.txt"
+  for scheme in "${schemes[@]}"; do
+    enc="$work/$kind.$scheme.enc"
+    "$cli" encode "$scheme" "$text" -k 4242 > "$enc"
+    for direction in encode decode; do
+      input="$text"; [[ "$direction" == decode ]] && input="$enc"
+      orow "$scheme $direction $kind" "$input" \
+        "$(measure "$work/rw.out" "$cli" "$direction" "$scheme" "$input" -k 4242)" \
+        "$(measure /dev/null "$cli" "$direction" "$scheme" "$input" -k 4242 -o "$work/rw.o.out")"
+      rm -f "$work/rw.out" "$work/rw.o.out"
+    done
+    rm -f "$enc"
   done
 done

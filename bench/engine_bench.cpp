@@ -73,7 +73,8 @@ void BM_DecodeUtf8(benchmark::State& state, bool mixed) {
 }
 
 int RegisterAll() {
-  for (std::u16string_view scheme : runeweave::kSchemeNames) {
+  for (const runeweave::Scheme& row : runeweave::Schemes()) {
+        const std::u16string_view scheme = row.name;
     const std::string name = runeweave::EncodeUtf8(scheme);
     for (bool mixed : {false, true}) {
       const char* text = mixed ? "mixed" : "ascii";

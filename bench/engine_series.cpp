@@ -52,7 +52,8 @@ void BM_Series(benchmark::State& state, std::u16string_view scheme, Direction di
 }
 
 int RegisterAll() {
-  for (std::u16string_view scheme : runeweave::kSchemeNames) {
+  for (const runeweave::Scheme& row : runeweave::Schemes()) {
+        const std::u16string_view scheme = row.name;
     const std::string name = runeweave::EncodeUtf8(scheme);
     for (const Direction direction : {Direction::kEncode, Direction::kDecode}) {
       const std::string label = name + (direction == Direction::kEncode ? "/encode" : "/decode");

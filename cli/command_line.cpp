@@ -3,40 +3,12 @@
 #include <array>
 #include <vector>
 
+#include "engine/schemes.h"
 #include "engine/simple_cipher.h"
 #include "engine/utf8.h"
 
 namespace runeweave::cli {
 namespace {
-
-struct Alias {
-  std::string_view alias;
-  std::u16string_view scheme;
-};
-
-// Short names for the shell, beside the names of the scheme list.
-constexpr std::array<Alias, 10> kAliases = {{
-    {"base64", u"Base64"},
-    {"binary", u"Binary"},
-    {"html", u"HTML Encoding"},
-    {"url", u"URL Encoding"},
-    {"url-path", u"URL Path Encoding"},
-    {"quoted-printable", u"Quoted-Printable Encoding"},
-    {"qp", u"Quoted-Printable Encoding"},
-    {"simple-encryption", u"Simple Encryption"},
-    {"ascii", u"ASCII Code"},
-    {"unicode", u"Unicode Escaping"},
-}};
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
 
 std::string Quoted(std::string_view text) { return "\"" + OneLine(text) + "\""; }
 
@@ -101,16 +73,6 @@ std::string OneLine(std::string_view text) {
     }
   }
   return out;
-}
-
-std::optional<std::u16string_view> FindScheme(std::string_view name) {
-  for (std::u16string_view scheme : kSchemeNames) {
-    if (EqualsIgnoringCase(name, EncodeUtf8(scheme))) return scheme;
-  }
-  for (const Alias& alias : kAliases) {
-    if (EqualsIgnoringCase(name, alias.alias)) return alias.scheme;
-  }
-  return std::nullopt;
 }
 
 Options ParseCommandLine(std::span<const std::string_view> args) {
@@ -186,9 +148,8 @@ Options ParseCommandLine(std::span<const std::string_view> args) {
   if (command == "encode" || command == "decode") {
     options.command = command == "encode" ? Command::kEncode : Command::kDecode;
     if (positional.size() < 2) Usage("missing scheme; try 'runeweave-cli list'");
-    const std::optional<std::u16string_view> scheme = FindScheme(positional[1]);
-    if (!scheme) Usage("unknown scheme " + Quoted(positional[1]) + "; try 'runeweave-cli list'");
-    options.scheme = *scheme;
+    options.scheme = FindSchemeByAlias(positional[1]);
+    if (options.scheme == nullptr) Usage("unknown scheme " + Quoted(positional[1]) + "; try 'runeweave-cli list'");
     file_index = 2;
   } else if (command == "repair") {
     options.command = Command::kRepair;
@@ -209,14 +170,14 @@ Options ParseCommandLine(std::span<const std::string_view> args) {
 
 std::string HelpText() {
   std::string schemes;
-  for (std::u16string_view scheme : kSchemeNames) {
-    std::string line = "  " + EncodeUtf8(scheme);
+  for (const Scheme& scheme : Schemes()) {
+    std::string line = "  " + EncodeUtf8(scheme.name);
     line.resize(30, ' ');
     std::string_view separator;
-    for (const Alias& alias : kAliases) {
-      if (alias.scheme != scheme) continue;
+    for (const std::string_view alias : scheme.aliases) {
+      if (alias.empty()) continue;
       line += separator;
-      line += alias.alias;
+      line += alias;
       separator = ", ";
     }
     schemes += line + "\n";

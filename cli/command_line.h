@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/pipeline.h"
+#include "engine/schemes.h"
 #include "textfiles/code_page.h"
 
 namespace runeweave::cli {
@@ -29,7 +29,7 @@ enum class Command { kEncode, kDecode, kRepair, kList, kHelp, kVersion };
 
 struct Options {
   Command command = Command::kHelp;
-  std::u16string_view scheme;         // one of kSchemeNames
+  const Scheme* scheme = nullptr;     // encode and decode
   std::optional<std::string> input;   // standard input when empty
   std::optional<std::string> output;  // standard output when empty
   std::uint16_t key = 0;              // Simple Encryption
@@ -46,11 +46,6 @@ class UsageError : public std::runtime_error {
 
 // `args` without the program name. Raises UsageError.
 Options ParseCommandLine(std::span<const std::string_view> args);
-
-// The scheme named `name`: its name as the scheme list shows it, or an
-// alias (base64, binary, html, url, url-path, quoted-printable, qp,
-// simple-encryption, ascii, unicode), either without regard to case.
-std::optional<std::u16string_view> FindScheme(std::string_view name);
 
 // The text of --help.
 std::string HelpText();

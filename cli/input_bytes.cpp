@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -70,11 +71,21 @@ InputBytes::InputBytes(const std::optional<std::string>& path) {
 
 InputBytes::~InputBytes() { Release(); }
 
+void InputBytes::Consumed(std::size_t end) noexcept {
+  if (mapped_ == nullptr) return;
+  static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t whole = std::min(end, size_) / page * page;
+  if (whole <= dropped_) return;
+  ::madvise(const_cast<char*>(mapped_) + dropped_, whole - dropped_, MADV_DONTNEED);
+  dropped_ = whole;
+}
+
 void InputBytes::Release() noexcept {
   if (mapped_ != nullptr) {
     ::munmap(const_cast<char*>(mapped_), size_);
     mapped_ = nullptr;
     size_ = 0;
+    dropped_ = 0;
   }
   std::string().swap(read_);
 }

@@ -23,12 +23,17 @@ class InputBytes {
 
   std::string_view bytes() const noexcept { return mapped_ ? std::string_view(mapped_, size_) : read_; }
 
+  // The bytes before `end` will not be read again: a mapped file's pages
+  // among them leave the program's memory.
+  void Consumed(std::size_t end) noexcept;
+
   // Gives the memory back; bytes() is empty afterwards.
   void Release() noexcept;
 
  private:
   const char* mapped_ = nullptr;
   std::size_t size_ = 0;
+  std::size_t dropped_ = 0;  // mapped bytes given back from the start
   std::string read_;
 };
 

@@ -253,14 +253,15 @@ std::u16string TBase64Encoding::Encode(std::u16string_view text) const {
 
 namespace {
 
+// Decodes the groups of `text`, going on from a group begun before
+// (`accumulator` and `pending`); the values of a group left unfinished stay
+// there for the next text.
 template <typename CharT>
-std::string DecodeText(std::basic_string_view<CharT> text) {
+std::string DecodeText(std::basic_string_view<CharT> text, unsigned& accumulator, int& pending) {
   // Three bytes per four characters at most, and a step's room.
   OutputBuffer<char> bytes(text.size() / 4 * 3 + 6 + kSlack);
   const CharT* p = text.data();
   const CharT* const end = p + text.size();
-  unsigned accumulator = 0;  // the pending values, six bits each
-  int pending = 0;           // values of the current group seen so far
   while (p < end) {
     const CharT* const stop = p + std::min<std::size_t>(static_cast<std::size_t>(end - p), kBlockChars);
     auto* o = reinterpret_cast<unsigned char*>(bytes.Room(static_cast<std::size_t>(stop - p) / 4 * 3 + 3 + kSlack));
@@ -286,17 +287,27 @@ std::string DecodeText(std::basic_string_view<CharT> text) {
     }
     bytes.Commit(reinterpret_cast<char*>(o));
   }
-  // A cut-off last group: two values give one byte, three give two; the
-  // leftover low bits are dropped unchecked, and a single value gives nothing.
-  auto* o = reinterpret_cast<unsigned char*>(bytes.Room(2));
-  if (pending == 2) {
-    *o++ = static_cast<unsigned char>(accumulator >> 4);
-  } else if (pending == 3) {
-    *o++ = static_cast<unsigned char>(accumulator >> 10);
-    *o++ = static_cast<unsigned char>(accumulator >> 2);
-  }
-  bytes.Commit(reinterpret_cast<char*>(o));
   return std::move(bytes).Finish();
+}
+
+// A cut-off last group: two values give one byte, three give two; the
+// leftover low bits are dropped unchecked, and a single value gives nothing.
+void FinishGroup(unsigned accumulator, int pending, std::string& bytes) {
+  if (pending == 2) {
+    bytes += static_cast<char>(accumulator >> 4);
+  } else if (pending == 3) {
+    bytes += static_cast<char>(accumulator >> 10);
+    bytes += static_cast<char>(accumulator >> 2);
+  }
+}
+
+template <typename CharT>
+std::string DecodeText(std::basic_string_view<CharT> text) {
+  unsigned accumulator = 0;  // the pending values, six bits each
+  int pending = 0;           // values of the current group seen so far
+  std::string bytes = DecodeText(text, accumulator, pending);
+  FinishGroup(accumulator, pending, bytes);
+  return bytes;
 }
 
 }  // namespace
@@ -307,6 +318,18 @@ std::string TBase64Encoding::DecodeToBytes(std::string_view text) { return Decod
 
 std::u16string TBase64Encoding::Decode(std::u16string_view text) const {
   return DecodeUtf8Strict(DecodeToBytes(text));
+}
+
+std::string TBase64Decoder::Decode(std::u16string_view text) { return DecodeText(text, accumulator_, pending_); }
+
+std::string TBase64Decoder::Decode(std::string_view text) { return DecodeText(text, accumulator_, pending_); }
+
+std::string TBase64Decoder::Finish() {
+  std::string bytes;
+  FinishGroup(accumulator_, pending_, bytes);
+  accumulator_ = 0;
+  pending_ = 0;
+  return bytes;
 }
 
 }  // namespace runeweave

@@ -60,6 +60,20 @@ class TBase64Encoding : public TNetEncoding {
   std::basic_string<CharT> EncodeTo(std::string_view bytes) const;
 };
 
+// TBase64Encoding::DecodeToBytes of a text given in pieces cut anywhere:
+// each Decode gives the bytes of the groups its piece completes, and Finish
+// those of a cut-off last group.
+class TBase64Decoder {
+ public:
+  std::string Decode(std::u16string_view text);
+  std::string Decode(std::string_view text);
+  std::string Finish();
+
+ private:
+  unsigned accumulator_ = 0;  // the values of the group begun, six bits each
+  int pending_ = 0;           // how many
+};
+
 }  // namespace runeweave
 
 #endif  // RUNEWEAVE_ENGINE_BASE64_H_

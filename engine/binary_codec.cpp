@@ -347,7 +347,20 @@ std::u16string TextToBinary(std::u16string_view text) {
   return std::move(out).Finish();
 }
 
-std::u16string BinaryToText(std::u16string_view text) {
+[[noreturn]] void ThrowEmptyBinaryGroup(std::size_t position) {
+  throw EConvertError("Empty binary group at position " + std::to_string(position));
+}
+
+std::size_t BinaryDecodeCut(std::u16string_view known, std::size_t from) noexcept {
+  std::size_t end = known.size();
+  while (end > 0 && known[end - 1] <= u' ') --end;  // trailing white space may be trimmed
+  for (std::size_t k = end; k > from; --k) {
+    if (known[k - 1] == u' ' && k < end) return k;
+  }
+  return 0;
+}
+
+std::u16string BinaryToText(std::u16string_view text, std::size_t position_base) {
   if (text.empty()) return {};
   const std::size_t n = text.size();
   // Every piece but the last is at least one character and one space, so
@@ -373,9 +386,7 @@ std::u16string BinaryToText(std::u16string_view text) {
     }
     const std::size_t space = text.find(u' ', start);
     const std::size_t end = space == std::u16string_view::npos ? n : space;
-    if (end == start) {
-      throw EConvertError("Empty binary group at position " + std::to_string(start));
-    }
+    if (end == start) ThrowEmptyBinaryGroup(position_base + start);
     *o++ = BinToInt(text.substr(start, end - start));
     if (space == std::u16string_view::npos) break;
     start = space + 1;

@@ -4,6 +4,7 @@
 #ifndef RUNEWEAVE_ENGINE_BINARY_CODEC_H_
 #define RUNEWEAVE_ENGINE_BINARY_CODEC_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,8 +31,19 @@ std::u16string TextToBinary(std::u16string_view text);
 // One character per piece between single spaces (only U+0020 separates).
 // An empty piece (two spaces in a row, or a leading or trailing space) raises
 // EConvertError ("Empty binary group at position N", N the zero-based index
-// where the piece would start). "" gives "".
-std::u16string BinaryToText(std::u16string_view text);
+// where the piece would start, plus `position_base` for a text that is a
+// piece of a longer one). "" gives "".
+std::u16string BinaryToText(std::u16string_view text, std::size_t position_base = 0);
+
+// Raises the error of BinaryToText for an empty piece at `position`.
+[[noreturn]] void ThrowEmptyBinaryGroup(std::size_t position);
+
+// Where the text of BinaryToText may be cut, read a piece at a time: right
+// after a space, as long as something other than white space (up to U+0020)
+// follows it in `known`, since the whole text is trimmed before it is read
+// (see LastCut in engine/stream_parts.h). The piece before such a cut holds
+// whole groups and its space; its groups are the piece without the space.
+std::size_t BinaryDecodeCut(std::u16string_view known, std::size_t from) noexcept;
 
 }  // namespace runeweave
 

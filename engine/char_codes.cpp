@@ -367,6 +367,13 @@ std::u16string TextToAsciiCodes(std::u16string_view text, char16_t separator) {
   return std::move(out).Finish();
 }
 
+std::size_t AsciiCodesDecodeCut(std::u16string_view known, std::size_t from, char16_t separator) noexcept {
+  for (std::size_t k = known.size(); k > from; --k) {
+    if (known[k - 1] == separator) return k;
+  }
+  return 0;
+}
+
 std::u16string AsciiCodesToText(std::u16string_view text, char16_t separator) {
   // Every piece but the last is at least one character and one separator;
   // the room is taken a block of pieces at a time.
@@ -471,6 +478,10 @@ std::u16string TextToUnicodeEscapes(std::u16string_view text) {
     out.Commit(p);
   }
   return std::move(out).Finish();
+}
+
+std::size_t UnicodeEscapesDecodeCut(std::u16string_view known, std::size_t from) noexcept {
+  return LastCutOutsideEscapes(known, from, u'\\', 6);
 }
 
 std::u16string UnicodeEscapesToText(std::u16string_view text) {

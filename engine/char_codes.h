@@ -5,6 +5,7 @@
 #ifndef RUNEWEAVE_ENGINE_CHAR_CODES_H_
 #define RUNEWEAVE_ENGINE_CHAR_CODES_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,13 @@ std::u16string TextToAsciiCodes(std::u16string_view text, char16_t separator);
 // StrToInt) and nothing is returned.
 std::u16string AsciiCodesToText(std::u16string_view text, char16_t separator);
 
+// Where the text of AsciiCodesToText may be cut, read a piece at a time
+// (see LastCut in engine/stream_parts.h): right after a `separator`. The
+// piece before such a cut holds whole codes and the separator after them;
+// its codes are the piece without that separator, and since more follow,
+// their last one must not be empty.
+std::size_t AsciiCodesDecodeCut(std::u16string_view known, std::size_t from, char16_t separator) noexcept;
+
 // "\u" and four upper-case hex digits per unit. Never fails.
 std::u16string TextToUnicodeEscapes(std::u16string_view text);
 
@@ -28,6 +36,11 @@ std::u16string TextToUnicodeEscapes(std::u16string_view text);
 // by its code unit; everything else, including a malformed escape, is copied
 // as written. Never fails.
 std::u16string UnicodeEscapesToText(std::u16string_view text);
+
+// Where the text of UnicodeEscapesToText may be cut, read a piece at a time:
+// with no "\" among the five units before the cut, so that no escape
+// ("\uXXXX", six units) reaches across.
+std::size_t UnicodeEscapesDecodeCut(std::u16string_view known, std::size_t from) noexcept;
 
 }  // namespace runeweave
 

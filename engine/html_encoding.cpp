@@ -71,6 +71,27 @@ std::u16string THTMLEncoding::Encode(std::u16string_view text) const {
   return std::move(out).Finish();
 }
 
+namespace {
+
+bool MayCutAfter(char16_t c) noexcept {
+  if (c == u';') return true;
+  if (c == u'&' || c == u'#' || c == u' ' || c == u'+' || c == u'-' || c == u'$' || c == u'x' || c == u'X') {
+    return false;
+  }
+  if (HexDigitValue(c) >= 0) return false;
+  // The letters of "quot;", "amp;", "lt;" and "gt;".
+  return std::u16string_view(u"quotamplg").find(c) == std::u16string_view::npos;
+}
+
+}  // namespace
+
+std::size_t HtmlDecodeCut(std::u16string_view known, std::size_t from) noexcept {
+  for (std::size_t k = known.size(); k > from; --k) {
+    if (MayCutAfter(known[k - 1])) return k;
+  }
+  return 0;
+}
+
 std::u16string THTMLEncoding::Decode(std::u16string_view text) const {
   const std::size_t n = text.size();
   constexpr std::size_t npos = std::u16string_view::npos;

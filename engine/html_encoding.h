@@ -4,6 +4,7 @@
 #ifndef RUNEWEAVE_ENGINE_HTML_ENCODING_H_
 #define RUNEWEAVE_ENGINE_HTML_ENCODING_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,17 @@ class THTMLEncoding : public TNetEncoding {
   // written. Never fails.
   std::u16string Decode(std::u16string_view text) const override;
 };
+
+// Where the text of THTMLEncoding::Decode may be cut, read a piece at a time
+// (see LastCut in engine/stream_parts.h): right after a ";", or after a
+// character that can belong to no reference. A numeric reference "&#"
+// reads up to the next ";" (or the end of the text) and is one only when
+// all of that may be part of a number; a named one is "&" and a fixed name
+// ending in ";". So after a ";" every reference before has ended; after a
+// character that is no part of any number or name (nor "&" or "#"), every
+// one before has either ended or, in the piece as in the whole text, holds
+// that character and is no reference.
+std::size_t HtmlDecodeCut(std::u16string_view known, std::size_t from) noexcept;
 
 }  // namespace runeweave
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/output_buffer.h"
 #include "engine/simd.h"
@@ -691,6 +692,53 @@ std::u16string TIdDecoderQuotedPrintable::DecodeString(std::u16string_view text,
     decoded = TIdDecoderQuotedPrintable().DecodeBytes(bytes);
   }
   return encoding.FromBytes(decoded);
+}
+
+namespace {
+
+template <typename CharT>
+std::size_t EncodeCut(std::basic_string_view<CharT> known, std::size_t from) noexcept {
+  for (std::size_t k = known.size(); k > from; --k) {
+    const CharT c = known[k - 1];
+    if (c == CharT('\n') || (c == CharT('\r') && k < known.size() && known[k] != CharT('\n'))) return k;
+  }
+  return 0;
+}
+
+template <typename CharT>
+std::size_t DecodeCut(std::basic_string_view<CharT> known, std::size_t from) noexcept {
+  const auto unit = [](CharT c) { return static_cast<char16_t>(static_cast<std::make_unsigned_t<CharT>>(c)); };
+  const auto white = [](CharT c) { return c == '\r' || c == '\n' || c == '\t' || c == ' '; };
+  for (std::size_t k = known.size(); k > from; --k) {
+    if (k >= 3 && known[k - 3] == '=') {
+      const int value = HexPairValue(unit(known[k - 2]), unit(known[k - 1]));
+      if (value >= 0 && value != 0x00 && value != 0x20) return k;
+    }
+    const std::size_t window_start = k >= 8 ? k - 8 : 0;
+    const CharT c = known[k - 1];
+    if (!white(c) && c != '=' && known.substr(window_start, k - window_start).find('=') == known.npos) {
+      return k;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::size_t QuotedPrintableEncodeCut(std::u16string_view known, std::size_t from) noexcept {
+  return EncodeCut(known, from);
+}
+
+std::size_t QuotedPrintableEncodeCut(std::string_view known, std::size_t from) noexcept {
+  return EncodeCut(known, from);
+}
+
+std::size_t QuotedPrintableDecodeCut(std::u16string_view known, std::size_t from) noexcept {
+  return DecodeCut(known, from);
+}
+
+std::size_t QuotedPrintableDecodeCut(std::string_view known, std::size_t from) noexcept {
+  return DecodeCut(known, from);
 }
 
 }  // namespace runeweave

@@ -3,6 +3,7 @@
 #ifndef RUNEWEAVE_ENGINE_QUOTED_PRINTABLE_H_
 #define RUNEWEAVE_ENGINE_QUOTED_PRINTABLE_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,28 @@ class TIdDecoderQuotedPrintable : public TIdDecoder {
   static std::u16string DecodeString(std::u16string_view text,
                                      const ByteEncoding* AByteEncoding = nullptr);
 };
+
+// Where a text may be cut when it is encoded a piece at a time (see LastCut
+// in engine/stream_parts.h): right after a line end, an LF or a CR that no
+// LF follows. Each line is encoded on its own (its soft breaks counted from
+// its start) and followed by CR LF, so the lines of the pieces are the
+// lines of the text. On code units, or on bytes of UTF-8.
+std::size_t QuotedPrintableEncodeCut(std::u16string_view known, std::size_t from) noexcept;
+std::size_t QuotedPrintableEncodeCut(std::string_view known, std::size_t from) noexcept;
+
+// Where a text may be cut when it is decoded a piece at a time (with
+// "Remove Null Characters" on or off). Every "=" starts a step of the
+// decoder (no step reads past a "=" it did not start with), and a step reads
+// at most "=XX" and two line-end bytes. The whole text's trailing white
+// space is trimmed, so a piece must not end in white space. Two kinds of
+// place: right after an escape "=XX" of a byte other than 00 (removed with
+// "Remove Null Characters") and 20 (which looks at what follows); or after a
+// character that is not white space with no "=" among the eight before the
+// cut, which keeps the last five characters free of "=" even when "=00"
+// codes before them are removed. On code units, or on the bytes of an
+// ASCII text.
+std::size_t QuotedPrintableDecodeCut(std::u16string_view known, std::size_t from) noexcept;
+std::size_t QuotedPrintableDecodeCut(std::string_view known, std::size_t from) noexcept;
 
 }  // namespace runeweave
 

@@ -4,6 +4,7 @@
 #ifndef RUNEWEAVE_ENGINE_TEXT_HELPERS_H_
 #define RUNEWEAVE_ENGINE_TEXT_HELPERS_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,6 +70,31 @@ constexpr int HexPairValue(char16_t high, char16_t low) noexcept {
 
 // Upper-case hex digits, indexed by value.
 inline constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// The last place k in (from, known.size()] with no `mark` among the
+// `length` - 1 units before it, or 0: where a text whose escapes begin with
+// `mark` and are at most `length` units long may be cut, since every escape
+// that begins before such a place ends at it or before. (The decoders that
+// read such escapes cut their input there when they read it a piece at a
+// time.)
+constexpr std::size_t LastCutOutsideEscapes(std::u16string_view known, std::size_t from, char16_t mark,
+                                            std::size_t length) noexcept {
+  std::size_t k = known.size();
+  while (k > from) {
+    // The first mark among the units before k, if any, rules out every
+    // place up to it and after it within reach.
+    std::size_t at = k;
+    for (std::size_t i = k > length - 1 ? k - (length - 1) : 0; i < k; ++i) {
+      if (known[i] == mark) {
+        at = i;
+        break;
+      }
+    }
+    if (at == k) return k;
+    k = at;
+  }
+  return 0;
+}
 
 // UTF-8 form of a UTF-16 text for messages: unpaired surrogates as U+FFFD,
 // and U+0000 as U+2400 (the symbol for null), so the message is not cut there.

@@ -5,6 +5,7 @@
 #ifndef RUNEWEAVE_ENGINE_URL_ENCODING_H_
 #define RUNEWEAVE_ENGINE_URL_ENCODING_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -34,9 +35,16 @@ class TURLEncoding : public TNetEncoding {
   // N is the zero-based index of the character after the "%".
   std::u16string Decode(std::u16string_view text) const override;
 
-  // The bytes that Decode reads as UTF-8, with its two escape errors.
-  std::string DecodeToBytes(std::u16string_view text) const;
+  // The bytes that Decode reads as UTF-8, with its two escape errors; their
+  // positions count from `position_base` (for a text that is a piece of a
+  // longer one).
+  std::string DecodeToBytes(std::u16string_view text, std::size_t position_base = 0) const;
 };
+
+// Where the text of TURLEncoding::Decode may be cut, read a piece at a time
+// (see LastCut in engine/stream_parts.h): where no escape reaches across, so
+// with no "%" among the two units before the cut ("%XX" and "%%").
+std::size_t UrlDecodeCut(std::u16string_view known, std::size_t from) noexcept;
 
 }  // namespace runeweave
 

@@ -3,6 +3,7 @@
 #ifndef RUNEWEAVE_ENGINE_URL_PATH_H_
 #define RUNEWEAVE_ENGINE_URL_PATH_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,10 +25,11 @@ class TIdURI {
   // EArgumentOutOfRangeException ("High surrogate char without a following
   // low surrogate char at index: N. Check that the string is encoded
   // properly", or "Low surrogate char without a preceding high surrogate
-  // char at index: N. ..."), N its zero-based index; nothing partial is
-  // returned.
+  // char at index: N. ..."), N its zero-based index plus `index_base` (for
+  // a text that is a piece of a longer one); nothing partial is returned.
   static std::u16string PathEncode(std::u16string_view text,
-                                   const ByteEncoding* AByteEncoding = nullptr);
+                                   const ByteEncoding* AByteEncoding = nullptr,
+                                   std::size_t index_base = 0);
 
   // Reads "%XX" (one or two hex digits) and "%uXXXX" (one to four), each
   // escape taking at most three or six characters, trailing characters at or
@@ -44,6 +46,12 @@ class TIdURI {
   static std::string URLDecodeToBytes(std::u16string_view text,
                                       const ByteEncoding* AByteEncoding = nullptr);
 };
+
+// Where the text of URLDecode may be cut, read a piece at a time (see
+// LastCut in engine/stream_parts.h): where no escape reaches across, so with
+// no "%" among the five units before the cut (an escape is at most six
+// units, "%uXXXX").
+std::size_t UrlPathDecodeCut(std::u16string_view known, std::size_t from) noexcept;
 
 }  // namespace runeweave
 

@@ -1,7 +1,7 @@
 // ConvertText, the one conversion step behind every front end, on any text.
 //
 // Input: one option byte, two key bytes (little-endian), then the text.
-//   bits 0-3: the scheme, its index in kSchemeNames (taken modulo 10; 9 is a
+//   bits 0-3: the scheme, its index in Schemes() (taken modulo 10; 9 is a
 //             name that matches no scheme)
 //   bit 4:    ENCODE, else DECODE
 //   bit 5:    "Remove Null Characters" is on
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint16_t key = input.TakeUint16();
   const std::size_t scheme_index = (options & 15u) % 10;
   const std::u16string_view scheme =
-      scheme_index < kSchemeNames.size() ? kSchemeNames[scheme_index] : kUnknownScheme;
+      scheme_index < runeweave::Schemes().size() ? runeweave::Schemes()[scheme_index].name : kUnknownScheme;
   const Direction direction = (options & 16) ? Direction::kEncode : Direction::kDecode;
   const bool remove_nulls = options & 32;
   const std::u16string text = input.RestAsText(options & 64);

@@ -114,15 +114,6 @@ std::filesystem::path ResolveLinks(const std::filesystem::path& path) {
   return ec ? path : resolved;
 }
 
-// Writing to something that cannot be replaced by a rename: a terminal, a
-// pipe, /dev/null.
-void WriteInPlace(const std::filesystem::path& path, std::string_view bytes) {
-  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY));
-  if (fd.get() < 0) ThrowCreateError(path, errno);
-  if (const int error = WriteAll(fd.get(), bytes)) ThrowCreateError(path, error);
-  if (const int error = fd.Close()) ThrowCreateError(path, error);
-}
-
 }  // namespace
 
 std::u16string DecodeFileBytes(std::string_view bytes, std::string_view codepage) {
@@ -182,13 +173,19 @@ std::u16string LoadTextFile(const std::filesystem::path& path, std::string_view 
 
 std::string EncodeForSave(std::u16string_view text) { return EncodeUtf8(text); }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+AtomicFile::AtomicFile(const std::filesystem::path& path) : path_(path) {
   if (path.empty()) ThrowCreateError(path, ENOENT);
   struct stat old;
   const bool exists = ::stat(path.c_str(), &old) == 0;
   if (!exists && errno != ENOENT) ThrowCreateError(path, errno);  // e.g. a parent is a file
   if (exists && S_ISDIR(old.st_mode)) ThrowCreateError(path, EISDIR);
-  if (exists && !S_ISREG(old.st_mode)) return WriteInPlace(path, bytes);
+  if (exists && !S_ISREG(old.st_mode)) {
+    // A terminal, a pipe, /dev/null: written in place.
+    fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0) ThrowCreateError(path, errno);
+    in_place_ = true;
+    return;
+  }
   // A read-only file is not replaced behind its owner's back, even by a user
   // whom the permission bits do not stop.
   if (exists && ((old.st_mode & 0222) == 0 ||
@@ -196,39 +193,87 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     ThrowCreateError(path, (old.st_mode & 0222) == 0 ? EACCES : errno);
   }
 
-  const std::filesystem::path target = ResolveLinks(path);
-  std::filesystem::path temporary;
-  int raw_fd = -1;
-  for (int attempt = 0; attempt < 100 && raw_fd < 0; ++attempt) {
-    temporary = TemporarySibling(target);
-    // 0666 less the umask, as for any new file.
-    raw_fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (raw_fd < 0 && errno != EEXIST) ThrowCreateError(path, errno);
+  target_ = ResolveLinks(path);
+  const std::filesystem::path folder = target_.has_parent_path() ? target_.parent_path() : ".";
+  // An unnamed file where the file system has them: if the program dies
+  // before Commit, nothing is left behind. 0666 less the umask, as for any
+  // new file.
+  fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd_ < 0) {
+    // No unnamed files here (or no folder, which the named file reports).
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+      temporary_ = TemporarySibling(target_);
+      fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+      if (fd_ < 0 && errno != EEXIST) ThrowCreateError(path, errno);
+    }
+    if (fd_ < 0) ThrowCreateError(path, EEXIST);
   }
-  if (raw_fd < 0) ThrowCreateError(path, EEXIST);
-  FileDescriptor fd(raw_fd);
-
-  auto fail = [&](int error) {
-    ::unlink(temporary.c_str());
-    ThrowCreateError(path, error);
-  };
   if (exists) {
     // Ownership is kept where allowed (root, or the group of a member); the
     // permission bits always.
-    if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
-      [[maybe_unused]] const int ignored = ::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid);
+    if (::fchown(fd_, old.st_uid, old.st_gid) != 0) {
+      [[maybe_unused]] const int ignored = ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
     }
-    if (::fchmod(fd.get(), old.st_mode & 0777) != 0) fail(errno);
+    if (::fchmod(fd_, old.st_mode & 0777) != 0) Fail(errno);
   }
-  if (const int error = WriteAll(fd.get(), bytes)) fail(error);
-  if (::fsync(fd.get()) != 0) fail(errno);
-  if (const int error = fd.Close()) fail(error);
-  if (::rename(temporary.c_str(), target.c_str()) != 0) fail(errno);
+}
+
+AtomicFile::~AtomicFile() { Discard(); }
+
+void AtomicFile::Discard() noexcept {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+void AtomicFile::Fail(int error) {
+  Discard();
+  ThrowCreateError(path_, error);
+}
+
+void AtomicFile::Write(std::string_view bytes) {
+  if (fd_ < 0) ThrowCreateError(path_, EBADF);
+  if (const int error = WriteAll(fd_, bytes)) Fail(error);
+}
+
+void AtomicFile::Commit() {
+  if (fd_ < 0) ThrowCreateError(path_, EBADF);
+  if (in_place_) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) ThrowCreateError(path_, errno);
+    return;
+  }
+  if (::fsync(fd_) != 0) Fail(errno);
+  if (temporary_.empty()) {
+    // Give the unnamed file a name beside the target, then put it in place.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      temporary_ = TemporarySibling(target_);
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary_.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
+      const int error = errno;
+      temporary_.clear();
+      if (error != EEXIST) Fail(error);
+    }
+    if (temporary_.empty()) Fail(EEXIST);
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) Fail(errno);
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) Fail(errno);
+  temporary_.clear();
 
   // Make the rename itself durable; a failure here loses nothing.
-  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  const std::filesystem::path folder = target_.has_parent_path() ? target_.parent_path() : ".";
   FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  AtomicFile file(path);
+  file.Write(bytes);
+  file.Commit();
 }
 
 void SaveTextFile(const std::filesystem::path& path, std::u16string_view text) {

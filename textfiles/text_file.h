@@ -49,16 +49,45 @@ std::u16string LoadTextFile(const std::filesystem::path& path, std::string_view 
 // surrogates as EF BF BD, nothing added. Never fails.
 std::string EncodeForSave(std::u16string_view text);
 
-// Puts `bytes` into the file at `path`, whole or not at all: they are
-// written to a new file in the same folder, flushed to disk, and that file
-// is renamed over the target. A replaced file keeps its permission bits (and
-// its owner where the system allows); a symbolic link keeps pointing at the
-// file it named, which is replaced. A target that is not a regular file
-// (a terminal, a pipe, /dev/null) is written in place. EFCreateError
-// ("Cannot create file \"<full path>\". <system message>") when the file
-// cannot be created or written: a missing or read-only folder, a read-only
-// target (refused even where the user could override it, as root can), a
-// full disk; the old file is then left as it was.
+// A file written a piece at a time that replaces the file at `path` whole
+// or not at all. The bytes go to a new file in the same folder (an unnamed
+// one where the file system allows it, so that a program killed before
+// Commit leaves nothing behind; else a hidden named one, removed again on
+// any failure), which Commit flushes to disk and renames over the target. A
+// replaced file keeps its permission bits (and its owner where the system
+// allows); a symbolic link keeps pointing at the file it named, which is
+// replaced. A target that is not a regular file (a terminal, a pipe,
+// /dev/null) is written in place as the bytes come (see InPlace).
+// EFCreateError ("Cannot create file \"<full path>\". <system message>")
+// when the file cannot be created or written: a missing or read-only
+// folder, a read-only target (refused even where the user could override
+// it, as root can), a full disk; the old file is then left as it was. Not
+// committed, nothing changes.
+class AtomicFile {
+ public:
+  explicit AtomicFile(const std::filesystem::path& path);
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  void Write(std::string_view bytes);
+  void Commit();
+
+  // Whether the bytes go straight to the target as they are written.
+  bool InPlace() const noexcept { return in_place_; }
+
+ private:
+  void Discard() noexcept;
+  [[noreturn]] void Fail(int error);
+
+  std::filesystem::path path_;       // as given, for messages
+  std::filesystem::path target_;     // the file replaced (links resolved)
+  std::filesystem::path temporary_;  // the named new file, if any
+  int fd_ = -1;
+  bool in_place_ = false;
+};
+
+// Puts `bytes` into the file at `path` through an AtomicFile.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // WriteFileAtomically(path, EncodeForSave(text)).

@@ -218,8 +218,8 @@ void TestAppForm::laysOutControlsAtDesignSizes() {
   QCOMPARE(w.encode()->text(), QStringLiteral("ENCODE"));
 
   QStringList names;
-  for (const std::u16string_view name : kSchemeNames) {
-    names << QString(reinterpret_cast<const QChar*>(name.data()), static_cast<qsizetype>(name.size()));
+  for (const runeweave::Scheme& scheme : runeweave::Schemes()) {
+    names << QString(reinterpret_cast<const QChar*>(scheme.name.data()), static_cast<qsizetype>(scheme.name.size()));
   }
   QStringList shown;
   for (int i = 0; i < w.schemes()->count(); ++i) shown << w.schemes()->itemText(i);

@@ -3,6 +3,7 @@
 // compared with what the command line promises.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -91,14 +92,6 @@ class CliTest : public testing::TempFolderTest {
 
 std::string Utf8(std::u16string_view text) { return EncodeUtf8(text); }
 
-// The scheme a CLI alias names.
-std::optional<std::u16string_view> FindSchemeForTest(std::string_view alias) {
-  if (alias == "url") return u"URL Encoding";
-  if (alias == "ascii") return u"ASCII Code";
-  if (alias == "binary") return u"Binary";
-  return std::nullopt;
-}
-
 constexpr std::string_view kNoMapping =
     "runeweave-cli: No mapping for the Unicode character exists in the target multi-byte code page\n";
 
@@ -182,6 +175,8 @@ TEST_F(CliTest, FailuresSayWhatWentWrong) {
       {"Base64 of bytes that are not UTF-8", {"decode", "base64"}, "/w==", kNoMapping, 1},
       {"ASCII Code piece with a trailing space", {"decode", "ascii"}, "72 -105",
        "runeweave-cli: '72 ' is not a valid integer value\n", 1},
+      {"ASCII Code empty piece between two separators", {"decode", "ascii"}, "72  105",
+       "runeweave-cli: '' is not a valid integer value\n", 1},
       {"a message stays on one line", {"decode", "ascii"}, "7\n2-1",
        "runeweave-cli: '7\\n2' is not a valid integer value\n", 1},
       // Usage: exit 2.
@@ -289,7 +284,8 @@ TEST_F(CliTest, LargeInputsConvertAsTheWholeText) {
   const std::string with_mark = "\xEF\xBB\xBF" + utf8;
   Write("in.txt", utf8);
   Write("marked.txt", with_mark);
-  for (const std::u16string_view scheme : kSchemeNames) {
+  for (const Scheme& row : Schemes()) {
+    const std::u16string_view scheme = row.name;
     const std::string name = Utf8(scheme);
     SCOPED_TRACE(name);
     const std::string want = Utf8(ConvertText(scheme, Direction::kEncode, text, true, 7));
@@ -306,7 +302,8 @@ TEST_F(CliTest, LargeInputsConvertAsTheWholeText) {
   // only, whose escapes and codes come in pairs that a piece may split.
   std::u16string emoji;
   for (int i = 0; i < 60'000; ++i) emoji += u"\U0001F600";
-  for (const std::u16string_view scheme : kSchemeNames) {
+  for (const Scheme& row : Schemes()) {
+    const std::u16string_view scheme = row.name;
     const std::string name = Utf8(scheme);
     for (const std::u16string* source : {&text, &emoji}) {
       SCOPED_TRACE(name + (source == &emoji ? " (emoji)" : ""));
@@ -338,7 +335,7 @@ TEST_F(CliTest, LargeInputsConvertAsTheWholeText) {
     Write("failing.txt", f.input);
     std::string want_message;
     try {
-      ConvertText(*FindSchemeForTest(f.scheme), Direction::kDecode, DecodeUtf8Strict(f.input), true, 0);
+      ConvertText(*FindSchemeByAlias(f.scheme), Direction::kDecode, DecodeUtf8Strict(f.input), {});
     } catch (const EngineError& e) {
       want_message = std::string("runeweave-cli: ") + e.what() + "\n";
     }
@@ -363,6 +360,47 @@ TEST_F(CliTest, LargeInputsConvertAsTheWholeText) {
   EXPECT_EQ(got.status, 1);
   EXPECT_EQ(got.out, "");
   EXPECT_EQ(got.err, kNoMapping);
+}
+
+// The result goes into an unnamed file until it is whole, so a converter
+// killed while it writes leaves neither a changed output file nor a
+// temporary file beside it.
+TEST_F(CliTest, KilledWhileWritingLeavesNothingBehind) {
+  std::string input;
+  while (input.size() < (std::size_t{8} << 20)) input += "Killed while writing leaves nothing behind. ";
+  Write("big.txt", input);
+  const fs::path out = Write("out.txt", "old contents");
+  std::string program = RUNEWEAVE_CLI_PATH;
+  std::vector<std::string> args = {program, "encode", "binary", "big.txt", "-o", "out.txt"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
+  pid_t pid;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  // Killed once it has written some of its result.
+  const std::string io = "/proc/" + std::to_string(pid) + "/io";
+  for (int i = 0; i < 20'000; ++i) {
+    std::ifstream stats(io);
+    std::string line;
+    bool writing = false;
+    while (std::getline(stats, line)) {
+      if (line.starts_with("wchar: ") && std::stoull(line.substr(7)) > (std::size_t{1} << 20)) writing = true;
+    }
+    if (writing || !stats.is_open()) break;
+    ::usleep(500);
+  }
+  ::kill(pid, SIGKILL);
+  int wstatus = 0;
+  ::waitpid(pid, &wstatus, 0);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"big.txt", "out.txt"}));
+  EXPECT_EQ(Read(out), "old contents");
 }
 
 TEST_F(CliTest, ListHelpAndVersion) {

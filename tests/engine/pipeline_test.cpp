@@ -25,7 +25,8 @@ std::u16string Convert(std::u16string_view scheme, Direction direction, std::u16
 }
 
 TEST(Pipeline, EmptyInputGivesEmptyOutputForEveryScheme) {
-  for (std::u16string_view scheme : kSchemeNames) {
+  for (const Scheme& row : Schemes()) {
+    const std::u16string_view scheme = row.name;
     SCOPED_TRACE(Show(scheme));
     EXPECT_EQ(Convert(scheme, kEncode, u""), u"");
     EXPECT_EQ(Convert(scheme, kDecode, u""), u"");
@@ -149,7 +150,8 @@ TEST(Pipeline, EverySchemeGivesTheSameAtEveryVectorLevel) {
   for (int i = 0; i < 12; ++i) texts.push_back(testing::RandomText(rng, 3000, /*lone_surrogates=*/true));
   const auto nulls = testing::EdgeTexts({u"=00", u"=0=000", u"\r\n", u"=0"}, u"a", 20, rng, 10, 500);
   texts.insert(texts.end(), nulls.begin(), nulls.end());
-  for (const std::u16string_view scheme : kSchemeNames) {
+  for (const Scheme& row : Schemes()) {
+    const std::u16string_view scheme = row.name;
     std::vector<std::u16string> inputs = texts;
     for (const std::u16string& text : texts) {
       if (auto encoded = testing::Attempt([&] { return Convert(scheme, kEncode, text); }); encoded.result) {

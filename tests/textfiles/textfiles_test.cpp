@@ -181,6 +181,29 @@ TEST_F(TextFileTest, FailedSaveLeavesTheOldFileAlone) {
   EXPECT_EQ(Names(dir_), (std::vector<std::string>{"old.txt", "plain-file", "read-only.txt"}));
 }
 
+// A file written a piece at a time replaces its target only on Commit;
+// abandoned before that, it leaves the old file and no other behind.
+TEST_F(TextFileTest, AtomicFileReplacesOnlyWhenCommitted) {
+  const fs::path path = Write("out.txt", "old");
+  {
+    AtomicFile file(path);
+    file.Write("new ");
+    file.Write("contents");
+    EXPECT_FALSE(file.InPlace());
+    EXPECT_EQ(Read(path), "old");
+  }
+  EXPECT_EQ(Read(path), "old");
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"out.txt"});
+
+  AtomicFile file(path);
+  file.Write("new ");
+  file.Write("contents");
+  file.Commit();
+  EXPECT_EQ(Read(path), "new contents");
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"out.txt"});
+  EXPECT_TRUE(AtomicFile("/dev/null").InPlace());
+}
+
 TEST_F(TextFileTest, PermissionBitsOfFoldersAndUnreadableFiles) {
   if (!PermissionBitsBind()) GTEST_SKIP() << "permission bits do not stop root";
   fs::create_directory(dir_ / "locked");

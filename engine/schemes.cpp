@@ -1,0 +1,795 @@
+#include "engine/schemes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "engine/base64.h"
+#include "engine/binary_codec.h"
+#include "engine/byte_encoding.h"
+#include "engine/char_codes.h"
+#include "engine/errors.h"
+#include "engine/html_encoding.h"
+#include "engine/net_encoding.h"
+#include "engine/pipeline.h"
+#include "engine/quoted_printable.h"
+#include "engine/simd.h"
+#include "engine/simple_cipher.h"
+#include "engine/stream_parts.h"
+#include "engine/text_box.h"
+#include "engine/text_helpers.h"
+#include "engine/url_encoding.h"
+#include "engine/url_path.h"
+#include "engine/utf8.h"
+
+namespace runeweave {
+
+TextSurvey SurveyText(std::u16string_view text) noexcept {
+  return {simd::FindAnyOf(text.data(), text.size(), u'-', u'-', u'-', u'-') < text.size()};
+}
+
+TextSurvey SurveyText(std::string_view utf8) noexcept {
+  return {std::memchr(utf8.data(), '-', utf8.size()) != nullptr};
+}
+
+namespace {
+
+using stream::CutConverter;
+using stream::UnitsToUtf8;
+using stream::Utf8Reader;
+using stream::Utf8ToUnits;
+
+// The "ASCII Code" separator of a text.
+char16_t CodeSeparator(const TextSurvey& survey) { return survey.has_dash ? u'-' : u' '; }
+
+// ---- Whole conversions --------------------------------------------------
+
+// "Base64" ENCODE: the shared codec writes CR LF after every 76 characters,
+// and the scheme removes every CR LF pair again. No Base64 character is a CR
+// or an LF, so the pairs removed are exactly the separators, and
+// RemoveCrLf(TNetEncoding::Base64().Encode(text)) is the encoding without
+// separators, written here in one pass.
+const TBase64Encoding& OneLineBase64() {
+  static const TBase64Encoding kOneLine(0);
+  return kOneLine;
+}
+
+std::u16string Base64Encode(std::u16string_view text, const SchemeOptions&) { return OneLineBase64().Encode(text); }
+std::u16string Base64Decode(std::u16string_view text, const SchemeOptions&) {
+  return TNetEncoding::Base64().Decode(text);
+}
+std::u16string BinaryEncode(std::u16string_view text, const SchemeOptions&) { return TextToBinary(text); }
+std::u16string BinaryDecode(std::u16string_view text, const SchemeOptions&) { return BinaryToText(Trim(text)); }
+std::u16string HtmlEncode(std::u16string_view text, const SchemeOptions&) { return TNetEncoding::HTML().Encode(text); }
+std::u16string HtmlDecode(std::u16string_view text, const SchemeOptions&) { return TNetEncoding::HTML().Decode(text); }
+std::u16string UrlEncode(std::u16string_view text, const SchemeOptions&) { return TNetEncoding::URL().Encode(text); }
+std::u16string UrlDecode(std::u16string_view text, const SchemeOptions&) { return TNetEncoding::URL().Decode(text); }
+std::u16string UrlPathEncode(std::u16string_view text, const SchemeOptions&) { return TIdURI::PathEncode(text); }
+std::u16string UrlPathDecode(std::u16string_view text, const SchemeOptions&) { return TIdURI::URLDecode(text); }
+std::u16string QuotedPrintableEncode(std::u16string_view text, const SchemeOptions&) {
+  return TIdEncoderQuotedPrintable::EncodeString(text, &kUtf8ByteEncoding);
+}
+std::u16string QuotedPrintableDecode(std::u16string_view text, const SchemeOptions& options) {
+  // A text without "=00" is decoded as it is, without a copy.
+  if (!options.remove_nulls || simd::FindSequence(text.data(), text.size(), u"=00", 3) == text.size()) {
+    return TIdDecoderQuotedPrintable::DecodeString(text, &kUtf8ByteEncoding);
+  }
+  return TIdDecoderQuotedPrintable::DecodeString(RemoveNullCodes(text), &kUtf8ByteEncoding);
+}
+std::u16string CipherEncode(std::u16string_view text, const SchemeOptions& options) {
+  return EncryptText(text, options.key);
+}
+// Line by line, each line followed by CR LF (see BoxLines).
+std::u16string CipherDecode(std::u16string_view text, const SchemeOptions& options) {
+  std::u16string out;
+  out.reserve(text.size() / 2 + 16);
+  for (std::u16string_view line : BoxLines(text)) {
+    out += DecryptText(line, options.key);
+    out += u"\r\n";
+  }
+  return out;
+}
+std::u16string AsciiEncode(std::u16string_view text, const SchemeOptions&) { return TextToAsciiCodes(text, u' '); }
+std::u16string AsciiDecode(std::u16string_view text, const SchemeOptions&) {
+  return AsciiCodesToText(text, CodeSeparator(SurveyText(text)));
+}
+std::u16string UnicodeEncode(std::u16string_view text, const SchemeOptions&) { return TextToUnicodeEscapes(text); }
+std::u16string UnicodeDecode(std::u16string_view text, const SchemeOptions&) { return UnicodeEscapesToText(text); }
+
+// ---- Piece converters ---------------------------------------------------
+
+// Converters whose codec works unit by unit, cut anywhere (but never inside
+// a surrogate pair, which CutConverter sees to).
+class AnywhereConverter : public CutConverter {
+ public:
+  using Convert1 = std::u16string (*)(std::u16string_view text, const SchemeOptions& options);
+  AnywhereConverter(StreamInput input, Convert1 convert, const SchemeOptions& options)
+      : CutConverter(input), convert_(convert), options_(options) {}
+
+ protected:
+  std::size_t LastCut(std::u16string_view known, std::size_t) const override { return known.size(); }
+  void Convert(std::u16string_view piece, std::size_t, bool, StreamSink& out) override {
+    if (!piece.empty()) out.Append(convert_(piece, options_));
+  }
+
+ private:
+  Convert1 convert_;
+  SchemeOptions options_;
+};
+
+// "Binary" and "ASCII Code" ENCODE: the codes of the pieces joined by the
+// one space between two codes ("A" and "B" give "65" and "66", "AB" gives
+// "65 66").
+class SeparatedConverter final : public AnywhereConverter {
+ public:
+  using AnywhereConverter::AnywhereConverter;
+
+ protected:
+  void Convert(std::u16string_view piece, std::size_t offset, bool last, StreamSink& out) override {
+    if (!piece.empty() && offset > 0) out.Append(u" ");
+    AnywhereConverter::Convert(piece, offset, last, out);
+  }
+};
+
+// "URL Path Encoding" ENCODE: as AnywhereConverter, with the index of an
+// unpaired surrogate counted in the whole text.
+class PathEncodeConverter final : public CutConverter {
+ public:
+  using CutConverter::CutConverter;
+
+ protected:
+  std::size_t LastCut(std::u16string_view known, std::size_t) const override { return known.size(); }
+  void Convert(std::u16string_view piece, std::size_t offset, bool, StreamSink& out) override {
+    if (!piece.empty()) out.Append(TIdURI::PathEncode(piece, nullptr, offset));
+  }
+};
+
+// Decoders that read their pieces on their own, cut by a rule of the
+// codec's.
+class RuleConverter final : public CutConverter {
+ public:
+  using Cut = std::size_t (*)(std::u16string_view known, std::size_t from) noexcept;
+  using Convert1 = std::u16string (*)(std::u16string_view text, const SchemeOptions& options);
+  RuleConverter(StreamInput input, Cut cut, Convert1 convert)
+      : CutConverter(input), cut_(cut), convert_(convert) {}
+
+ protected:
+  std::size_t LastCut(std::u16string_view known, std::size_t from) const override { return cut_(known, from); }
+  void Convert(std::u16string_view piece, std::size_t, bool, StreamSink& out) override {
+    if (!piece.empty()) out.Append(convert_(piece, {}));
+  }
+
+ private:
+  Cut cut_;
+  Convert1 convert_;
+};
+
+// "Binary" DECODE. The whole text is trimmed first: white space (up to
+// U+0020) is skipped until the first other character, and a run of it at
+// the end of what has come is held back until something else follows it.
+// Positions in messages count in the trimmed text.
+class BinaryDecodeConverter final : public CutConverter {
+ public:
+  using CutConverter::CutConverter;
+
+  void Feed(std::u16string_view text, StreamSink& out) override {
+    if (!started_) text = SkipLeadingSpace(text);
+    if (!text.empty()) CutConverter::Feed(text, out);
+  }
+  void Feed(std::string_view bytes, StreamSink& out) override {
+    // Every character up to U+0020 is one byte in UTF-8.
+    if (!started_) bytes = SkipLeadingSpace(bytes);
+    if (!bytes.empty()) CutConverter::Feed(bytes, out);
+  }
+
+ protected:
+  std::size_t LastCut(std::u16string_view known, std::size_t from) const override {
+    return BinaryDecodeCut(known, from);
+  }
+  void Convert(std::u16string_view piece, std::size_t offset, bool last, StreamSink& out) override {
+    if (last) {
+      while (!piece.empty() && piece.back() <= u' ') piece.remove_suffix(1);
+      out.Append(BinaryToText(piece, offset));
+      return;
+    }
+    // The piece ends in its space; more groups follow it.
+    const std::u16string_view groups = piece.substr(0, piece.size() - 1);
+    if (groups.empty()) ThrowEmptyBinaryGroup(offset);
+    out.Append(BinaryToText(groups, offset));
+  }
+
+ private:
+  template <typename CharT>
+  std::basic_string_view<CharT> SkipLeadingSpace(std::basic_string_view<CharT> text) {
+    std::size_t i = 0;
+    while (i < text.size() && static_cast<std::make_unsigned_t<CharT>>(text[i]) <= 0x20) ++i;
+    started_ = i < text.size();
+    return text.substr(i);
+  }
+
+  bool started_ = false;
+};
+
+// "ASCII Code" DECODE: the separator is "-" if the whole text holds one,
+// else a space. Known from a survey of the whole text, the text is cut
+// after separators; without one, it is held back whole.
+class AsciiDecodeConverter final : public CutConverter {
+ public:
+  AsciiDecodeConverter(StreamInput input, const TextSurvey* survey) : CutConverter(input) {
+    if (survey != nullptr) separator_ = CodeSeparator(*survey);
+  }
+
+ protected:
+  std::size_t LastCut(std::u16string_view known, std::size_t from) const override {
+    return separator_ ? AsciiCodesDecodeCut(known, from, *separator_) : 0;
+  }
+  void Convert(std::u16string_view piece, std::size_t, bool last, StreamSink& out) override {
+    if (!separator_) separator_ = CodeSeparator(SurveyText(piece));  // the whole text
+    if (last) {
+      out.Append(AsciiCodesToText(piece, *separator_));
+      return;
+    }
+    // The piece ends in its separator, and more codes follow: its own codes
+    // must not end in an empty one. Its codes are read first, so that an
+    // earlier bad code is the one reported.
+    const std::u16string_view codes = piece.substr(0, piece.size() - 1);
+    std::u16string text = AsciiCodesToText(codes, *separator_);
+    if (codes.empty() || codes.back() == *separator_) StrToInt(u"");  // "'' is not a valid integer value"
+    out.Append(text);
+  }
+
+ private:
+  std::optional<char16_t> separator_;
+};
+
+// "URL Encoding" DECODE: escapes to bytes, cut where no escape reaches
+// across; the bytes are read as strict UTF-8 as they come. Ill-formed bytes
+// fail the conversion only at its end, since an escape error anywhere in the
+// text is the one the whole conversion reports.
+class UrlDecodeConverter final : public CutConverter {
+ public:
+  using CutConverter::CutConverter;
+
+  void Finish(StreamSink& out) override {
+    CutConverter::Finish(out);
+    reader_.Finish(out);
+    if (reader_.Failed()) throw EEncodingError(kNoMappingMessage);
+  }
+
+ protected:
+  std::size_t LastCut(std::u16string_view known, std::size_t from) const override { return UrlDecodeCut(known, from); }
+  void Convert(std::u16string_view piece, std::size_t offset, bool, StreamSink& out) override {
+    const auto& url = static_cast<const TURLEncoding&>(TNetEncoding::URL());
+    reader_.Read(url.DecodeToBytes(piece, offset), out);
+  }
+
+ private:
+  Utf8Reader reader_{Utf8Reader::Mode::kStrict};
+};
+
+// "URL Path Encoding" DECODE: escapes to bytes, read as lenient UTF-8.
+class UrlPathDecodeConverter final : public CutConverter {
+ public:
+  using CutConverter::CutConverter;
+
+  void Finish(StreamSink& out) override {
+    CutConverter::Finish(out);
+    reader_.Finish(out);
+  }
+
+ protected:
+  std::size_t LastCut(std::u16string_view known, std::size_t from) const override {
+    return UrlPathDecodeCut(known, from);
+  }
+  void Convert(std::u16string_view piece, std::size_t, bool, StreamSink& out) override {
+    reader_.Read(TIdURI::URLDecodeToBytes(piece), out);
+  }
+
+ private:
+  Utf8Reader reader_{Utf8Reader::Mode::kLenient};
+};
+
+// Where "=00" first stands in `bytes`, or bytes.size().
+std::size_t FindNullCode(std::string_view bytes) {
+  return simd::FindSequence(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                            reinterpret_cast<const unsigned char*>("=00"), 3);
+}
+
+// `bytes` without its "=00" codes (left to right, as RemoveNullCodes).
+std::string RemoveNullCodeBytes(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t at; (at = FindNullCode(bytes)) < bytes.size();) {
+    out.append(bytes.substr(0, at));
+    bytes.remove_prefix(at + 3);
+  }
+  out.append(bytes);
+  return out;
+}
+
+// The bytes a quoted-printable piece is decoded from: one per code unit,
+// without its "=00" codes when they are removed (none is cut apart).
+std::string QuotedPrintableBytes(std::string_view bytes, bool remove_nulls) {
+  if (remove_nulls && FindNullCode(bytes) < bytes.size()) return RemoveNullCodeBytes(bytes);
+  return std::string(bytes);
+}
+
+// "Quoted-Printable Encoding" DECODE: cut where no step of the decoder
+// reaches across, the decoded bytes read as lenient UTF-8 as they come. An
+// ASCII text is decoded straight from its bytes, one per character.
+class QuotedPrintableDecodeConverter final : public CutConverter {
+ public:
+  QuotedPrintableDecodeConverter(StreamInput input, bool remove_nulls)
+      : CutConverter(input), ascii_(input == StreamInput::kAscii), remove_nulls_(remove_nulls) {}
+
+  void Feed(std::string_view bytes, StreamSink& out) override {
+    if (!ascii_) return CutConverter::Feed(bytes, out);
+    pending_ += bytes;
+    const std::size_t cut = QuotedPrintableDecodeCut(std::string_view(pending_), searched_);
+    if (cut > searched_) {
+      Decode(std::string_view(pending_).substr(0, cut), out);
+      pending_.erase(0, cut);
+    }
+    searched_ = pending_.empty() ? 0 : pending_.size() - 1;
+  }
+  void Finish(StreamSink& out) override {
+    if (ascii_) {
+      Decode(pending_, out);
+      pending_.clear();
+    } else {
+      CutConverter::Finish(out);
+    }
+    reader_.Finish(out);
+  }
+
+ protected:
+  std::size_t LastCut(std::u16string_view known, std::size_t from) const override {
+    return QuotedPrintableDecodeCut(known, from);
+  }
+  void Convert(std::u16string_view piece, std::size_t, bool, StreamSink& out) override {
+    Decode(k8BitByteEncoding.ToBytes(piece), out);
+  }
+
+ private:
+  void Decode(std::string_view bytes, StreamSink& out) {
+    if (bytes.empty()) return;
+    reader_.Read(decoder_.DecodeBytes(QuotedPrintableBytes(bytes, remove_nulls_)), out);
+  }
+
+  bool ascii_;
+  bool remove_nulls_;
+  const TIdDecoderQuotedPrintable decoder_;
+  Utf8Reader reader_{Utf8Reader::Mode::kLenient};
+  std::string pending_;  // ASCII: the bytes after the last place to cut
+  std::size_t searched_ = 0;
+};
+
+// "Quoted-Printable Encoding" ENCODE: whole lines at a time, on the text's
+// UTF-8 where the input is that, else on its units.
+class QuotedPrintableEncodeConverter final : public CutConverter {
+ public:
+  explicit QuotedPrintableEncodeConverter(StreamInput input)
+      : CutConverter(input), bytes_(input != StreamInput::kText) {}
+
+  void Feed(std::string_view bytes, StreamSink& out) override {
+    pending_ += bytes;
+    const std::size_t cut = QuotedPrintableEncodeCut(std::string_view(pending_), searched_);
+    if (cut > searched_) {
+      out.AppendUtf8(encoder_.EncodeBytes(std::string_view(pending_).substr(0, cut)));
+      pending_.erase(0, cut);
+    }
+    searched_ = pending_.empty() ? 0 : pending_.size() - 1;
+  }
+  void Finish(StreamSink& out) override {
+    if (!bytes_) return CutConverter::Finish(out);
+    if (!pending_.empty()) out.AppendUtf8(encoder_.EncodeBytes(pending_));
+    pending_.clear();
+  }
+
+ protected:
+  std::size_t LastCut(std::u16string_view known, std::size_t from) const override {
+    return QuotedPrintableEncodeCut(known, from);
+  }
+  void Convert(std::u16string_view piece, std::size_t, bool, StreamSink& out) override {
+    if (!piece.empty()) out.Append(TIdEncoderQuotedPrintable::EncodeString(piece, &kUtf8ByteEncoding));
+  }
+
+ private:
+  bool bytes_;
+  const TIdEncoderQuotedPrintable encoder_;
+  std::string pending_;  // UTF-8: the bytes after the last line end
+  std::size_t searched_ = 0;
+};
+
+// Converters on the text's UTF-8: the units of text input are made UTF-8 as
+// EncodeUtf8 makes them, a high surrogate at the end of a piece waiting for
+// the next.
+class Utf8Converter : public PieceConverter {
+ public:
+  void Feed(std::u16string_view text, StreamSink& out) override {
+    std::string bytes;
+    to_utf8_.Convert(text, bytes);
+    Bytes(bytes, out);
+  }
+  void Feed(std::string_view bytes, StreamSink& out) override { Bytes(bytes, out); }
+  void Finish(StreamSink& out) override {
+    std::string bytes;
+    to_utf8_.Finish(bytes);
+    Bytes(bytes, out);
+    FinishBytes(out);
+  }
+
+ protected:
+  virtual void Bytes(std::string_view bytes, StreamSink& out) = 0;
+  virtual void FinishBytes(StreamSink& out) = 0;
+
+ private:
+  UnitsToUtf8 to_utf8_;
+};
+
+// "Base64" ENCODE: whole groups of three bytes as they come, the bytes of a
+// group begun kept for the next piece.
+class Base64EncodeConverter final : public Utf8Converter {
+ protected:
+  void Bytes(std::string_view bytes, StreamSink& out) override {
+    if (!held_.empty()) {
+      const std::size_t take = std::min(bytes.size(), 3 - held_.size());
+      held_.append(bytes.substr(0, take));
+      bytes.remove_prefix(take);
+      if (held_.size() < 3) return;
+      out.AppendUtf8(OneLineBase64().EncodeBytesToAscii(held_));
+      held_.clear();
+    }
+    const std::size_t whole = bytes.size() / 3 * 3;
+    if (whole > 0) out.AppendUtf8(OneLineBase64().EncodeBytesToAscii(bytes.substr(0, whole)));
+    held_.assign(bytes.substr(whole));
+  }
+  void FinishBytes(StreamSink& out) override {
+    if (!held_.empty()) out.AppendUtf8(OneLineBase64().EncodeBytesToAscii(held_));
+    held_.clear();
+  }
+
+ private:
+  std::string held_;
+};
+
+// "Simple Encryption" ENCODE: the cipher runs on over the bytes as they
+// come.
+class CipherEncodeConverter final : public Utf8Converter {
+ public:
+  explicit CipherEncodeConverter(std::uint16_t key) : state_(key) {}
+
+ protected:
+  void Bytes(std::string_view bytes, StreamSink& out) override {
+    // A block at a time, so that the hex never takes much room.
+    constexpr std::size_t kBlock = std::size_t{1} << 18;
+    for (std::size_t at = 0; at < bytes.size(); at += kBlock) {
+      const std::string_view block = bytes.substr(at, kBlock);
+      hex_.resize(2 * block.size());
+      EncryptBytes(block, state_, hex_.data());
+      out.AppendUtf8(hex_);
+    }
+  }
+  void FinishBytes(StreamSink&) override {}
+
+ private:
+  std::uint16_t state_;
+  std::string hex_;
+};
+
+// "Base64" DECODE: the groups as they come, the bytes read as strict UTF-8.
+class Base64DecodeConverter final : public PieceConverter {
+ public:
+  void Feed(std::u16string_view text, StreamSink& out) override { Read(decoder_.Decode(text), out); }
+  void Feed(std::string_view bytes, StreamSink& out) override {
+    // The bytes of a character at or above U+0080 are skipped as the
+    // character is: none of them is in the alphabet.
+    Read(decoder_.Decode(bytes), out);
+  }
+  void Finish(StreamSink& out) override {
+    Read(decoder_.Finish(), out);
+    reader_.Finish(out);
+    if (reader_.Failed()) throw EEncodingError(kNoMappingMessage);
+  }
+
+ private:
+  void Read(std::string_view bytes, StreamSink& out) {
+    reader_.Read(bytes, out);
+    if (reader_.Failed()) throw EEncodingError(kNoMappingMessage);
+  }
+
+  TBase64Decoder decoder_;
+  Utf8Reader reader_{Utf8Reader::Mode::kStrict};
+};
+
+// "Simple Encryption" DECODE: line by line (lines end at CR LF, a lone CR
+// or a lone LF; an empty last line is not counted), each line decrypted
+// from the key as it comes and followed by CR LF. A line's bytes are kept
+// until it ends, since a bad pair anywhere makes the whole line empty. An
+// ASCII text is read straight from its bytes.
+class CipherDecodeConverter final : public PieceConverter {
+ public:
+  CipherDecodeConverter(StreamInput input, std::uint16_t key)
+      : input_(input), key_(key), state_(key) {}
+
+  void Feed(std::u16string_view text, StreamSink& out) override {
+    Lines(text, out);
+    Flush(out);
+  }
+  void Feed(std::string_view bytes, StreamSink& out) override {
+    if (input_ == StreamInput::kAscii) {
+      Lines(bytes, out);
+    } else {
+      std::u16string units;
+      from_utf8_.Convert(bytes, units);
+      Lines(std::u16string_view(units), out);
+    }
+    Flush(out);
+  }
+  void Finish(StreamSink& out) override {
+    if (in_line_) EndLine();
+    Flush(out);
+  }
+
+ private:
+  template <typename CharT>
+  void Lines(std::basic_string_view<CharT> text, StreamSink& out) {
+    std::size_t pos = 0;
+    if (after_cr_ && !text.empty()) {
+      after_cr_ = false;
+      if (text[0] == CharT('\n')) pos = 1;  // the LF of a CR LF split between pieces
+    }
+    while (pos < text.size()) {
+      const std::size_t rest = text.size() - pos;
+      std::size_t brk;
+      if constexpr (sizeof(CharT) == 1) {
+        brk = pos + simd::FindAnyOf(reinterpret_cast<const unsigned char*>(text.data()) + pos, rest, '\r', '\n');
+      } else {
+        brk = pos + simd::FindAnyOf(text.data() + pos, rest, u'\r', u'\n', u'\r', u'\n');
+      }
+      Pairs(text.substr(pos, brk - pos));
+      if (brk == text.size()) break;
+      EndLine();
+      if (text[brk] == CharT('\r')) {
+        if (brk + 1 == text.size()) {
+          after_cr_ = true;
+        } else if (text[brk + 1] == CharT('\n')) {
+          ++brk;
+        }
+      }
+      pos = brk + 1;
+      if (lines_.size() >= kFlushBytes) Flush(out);
+    }
+  }
+
+  // Decrypts the hex of the current line, going on from its odd unit.
+  template <typename CharT>
+  void Pairs(std::basic_string_view<CharT> hex) {
+    if (hex.empty()) return;
+    in_line_ = true;
+    if (bad_) return;
+    if (odd_) {
+      const CharT pair[2] = {static_cast<CharT>(odd_unit_), hex[0]};
+      odd_ = false;
+      hex.remove_prefix(1);
+      Decrypt(std::basic_string_view<CharT>(pair, 2));
+      if (bad_) return;
+    }
+    const std::size_t whole = hex.size() & ~std::size_t{1};
+    Decrypt(hex.substr(0, whole));
+    if (whole < hex.size()) {
+      odd_ = true;
+      odd_unit_ = static_cast<char16_t>(hex.back());
+    }
+  }
+
+  template <typename CharT>
+  void Decrypt(std::basic_string_view<CharT> hex) {
+    if (hex.empty() || bad_) return;
+    const std::size_t at = plain_.size();
+    plain_.resize(at + hex.size() / 2);
+    bad_ = !DecryptPairs(hex, state_, plain_.data() + at);
+  }
+
+  void EndLine() {
+    // A last odd unit is ignored; a bad pair empties the line.
+    if (!bad_) {
+      if (IsWellFormedUtf8(plain_)) {
+        lines_ += plain_;
+      } else {
+        lines_ += EncodeUtf8(DecodeUtf8Lenient(plain_));
+      }
+    }
+    lines_ += "\r\n";
+    plain_.clear();
+    state_ = key_;
+    bad_ = odd_ = in_line_ = false;
+  }
+
+  void Flush(StreamSink& out) {
+    if (lines_.empty()) return;
+    out.AppendUtf8(lines_);
+    lines_.clear();
+  }
+
+  static constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+
+  StreamInput input_;
+  std::uint16_t key_;
+  std::uint16_t state_;
+  Utf8ToUnits from_utf8_;
+  std::string plain_;       // the current line's bytes so far
+  std::string lines_;       // decrypted lines not yet handed on
+  bool in_line_ = false;    // some of the current line has come
+  bool bad_ = false;        // a bad pair was met in the current line
+  bool odd_ = false;        // the current line's hex so far has an odd unit
+  char16_t odd_unit_ = 0;
+  bool after_cr_ = false;   // the last piece ended in a CR
+};
+
+// ---- The rows ---------------------------------------------------------------
+//
+// What each row's whole conversion does:
+//
+//   scheme                       ENCODE                  DECODE
+//   "Base64"                     encode, drop CR LF      decode
+//   "Binary"                     TextToBinary            Trim, BinaryToText
+//   "HTML Encoding"              encode                  decode
+//   "URL Encoding"               encode                  decode
+//   "URL Path Encoding"          TIdURI::PathEncode      TIdURI::URLDecode
+//   "Quoted-Printable Encoding"  EncodeString            RemoveNullCodes (when
+//                                                        on), DecodeString
+//   "Simple Encryption"          EncryptText             DecryptText per line,
+//                                                        each line + CR LF
+//   "ASCII Code"                 codes, " " separator    "-" separator if the
+//                                                        text has one, else " "
+//   "Unicode Escaping"           \uXXXX escapes          escapes to text
+
+template <typename T, typename... Args>
+std::unique_ptr<PieceConverter> Make(Args&&... args) {
+  return std::make_unique<T>(std::forward<Args>(args)...);
+}
+
+constexpr Scheme kSchemes[] = {
+    {u"Base64",
+     {"base64", ""},
+     false,
+     {Base64Encode, [](const SchemeOptions&, StreamInput, const TextSurvey*) { return Make<Base64EncodeConverter>(); },
+      false, false, false},
+     {Base64Decode, [](const SchemeOptions&, StreamInput, const TextSurvey*) { return Make<Base64DecodeConverter>(); },
+      true, true, false}},
+    {u"Binary",
+     {"binary", ""},
+     false,
+     {BinaryEncode,
+      [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
+        return Make<SeparatedConverter>(in, BinaryEncode, o);
+      },
+      false, false, false},
+     {BinaryDecode,
+      [](const SchemeOptions&, StreamInput in, const TextSurvey*) { return Make<BinaryDecodeConverter>(in); }, true,
+      true, false}},
+    {u"HTML Encoding",
+     {"html", ""},
+     false,
+     {HtmlEncode,
+      [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
+        return Make<AnywhereConverter>(in, HtmlEncode, o);
+      },
+      false, false, false},
+     {HtmlDecode,
+      [](const SchemeOptions&, StreamInput in, const TextSurvey*) {
+        return Make<RuleConverter>(in, HtmlDecodeCut, HtmlDecode);
+      },
+      false, false, false}},
+    {u"URL Encoding",
+     {"url", ""},
+     false,
+     {UrlEncode,
+      [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
+        return Make<AnywhereConverter>(in, UrlEncode, o);
+      },
+      false, false, false},
+     {UrlDecode, [](const SchemeOptions&, StreamInput in, const TextSurvey*) { return Make<UrlDecodeConverter>(in); },
+      true, true, false}},
+    {u"URL Path Encoding",
+     {"url-path", ""},
+     false,
+     // Only an unpaired surrogate fails it, and UTF-8 holds none.
+     {UrlPathEncode,
+      [](const SchemeOptions&, StreamInput in, const TextSurvey*) { return Make<PathEncodeConverter>(in); }, true,
+      false, false},
+     {UrlPathDecode,
+      [](const SchemeOptions&, StreamInput in, const TextSurvey*) { return Make<UrlPathDecodeConverter>(in); },
+      false, false, false}},
+    {u"Quoted-Printable Encoding",
+     {"quoted-printable", "qp"},
+     false,
+     {QuotedPrintableEncode,
+      [](const SchemeOptions&, StreamInput in, const TextSurvey*) {
+        return Make<QuotedPrintableEncodeConverter>(in);
+      },
+      false, false, false},
+     {QuotedPrintableDecode,
+      [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
+        return Make<QuotedPrintableDecodeConverter>(in, o.remove_nulls);
+      },
+      false, false, false}},
+    {u"Simple Encryption",
+     {"simple-encryption", ""},
+     true,
+     {CipherEncode,
+      [](const SchemeOptions& o, StreamInput, const TextSurvey*) { return Make<CipherEncodeConverter>(o.key); },
+      false, false, true},
+     {CipherDecode,
+      [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
+        return Make<CipherDecodeConverter>(in, o.key);
+      },
+      false, false, false}},
+    {u"ASCII Code",
+     {"ascii", ""},
+     false,
+     {AsciiEncode,
+      [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
+        return Make<SeparatedConverter>(in, AsciiEncode, o);
+      },
+      false, false, false},
+     {AsciiDecode,
+      [](const SchemeOptions&, StreamInput in, const TextSurvey* survey) {
+        return Make<AsciiDecodeConverter>(in, survey);
+      },
+      true, true, false, true}},
+    {u"Unicode Escaping",
+     {"unicode", ""},
+     false,
+     {UnicodeEncode,
+      [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
+        return Make<AnywhereConverter>(in, UnicodeEncode, o);
+      },
+      false, false, false},
+     {UnicodeDecode,
+      [](const SchemeOptions&, StreamInput in, const TextSurvey*) {
+        return Make<RuleConverter>(in, UnicodeEscapesDecodeCut, UnicodeDecode);
+      },
+      false, false, false}},
+};
+
+constexpr char16_t AsciiLower(char16_t c) noexcept { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+
+// Whether the ASCII name `a` and `b` are equal but for the case of A-Z.
+template <typename CharT>
+bool EqualsIgnoringCase(std::basic_string_view<CharT> a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(static_cast<char16_t>(a[i])) != AsciiLower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::span<const Scheme> Schemes() noexcept { return kSchemes; }
+
+const Scheme* FindScheme(std::u16string_view name) noexcept {
+  for (const Scheme& scheme : kSchemes) {
+    if (scheme.name == name) return &scheme;
+  }
+  return nullptr;
+}
+
+const Scheme* FindSchemeByAlias(std::string_view name) noexcept {
+  for (const Scheme& scheme : kSchemes) {
+    if (EqualsIgnoringCase(scheme.name, name)) return &scheme;
+    for (const std::string_view alias : scheme.aliases) {
+      if (!alias.empty() && EqualsIgnoringCase(alias, name)) return &scheme;
+    }
+  }
+  return nullptr;
+}
+
+StreamConverter::StreamConverter(const Scheme& scheme, Direction direction, const SchemeOptions& options,
+                                 StreamInput input, const TextSurvey* survey)
+    : converter_(scheme[direction].pieces(options, input, survey)),
+      can_fail_(input == StreamInput::kText ? scheme[direction].fails_on_text : scheme[direction].fails_on_utf8) {}
+
+}  // namespace runeweave

@@ -1,0 +1,90 @@
+// The scheme table: one row per scheme, in the order the scheme list shows
+// them. Everything the program knows about a scheme stands in its row: the
+// name the list shows, the short names of the command line, whether picking
+// it asks for a key, and for each direction the whole conversion (with the
+// scheme's own steps before and after its codec) and the way it is
+// converted a piece at a time (engine/stream.h).
+
+#ifndef RUNEWEAVE_ENGINE_SCHEMES_H_
+#define RUNEWEAVE_ENGINE_SCHEMES_H_
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace runeweave {
+
+enum class Direction {
+  kDecode,  // "DECODE": encoded text in, plain text out
+  kEncode,  // "ENCODE": plain text in, encoded text out
+};
+
+// The options a conversion reads besides its text.
+struct SchemeOptions {
+  bool remove_nulls = true;  // "Remove Null Characters" (quoted-printable DECODE)
+  std::uint16_t key = 0;     // the "Simple Encryption" key
+};
+
+// What a whole text looks like, for the one rule that reads the whole text
+// before it converts any of it: decimal codes are separated by "-" when the
+// text holds one anywhere, else by a space.
+struct TextSurvey {
+  bool has_dash = false;
+};
+TextSurvey SurveyText(std::u16string_view text) noexcept;
+// The same from the text's UTF-8 (the byte 2D is only ever "-").
+TextSurvey SurveyText(std::string_view utf8) noexcept;
+
+class PieceConverter;
+enum class StreamInput;
+
+// One direction of a scheme.
+struct SchemeDirection {
+  // The whole text converted, the scheme's steps before and after its codec
+  // included. Raises the codec's errors (every one derives from EngineError).
+  std::u16string (*convert)(std::u16string_view text, const SchemeOptions& options);
+  // A converter fed the text a piece at a time (see engine/stream.h).
+  std::unique_ptr<PieceConverter> (*pieces)(const SchemeOptions& options, StreamInput input,
+                                            const TextSurvey* survey);
+  // Whether the conversion can fail on some input of this kind: any text,
+  // or text that came from UTF-8 (which holds no unpaired surrogate).
+  bool fails_on_text;
+  bool fails_on_utf8;
+  // Whether a piece's result depends on the pieces before it beyond what a
+  // cut between them carries (the cipher's state): then the text cannot be
+  // converted in pieces side by side, only one after the other.
+  bool serial;
+  // Whether the conversion reads the whole text before it converts any of
+  // it (SurveyText); a converter given no survey then holds everything back.
+  bool needs_survey = false;
+};
+
+struct Scheme {
+  std::u16string_view name;                // as the scheme list shows it
+  std::array<std::string_view, 2> aliases;  // command-line names besides it ("" if none)
+  bool asks_for_key;                        // picking it asks for the key
+  SchemeDirection encode;
+  SchemeDirection decode;
+
+  const SchemeDirection& operator[](Direction direction) const {
+    return direction == Direction::kEncode ? encode : decode;
+  }
+};
+
+// Every scheme, in the order the scheme list shows them.
+std::span<const Scheme> Schemes() noexcept;
+
+// The scheme named exactly `name` (compared unit by unit, case sensitive),
+// or nullptr.
+const Scheme* FindScheme(std::u16string_view name) noexcept;
+
+// The scheme a command line names: its name or one of its aliases, either
+// without regard to the case of A-Z; or nullptr.
+const Scheme* FindSchemeByAlias(std::string_view name) noexcept;
+
+}  // namespace runeweave
+
+#endif  // RUNEWEAVE_ENGINE_SCHEMES_H_

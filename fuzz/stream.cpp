@@ -1,0 +1,72 @@
+// A StreamConverter fed a text in pieces against ConvertText of the whole
+// text: the same result, or the same error class and message, for every
+// scheme, direction, option, input form and way of cutting the input.
+//
+// Input: two option bytes, two key bytes (little-endian), a count byte and
+// that many cut positions (two bytes each, little-endian), then the text.
+//   byte 0, bits 0-3: the scheme, its index in Schemes() (modulo 9)
+//           bit 4:    ENCODE, else DECODE
+//           bit 5:    "Remove Null Characters" is on
+//           bit 6:    the text is UTF-16 code units (two bytes each), else
+//                     the bytes read as lenient UTF-8
+//           bit 7:    the result is taken as text (its units compared),
+//                     else as the bytes saving it writes
+//   byte 1, bits 0-1: the converter is fed code units (0), the text's UTF-8
+//                     (1), or its bytes as ASCII (2, where the text is
+//                     ASCII; else UTF-8 where it is that, else units)
+//           bit 2:    no survey of the whole text is given
+//   count:  cuts, modulo 16; each position is taken modulo the size of what
+//           is fed, plus one
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/schemes.h"
+#include "engine/utf8.h"
+#include "fuzz/fuzz_support.h"
+#include "tests/support/stream_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace runeweave;
+  using runeweave::fuzz::FuzzInput;
+  using runeweave::fuzz::Show;
+  if (size > fuzz::kMaxInputSize) return 0;
+  FuzzInput input(data, size);
+  const std::uint8_t options = input.TakeByte();
+  const std::uint8_t how = input.TakeByte();
+  const std::uint16_t key = input.TakeUint16();
+  const std::size_t count = input.TakeByte() % 16u;
+  std::vector<std::size_t> positions;
+  for (std::size_t i = 0; i < count; ++i) positions.push_back(input.TakeUint16());
+
+  const Scheme& scheme = Schemes()[(options & 15u) % Schemes().size()];
+  const Direction direction = (options & 16) ? Direction::kEncode : Direction::kDecode;
+  const SchemeOptions scheme_options{(options & 32) != 0, key};
+  const std::u16string text = input.RestAsText(options & 64);
+
+  testing::PieceWay way;
+  way.text_sink = (options & 128) != 0;
+  way.survey = (how & 4) == 0;
+  const std::string utf8 = EncodeUtf8(text);
+  const bool utf8_whole = DecodeUtf8Lenient(utf8) == text;  // no unpaired surrogate
+  bool ascii = utf8_whole;
+  for (const char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  way.input = StreamInput::kText;
+  if ((how & 3) == 1 && utf8_whole) way.input = StreamInput::kUtf8;
+  if ((how & 3) >= 2) way.input = ascii ? StreamInput::kAscii : utf8_whole ? StreamInput::kUtf8 : StreamInput::kText;
+  const std::size_t fed = way.input == StreamInput::kText ? text.size() : utf8.size();
+  for (std::size_t& at : positions) at %= fed + 1;
+
+  const testing::Outcome whole = testing::Whole(scheme, direction, scheme_options, text, way.text_sink);
+  const testing::Outcome pieces = testing::InPieces(scheme, direction, scheme_options, text, positions, way);
+  std::string cuts;
+  for (const std::size_t at : positions) cuts += " " + std::to_string(at);
+  RW_FUZZ_CHECK(pieces == whole, EncodeUtf8(scheme.name) +
+                                     (direction == Direction::kEncode ? " ENCODE" : " DECODE") + " of " +
+                                     Show(text) + " (input form " + std::to_string(static_cast<int>(way.input)) +
+                                     ", cut at" + cuts + "): in pieces " + testing::ShowOutcome(pieces) +
+                                     ", whole " + testing::ShowOutcome(whole));
+  return 0;
+}

@@ -1,0 +1,107 @@
+// Converting a text whole and in pieces, for the tests and the fuzz target
+// that hold the two to be the same. Engine only; no test framework.
+
+#ifndef RUNEWEAVE_TESTS_SUPPORT_STREAM_CHECK_H_
+#define RUNEWEAVE_TESTS_SUPPORT_STREAM_CHECK_H_
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/errors.h"
+#include "engine/pipeline.h"
+#include "engine/stream.h"
+#include "engine/utf8.h"
+
+namespace runeweave::testing {
+
+// What a conversion gave: its result (as UTF-8, the way it is saved; or as
+// its code units, two bytes each, where unpaired surrogates must show), or
+// the class and message of its error.
+struct Outcome {
+  std::optional<std::string> result;
+  std::string error;  // "<class>: <message>"
+
+  bool operator==(const Outcome&) const = default;
+};
+
+inline std::string ShowOutcome(const Outcome& outcome) {
+  return outcome.result ? "result (" + std::to_string(outcome.result->size()) + " bytes)" : outcome.error;
+}
+
+template <typename Call>
+Outcome Run(Call&& call) {
+  try {
+    return {call(), {}};
+  } catch (const EngineError& e) {
+    return {std::nullopt, std::string(e.ClassName()) + ": " + e.what()};
+  }
+}
+
+// The code units of a text, two bytes each.
+inline std::string Units(std::u16string_view text) {
+  std::string out;
+  for (const char16_t c : text) {
+    out += static_cast<char>(c & 0xFF);
+    out += static_cast<char>(c >> 8);
+  }
+  return out;
+}
+
+// ConvertText of the whole text, saved (or as its units).
+inline Outcome Whole(const Scheme& scheme, Direction direction, const SchemeOptions& options,
+                     std::u16string_view text, bool units = false) {
+  return Run([&] {
+    const std::u16string result = ConvertText(scheme, direction, text, options);
+    return units ? Units(result) : EncodeUtf8(result);
+  });
+}
+
+// How the pieces are fed and the result taken.
+struct PieceWay {
+  StreamInput input = StreamInput::kText;  // kUtf8 / kAscii: the text's UTF-8 is fed
+  bool survey = true;                      // the whole text surveyed first
+  bool text_sink = false;                  // the result taken as text, given as its units
+                                           // (else as saved bytes)
+};
+
+// The text converted by a StreamConverter, fed in pieces that end at
+// `cuts` (positions in the text's units, or in its UTF-8 bytes for byte
+// input; out-of-range and unordered positions are put in order and
+// clamped).
+inline Outcome InPieces(const Scheme& scheme, Direction direction, const SchemeOptions& options,
+                        std::u16string_view text, std::vector<std::size_t> cuts, const PieceWay& way) {
+  return Run([&] {
+    const std::string bytes = way.input == StreamInput::kText ? std::string() : EncodeUtf8(text);
+    const std::size_t size = way.input == StreamInput::kText ? text.size() : bytes.size();
+    for (std::size_t& cut : cuts) cut = std::min(cut, size);
+    std::sort(cuts.begin(), cuts.end());
+    cuts.push_back(size);
+    const TextSurvey survey = way.input == StreamInput::kText ? SurveyText(text) : SurveyText(bytes);
+    StreamConverter converter(scheme, direction, options, way.input, way.survey ? &survey : nullptr);
+    TextSink text_sink;
+    std::string saved;
+    Utf8Sink bytes_sink([&](std::string_view piece) { saved += piece; });
+    StreamSink& out = way.text_sink ? static_cast<StreamSink&>(text_sink) : bytes_sink;
+    std::size_t at = 0;
+    for (const std::size_t cut : cuts) {
+      if (way.input == StreamInput::kText) {
+        converter.Feed(text.substr(at, cut - at), out);
+      } else {
+        converter.Feed(std::string_view(bytes).substr(at, cut - at), out);
+      }
+      at = cut;
+    }
+    converter.Finish(out);
+    bytes_sink.Finish();
+    return way.text_sink ? Units(text_sink.text()) : saved;
+  });
+}
+
+}  // namespace runeweave::testing
+
+#endif  // RUNEWEAVE_TESTS_SUPPORT_STREAM_CHECK_H_
