@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cli/input_bytes.h"
@@ -53,7 +54,7 @@ class OutputFailed : public std::runtime_error {
 // Where the result goes: standard output, or the output file through an
 // AtomicFile, made when the first bytes come (so that an input that cannot
 // be read is reported before an output that cannot be made). Small writes
-// are gathered into writes of a megabyte.
+// are gathered into writes of a megabyte; large ones go as they are.
 class Output {
  public:
   explicit Output(const std::optional<std::string>& path) : path_(path) {}
@@ -68,7 +69,7 @@ class Output {
   }
 
   void Write(std::string_view bytes) {
-    if (bytes.size() >= kBufferBytes) {
+    if (bytes.size() >= kDirectBytes) {
       Flush();
       Put(bytes);
       return;
@@ -90,6 +91,8 @@ class Output {
 
  private:
   static constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+  // Pieces this large are written as they are, without a copy.
+  static constexpr std::size_t kDirectBytes = std::size_t{64} << 10;
 
   void Open() {
     if (file_) return;
@@ -124,6 +127,37 @@ class Output {
   std::optional<std::string> path_;
   std::optional<AtomicFile> file_;
   std::string buffer_;
+};
+
+// A result kept back until the conversion has succeeded: blocks filled in
+// turn, so that nothing is copied as it grows. Each is large enough to be
+// given huge pages (see large_buffers.cpp): faulting in a result page by
+// page costs more than the conversion.
+class HeldResult {
+ public:
+  void Append(std::string_view bytes) {
+    while (!bytes.empty()) {
+      if (blocks_.empty() || blocks_.back().size() == kBlockBytes) {
+        blocks_.emplace_back();
+        blocks_.back().reserve(kBlockBytes);
+      }
+      std::string& block = blocks_.back();
+      const std::size_t take = std::min(bytes.size(), kBlockBytes - block.size());
+      block.append(bytes.substr(0, take));
+      bytes.remove_prefix(take);
+    }
+  }
+  void WriteTo(Output& output) {
+    for (std::string& block : blocks_) {
+      output.Write(block);
+      std::string().swap(block);
+    }
+    blocks_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kBlockBytes = std::size_t{16} << 20;
+  std::vector<std::string> blocks_;
 };
 
 // Feeds what reaches it to a converter: the input side of a chain with the
@@ -207,10 +241,10 @@ int Convert(const Options& options, InputBytes& input) {
   Output output(options.output);
   // A result that may yet fail is not shown in part.
   const bool hold = converter.CanFail() && output.Streams();
-  std::string held;
+  HeldResult held;
   Utf8Sink result_bytes([&](std::string_view piece) {
     if (hold) {
-      held += piece;
+      held.Append(piece);
     } else {
       output.Write(piece);
     }
@@ -227,7 +261,8 @@ int Convert(const Options& options, InputBytes& input) {
     if (utf8) {
       for (std::size_t at = 0; at < body.size(); at += kPieceBytes) {
         in.AppendUtf8(body.substr(at, kPieceBytes));
-        input.Consumed(mark + at);
+        // What has been read leaves memory now and then.
+        if ((at / kPieceBytes) % 64 == 63) input.Consumed(mark + at);
       }
     } else {
       constexpr std::size_t kPieceUnits = kPieceBytes / 2;
@@ -246,7 +281,7 @@ int Convert(const Options& options, InputBytes& input) {
   }
   input.Release();
   std::u16string().swap(text);
-  if (hold) output.Write(held);
+  if (hold) held.WriteTo(output);
   output.Commit();
   return kSuccess;
 }

@@ -289,6 +289,41 @@ class UrlPathDecodeConverter final : public CutConverter {
   Utf8Reader reader_{Utf8Reader::Mode::kLenient};
 };
 
+// Bytes cut by a rule of the codec's (see LastCut in
+// engine/stream_parts.h): what comes before the last place to cut is
+// converted straight from the piece given, and only what follows it is kept
+// for the next piece.
+class ByteCutter {
+ public:
+  template <typename Cut, typename Convert>
+  void Feed(std::string_view bytes, Cut cut, Convert convert) {
+    std::string_view known = bytes;
+    if (!pending_.empty()) {
+      pending_ += bytes;
+      known = pending_;
+    }
+    const std::size_t k = cut(known, searched_);
+    const std::size_t keep_from = k > searched_ ? k : 0;
+    if (keep_from > 0) convert(known.substr(0, keep_from));
+    if (pending_.empty()) {
+      pending_.assign(known.substr(keep_from));
+    } else {
+      pending_.erase(0, keep_from);
+    }
+    searched_ = pending_.empty() ? 0 : pending_.size() - 1;
+  }
+  template <typename Convert>
+  void Finish(Convert convert) {
+    convert(std::string_view(pending_));
+    pending_.clear();
+    searched_ = 0;
+  }
+
+ private:
+  std::string pending_;
+  std::size_t searched_ = 0;
+};
+
 // Where "=00" first stands in `bytes`, or bytes.size().
 std::size_t FindNullCode(std::string_view bytes) {
   return simd::FindSequence(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
@@ -307,12 +342,6 @@ std::string RemoveNullCodeBytes(std::string_view bytes) {
   return out;
 }
 
-// The bytes a quoted-printable piece is decoded from: one per code unit,
-// without its "=00" codes when they are removed (none is cut apart).
-std::string QuotedPrintableBytes(std::string_view bytes, bool remove_nulls) {
-  if (remove_nulls && FindNullCode(bytes) < bytes.size()) return RemoveNullCodeBytes(bytes);
-  return std::string(bytes);
-}
 
 // "Quoted-Printable Encoding" DECODE: cut where no step of the decoder
 // reaches across, the decoded bytes read as lenient UTF-8 as they come. An
@@ -324,18 +353,13 @@ class QuotedPrintableDecodeConverter final : public CutConverter {
 
   void Feed(std::string_view bytes, StreamSink& out) override {
     if (!ascii_) return CutConverter::Feed(bytes, out);
-    pending_ += bytes;
-    const std::size_t cut = QuotedPrintableDecodeCut(std::string_view(pending_), searched_);
-    if (cut > searched_) {
-      Decode(std::string_view(pending_).substr(0, cut), out);
-      pending_.erase(0, cut);
-    }
-    searched_ = pending_.empty() ? 0 : pending_.size() - 1;
+    bytes_.Feed(
+        bytes, [](std::string_view known, std::size_t from) { return QuotedPrintableDecodeCut(known, from); },
+        [&](std::string_view piece) { Decode(piece, out); });
   }
   void Finish(StreamSink& out) override {
     if (ascii_) {
-      Decode(pending_, out);
-      pending_.clear();
+      bytes_.Finish([&](std::string_view piece) { Decode(piece, out); });
     } else {
       CutConverter::Finish(out);
     }
@@ -351,17 +375,22 @@ class QuotedPrintableDecodeConverter final : public CutConverter {
   }
 
  private:
+  // The bytes of a piece, one per character, without its "=00" codes when
+  // they are removed (none is cut apart).
   void Decode(std::string_view bytes, StreamSink& out) {
     if (bytes.empty()) return;
-    reader_.Read(decoder_.DecodeBytes(QuotedPrintableBytes(bytes, remove_nulls_)), out);
+    if (remove_nulls_ && FindNullCode(bytes) < bytes.size()) {
+      reader_.Read(decoder_.DecodeBytes(RemoveNullCodeBytes(bytes)), out);
+    } else {
+      reader_.Read(decoder_.DecodeBytes(bytes), out);
+    }
   }
 
   bool ascii_;
   bool remove_nulls_;
   const TIdDecoderQuotedPrintable decoder_;
   Utf8Reader reader_{Utf8Reader::Mode::kLenient};
-  std::string pending_;  // ASCII: the bytes after the last place to cut
-  std::size_t searched_ = 0;
+  ByteCutter bytes_;  // ASCII input
 };
 
 // "Quoted-Printable Encoding" ENCODE: whole lines at a time, on the text's
@@ -372,18 +401,13 @@ class QuotedPrintableEncodeConverter final : public CutConverter {
       : CutConverter(input), bytes_(input != StreamInput::kText) {}
 
   void Feed(std::string_view bytes, StreamSink& out) override {
-    pending_ += bytes;
-    const std::size_t cut = QuotedPrintableEncodeCut(std::string_view(pending_), searched_);
-    if (cut > searched_) {
-      out.AppendUtf8(encoder_.EncodeBytes(std::string_view(pending_).substr(0, cut)));
-      pending_.erase(0, cut);
-    }
-    searched_ = pending_.empty() ? 0 : pending_.size() - 1;
+    lines_.Feed(
+        bytes, [](std::string_view known, std::size_t from) { return QuotedPrintableEncodeCut(known, from); },
+        [&](std::string_view piece) { Encode(piece, out); });
   }
   void Finish(StreamSink& out) override {
     if (!bytes_) return CutConverter::Finish(out);
-    if (!pending_.empty()) out.AppendUtf8(encoder_.EncodeBytes(pending_));
-    pending_.clear();
+    lines_.Finish([&](std::string_view piece) { Encode(piece, out); });
   }
 
  protected:
@@ -395,10 +419,13 @@ class QuotedPrintableEncodeConverter final : public CutConverter {
   }
 
  private:
+  void Encode(std::string_view bytes, StreamSink& out) {
+    if (!bytes.empty()) out.AppendUtf8(encoder_.EncodeBytes(bytes));
+  }
+
   bool bytes_;
   const TIdEncoderQuotedPrintable encoder_;
-  std::string pending_;  // UTF-8: the bytes after the last line end
-  std::size_t searched_ = 0;
+  ByteCutter lines_;  // UTF-8 input
 };
 
 // Converters on the text's UTF-8: the units of text input are made UTF-8 as
@@ -527,7 +554,7 @@ class CipherDecodeConverter final : public PieceConverter {
     Flush(out);
   }
   void Finish(StreamSink& out) override {
-    if (in_line_) EndLine();
+    if (in_line_) EndLine(out);
     Flush(out);
   }
 
@@ -549,7 +576,7 @@ class CipherDecodeConverter final : public PieceConverter {
       }
       Pairs(text.substr(pos, brk - pos));
       if (brk == text.size()) break;
-      EndLine();
+      EndLine(out);
       if (text[brk] == CharT('\r')) {
         if (brk + 1 == text.size()) {
           after_cr_ = true;
@@ -587,14 +614,24 @@ class CipherDecodeConverter final : public PieceConverter {
   void Decrypt(std::basic_string_view<CharT> hex) {
     if (hex.empty() || bad_) return;
     const std::size_t at = plain_.size();
+    if (at + hex.size() / 2 > plain_.capacity() && at > 0) {
+      // A line longer than a piece may be most of the text: its room grows
+      // in large steps, which the allocator gives whole pages at once.
+      plain_.reserve(std::max(4 * (at + hex.size() / 2), kLongLineBytes));
+    }
     plain_.resize(at + hex.size() / 2);
     bad_ = !DecryptPairs(hex, state_, plain_.data() + at);
   }
 
-  void EndLine() {
+  void EndLine(StreamSink& out) {
     // A last odd unit is ignored; a bad pair empties the line.
     if (!bad_) {
-      if (IsWellFormedUtf8(plain_)) {
+      const bool utf8 = IsWellFormedUtf8(plain_);
+      if (utf8 && plain_.size() >= kFlushBytes) {
+        // A long line goes as it is.
+        Flush(out);
+        out.AppendUtf8(plain_);
+      } else if (utf8) {
         lines_ += plain_;
       } else {
         lines_ += EncodeUtf8(DecodeUtf8Lenient(plain_));
@@ -613,6 +650,7 @@ class CipherDecodeConverter final : public PieceConverter {
   }
 
   static constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+  static constexpr std::size_t kLongLineBytes = std::size_t{16} << 20;
 
   StreamInput input_;
   std::uint16_t key_;

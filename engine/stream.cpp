@@ -178,7 +178,11 @@ void Utf8ToUnits::Convert(std::string_view bytes, std::u16string& units) {
     held_.clear();
   }
   const std::size_t tail = IncompleteUtf8Tail(bytes);
-  units += DecodeUtf8Strict(bytes.substr(0, bytes.size() - tail));
+  if (units.empty()) {
+    units = DecodeUtf8Strict(bytes.substr(0, bytes.size() - tail));
+  } else {
+    units += DecodeUtf8Strict(bytes.substr(0, bytes.size() - tail));
+  }
   held_.assign(bytes.substr(bytes.size() - tail));
 }
 
