@@ -1,18 +1,53 @@
 #include "app/demo_hooks.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 #include "app/app_form.h"
+#include "app/new_version_form.h"
 #include "editor/text_box_widget.h"
 
 namespace runeweave {
 
+namespace {
+
+// See RUNEWEAVE_DEMO_POPUP_SCREENSHOT in the header.
+void ScreenshotPopupWhenShown(TAppForm& form, const QString& path) {
+  auto* poll = new QTimer(&form);
+  auto waited = std::make_shared<QElapsedTimer>();
+  waited->start();
+  QObject::connect(poll, &QTimer::timeout, &form, [&form, poll, path, waited] {
+    const TNewVer* popup = form.newVersionPopup();
+    if (!popup || !popup->isVisible()) {
+      if (waited->elapsed() > 20000) QCoreApplication::exit(1);
+      return;
+    }
+    poll->stop();
+    std::printf("popup shown %lld ms after the window\n", static_cast<long long>(waited->elapsed()));
+    std::fflush(stdout);
+    // The grow effect takes 100 ms.
+    QTimer::singleShot(400, &form, [path] {
+      QScreen* screen = QGuiApplication::primaryScreen();
+      const bool saved = screen && screen->grabWindow(0).save(path, "PNG");
+      QCoreApplication::exit(saved ? 0 : 1);
+    });
+  });
+  poll->start(20);
+}
+
+}  // namespace
+
 void InstallDemoHooks(TAppForm& form) {
+  const QString popup_screenshot = qEnvironmentVariable("RUNEWEAVE_DEMO_POPUP_SCREENSHOT");
+  if (!popup_screenshot.isEmpty()) ScreenshotPopupWhenShown(form, popup_screenshot);
   const QString text = qEnvironmentVariable("RUNEWEAVE_DEMO_TEXT");
   const QString screenshot = qEnvironmentVariable("RUNEWEAVE_DEMO_SCREENSHOT");
   const bool announce = qEnvironmentVariableIsSet("RUNEWEAVE_ANNOUNCE_READY");
