@@ -387,6 +387,9 @@ void TAppForm::TimerCheckerTimer() {
                                  identity_.AppCompanyName, identity_.AppProductName, nullptr);
     if (update_setup_.tune) update_setup_.tune(config);
     checker_ = new TChecker(std::move(config), std::move(transport), check_state_, this);
+    // The timer keeps polling each second; the end of the worker only
+    // brings the next look forward, so the result shows as soon as it is in.
+    connect(checker_, &QThread::finished, this, &TAppForm::TimerCheckerTimer);
     connect(checker_, &QThread::finished, checker_, &QObject::deleteLater);
     checker_->start();
     return;

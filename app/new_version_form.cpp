@@ -253,6 +253,15 @@ bool TNewVer::eventFilter(QObject* watched, QEvent* event) {
 void TNewVer::AnimateWindow(bool show) {
   // The window keeps its place and size; a mask that grows from, or
   // shrinks to, its centre decides how much of it shows.
+  // A platform that cannot shape windows (offscreen) just shows or hides it.
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    if (show) {
+      QWidget::show();
+    } else {
+      close();
+    }
+    return;
+  }
   if (!animation_) {
     animation_ = new QVariantAnimation(this);
     animation_->setDuration(kEffectMs);
