@@ -27,6 +27,7 @@
 
 #include "app/conversion_controller.h"
 #include "app/error_handler.h"
+#include "app/feedback_form.h"
 #include "app/file_dialogs.h"
 #include "app/font_dialog.h"
 #include "app/large_text_memory.h"
@@ -502,7 +503,11 @@ void TAppForm::UpdateNotifications1Click() {
   check_state_->UpdateRegistry->WriteInteger(QStringLiteral("ShowUpdate"), on ? 1 : 0);
 }
 
-void TAppForm::SendFeedback1Click() {}
+void TAppForm::SendFeedback1Click() {
+  // Made anew for each opening, gone when it closes.
+  TFeedbackForm form(identity_.AppProductName, identity_.AppName, identity_.AppVersion, ui_, this);
+  ui_.execDialog(form);
+}
 
 void TAppForm::About1Click() {}
 

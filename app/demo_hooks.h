@@ -15,6 +15,11 @@
 //                              has grown, then ends the program (exit code 1
 //                              when no popup came within 20 seconds or the
 //                              file could not be written)
+//   RUNEWEAVE_DEMO_FEEDBACK_SCREENSHOT
+//                              opens "Send Feedback...", marks "I like it!",
+//                              types a short message and an address, saves a
+//                              picture of the feedback window to this PNG
+//                              file, then ends the program
 
 #ifndef RUNEWEAVE_APP_DEMO_HOOKS_H_
 #define RUNEWEAVE_APP_DEMO_HOOKS_H_

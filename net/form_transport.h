@@ -10,6 +10,12 @@
 
 namespace runeweave {
 
+// Whether the update check and the feedback window try a failed HTTPS post
+// again over plain HTTP (the build option RUNEWEAVE_PLAIN_HTTP_FALLBACK). Off
+// unless the build turns it on: over plain HTTP the data travel in the clear
+// and anyone on the way can answer, with any download address.
+inline constexpr bool kPlainHttpFallbackBuilt = RUNEWEAVE_PLAIN_HTTP_FALLBACK != 0;
+
 class FormTransport {
  public:
   virtual ~FormTransport() = default;

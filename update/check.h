@@ -38,11 +38,6 @@ namespace runeweave {
 // OFF): then nothing is ever sent and the menu toggle stays disabled.
 inline constexpr bool kUpdateCheckBuilt = RUNEWEAVE_UPDATE_CHECK != 0;
 
-// Whether a failed HTTPS post is tried again over plain HTTP, by default
-// (RUNEWEAVE_PLAIN_HTTP_FALLBACK). Off unless the build turns it on: over
-// plain HTTP anyone on the way can answer with any download address.
-inline constexpr bool kPlainHttpFallbackBuilt = RUNEWEAVE_PLAIN_HTTP_FALLBACK != 0;
-
 // The key that scrambles "CurrentURL" (RUNEWEAVE_URL_KEY).
 std::uint16_t UrlScrambleKey();
 
