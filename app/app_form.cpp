@@ -27,16 +27,20 @@
 
 #include "app/conversion_controller.h"
 #include "app/error_handler.h"
+#include "app/feedback_form.h"
 #include "app/file_dialogs.h"
 #include "app/font_dialog.h"
 #include "app/large_text_memory.h"
+#include "app/new_version_form.h"
 #include "app/shared_dialogs.h"
 #include "app/web_addresses.h"
 #include "editor/qt_text.h"
 #include "editor/text_box_widget.h"
 #include "engine/pipeline.h"
+#include "net/curl_transport.h"
 #include "textfiles/code_page.h"
 #include "textfiles/text_file.h"
+#include "update/check.h"
 #include "version/versioninfo.h"
 
 namespace runeweave {
@@ -76,7 +80,8 @@ TAppForm::TAppForm(UiServices ui, QString executable_path, DataFolderPlaces plac
       ui_(std::move(ui)),
       executable_path_(executable_path.isEmpty() ? QCoreApplication::applicationFilePath()
                                                  : std::move(executable_path)),
-      places_(std::move(places)) {
+      places_(std::move(places)),
+      check_state_(std::make_shared<UpdateCheckState>()) {
   createControls();
   createMenus();
   createStatusBar();
@@ -114,7 +119,13 @@ TAppForm::TAppForm(UiServices ui, QString executable_path, DataFolderPlaces plac
   FormCreate();
 }
 
-TAppForm::~TAppForm() = default;
+TAppForm::~TAppForm() {
+  // A check under way stops at once; nothing of it is left unsaved.
+  if (checker_) {
+    checker_->abort();
+    checker_->wait();
+  }
+}
 
 void TAppForm::createControls() {
   auto* central = new QWidget(this);
@@ -362,7 +373,38 @@ void TAppForm::Splitter1Moved() {
   }
 }
 
-void TAppForm::TimerCheckerTimer() {}
+void TAppForm::TimerCheckerTimer() {
+  if (!kUpdateCheckBuilt) {  // left out of this build: the item stays disabled
+    TimerChecker->stop();
+    return;
+  }
+  // 1. The first tick starts the check.
+  if (!UpdateCheckStarted) {
+    UpdateCheckStarted = true;
+    std::shared_ptr<FormTransport> transport = update_setup_.transport;
+    if (!transport) transport = std::make_shared<CurlTransport>();
+    UpdateCheckConfig config =
+        DefaultUpdateCheckConfig(identity_.AppName, identity_.AppVersion,
+                                 identity_.AppCompanyName, identity_.AppProductName, nullptr);
+    if (update_setup_.tune) update_setup_.tune(config);
+    checker_ = new TChecker(std::move(config), std::move(transport), check_state_, this);
+    // The timer keeps polling each second; the end of the worker only
+    // brings the next look forward, so the result shows as soon as it is in.
+    connect(checker_, &QThread::finished, this, &TAppForm::TimerCheckerTimer);
+    connect(checker_, &QThread::finished, checker_, &QObject::deleteLater);
+    checker_->start();
+    return;
+  }
+  // 2. A later tick that finds it done shows what it found.
+  if (!check_state_->done()) return;
+  TimerChecker->stop();
+  UpdateNotifications1->setEnabled(true);
+  if (check_state_->ShowUpdateValue == 0) UpdateNotifications1->setChecked(false);
+  if (check_state_->UpdateAvailable && !NewVer) {
+    NewVer = std::make_unique<TNewVer>(identity_.AppProductName, check_state_->LatestVersion,
+                                       check_state_->DownloadURL, ui_, this);
+  }
+}
 
 void TAppForm::Loadfromfile1Click() {
   OpenFileDialog dialog(this, open_file_name_);
@@ -451,9 +493,21 @@ void TAppForm::Help2Click() {
   ui_.openUrl(HelpAddress(identity_.AppProductName));
 }
 
-void TAppForm::UpdateNotifications1Click() {}
+void TAppForm::UpdateNotifications1Click() {
+  // The item has toggled itself already; the next run's check reads the
+  // value (0 switches it off).
+  const bool on = UpdateNotifications1->isChecked();
+  if (!check_state_->UpdateRegistry) {
+    throw ERegistryException("Failed to set data for 'ShowUpdate'");
+  }
+  check_state_->UpdateRegistry->WriteInteger(QStringLiteral("ShowUpdate"), on ? 1 : 0);
+}
 
-void TAppForm::SendFeedback1Click() {}
+void TAppForm::SendFeedback1Click() {
+  // Made anew for each opening, gone when it closes.
+  TFeedbackForm form(identity_.AppProductName, identity_.AppName, identity_.AppVersion, ui_, this);
+  ui_.execDialog(form);
+}
 
 void TAppForm::About1Click() {}
 

@@ -9,7 +9,11 @@
 #define RUNEWEAVE_APP_APP_FORM_H_
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 #include "app/font_settings.h"
 #include "app/ui_services.h"
@@ -31,7 +35,12 @@ QT_END_NAMESPACE
 namespace runeweave {
 
 class ConversionController;
+class FormTransport;
+class TChecker;
+class TNewVer;
 class TextBox;
+struct UpdateCheckConfig;
+struct UpdateCheckState;
 
 // The identity texts, taken from the version block once at start-up.
 struct AppIdentity {
@@ -62,6 +71,19 @@ class TAppForm : public QMainWindow {
   const SettingsIni& settingsIni() const { return settings_; }
   // The font of both text boxes, as it would be stored.
   const StoredFont& memoFont() const { return memo_font_; }
+
+  // How the update check is set up when the first tick of TimerChecker
+  // starts it: `tune` adjusts the configuration (store, endpoint, time-outs),
+  // `transport` replaces the libcurl one. For tests; set before the tick.
+  struct UpdateCheckSetup {
+    std::function<void(UpdateCheckConfig&)> tune;
+    std::shared_ptr<FormTransport> transport;
+  };
+  void setUpdateCheckSetup(UpdateCheckSetup setup) { update_setup_ = std::move(setup); }
+  // What the check found; read it only once it is done().
+  const UpdateCheckState& updateCheckState() const { return *check_state_; }
+  // The update popup, once the check has shown one.
+  TNewVer* newVersionPopup() const { return NewVer.get(); }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -134,6 +156,12 @@ class TAppForm : public QMainWindow {
   QAction* About1 = nullptr;
 
   ConversionController* controller_ = nullptr;
+
+  UpdateCheckSetup update_setup_;
+  bool UpdateCheckStarted = false;
+  std::shared_ptr<UpdateCheckState> check_state_;
+  QPointer<TChecker> checker_;  // frees itself when it ends
+  std::unique_ptr<TNewVer> NewVer;
 };
 
 }  // namespace runeweave

@@ -1,18 +1,88 @@
 #include "app/demo_hooks.h"
 
 #include <QCoreApplication>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 #include "app/app_form.h"
+#include "app/new_version_form.h"
 #include "editor/text_box_widget.h"
 
 namespace runeweave {
 
+namespace {
+
+// See RUNEWEAVE_DEMO_POPUP_SCREENSHOT in the header.
+void ScreenshotPopupWhenShown(TAppForm& form, const QString& path) {
+  auto* poll = new QTimer(&form);
+  auto waited = std::make_shared<QElapsedTimer>();
+  waited->start();
+  QObject::connect(poll, &QTimer::timeout, &form, [&form, poll, path, waited] {
+    const TNewVer* popup = form.newVersionPopup();
+    if (!popup || !popup->isVisible()) {
+      if (waited->elapsed() > 20000) QCoreApplication::exit(1);
+      return;
+    }
+    poll->stop();
+    std::printf("popup shown %lld ms after the window\n", static_cast<long long>(waited->elapsed()));
+    std::fflush(stdout);
+    // The grow effect takes 100 ms.
+    QTimer::singleShot(400, &form, [path] {
+      QScreen* screen = QGuiApplication::primaryScreen();
+      const bool saved = screen && screen->grabWindow(0).save(path, "PNG");
+      QCoreApplication::exit(saved ? 0 : 1);
+    });
+  });
+  poll->start(20);
+}
+
+// See RUNEWEAVE_DEMO_FEEDBACK_SCREENSHOT in the header.
+void ScreenshotFeedbackWindow(TAppForm& form, const QString& path) {
+  QTimer::singleShot(300, &form, [&form, path] {
+    // Runs once the modal window is up, from its own event loop.
+    QTimer::singleShot(300, &form, [path] {
+      QWidget* window = QApplication::activeModalWidget();
+      if (!window) QCoreApplication::exit(1);
+      if (auto* like = window->findChild<QWidget*>(QStringLiteral("Panel4"))) {
+        const QPointF centre = QPointF(like->rect().center());
+        QMouseEvent press(QEvent::MouseButtonPress, centre, like->mapToGlobal(centre), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(like, &press);
+      }
+      if (auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))) {
+        memo->setPlainText(QStringLiteral("The live preview saves me a lot of time.\nThank you!"));
+      }
+      if (auto* edit = window->findChild<QLineEdit*>(QStringLiteral("Edit1"))) {
+        edit->setText(QStringLiteral("user@example.com"));
+      }
+      QTimer::singleShot(200, window, [window, path] {
+        const bool saved = window->grab().save(path, "PNG");
+        QCoreApplication::exit(saved ? 0 : 1);
+      });
+    });
+    if (auto* command = form.findChild<QAction*>(QStringLiteral("SendFeedback1"))) command->trigger();
+  });
+}
+
+}  // namespace
+
 void InstallDemoHooks(TAppForm& form) {
+  const QString feedback_screenshot = qEnvironmentVariable("RUNEWEAVE_DEMO_FEEDBACK_SCREENSHOT");
+  if (!feedback_screenshot.isEmpty()) ScreenshotFeedbackWindow(form, feedback_screenshot);
+  const QString popup_screenshot = qEnvironmentVariable("RUNEWEAVE_DEMO_POPUP_SCREENSHOT");
+  if (!popup_screenshot.isEmpty()) ScreenshotPopupWhenShown(form, popup_screenshot);
   const QString text = qEnvironmentVariable("RUNEWEAVE_DEMO_TEXT");
   const QString screenshot = qEnvironmentVariable("RUNEWEAVE_DEMO_SCREENSHOT");
   const bool announce = qEnvironmentVariableIsSet("RUNEWEAVE_ANNOUNCE_READY");

@@ -8,6 +8,18 @@
 //                              when the file could not be written)
 //   RUNEWEAVE_ANNOUNCE_READY   prints "ready" on standard output once the
 //                              window is shown and events are being handled
+//   RUNEWEAVE_DEMO_POPUP_SCREENSHOT
+//                              waits for the update popup, prints "popup
+//                              shown <n> ms after the window", saves a picture of the whole
+//                              primary screen to this PNG file once the popup
+//                              has grown, then ends the program (exit code 1
+//                              when no popup came within 20 seconds or the
+//                              file could not be written)
+//   RUNEWEAVE_DEMO_FEEDBACK_SCREENSHOT
+//                              opens "Send Feedback...", marks "I like it!",
+//                              types a short message and an address, saves a
+//                              picture of the feedback window to this PNG
+//                              file, then ends the program
 
 #ifndef RUNEWEAVE_APP_DEMO_HOOKS_H_
 #define RUNEWEAVE_APP_DEMO_HOOKS_H_

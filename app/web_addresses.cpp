@@ -1,12 +1,6 @@
 #include "app/web_addresses.h"
 
-#ifndef RUNEWEAVE_WEB_HOST
-#error "RUNEWEAVE_WEB_HOST must be defined by the build"
-#endif
-
 namespace runeweave {
-
-QString WebHost() { return QStringLiteral(RUNEWEAVE_WEB_HOST); }
 
 QUrl HelpAddress(const QString& product_name) {
   QString part = product_name;

@@ -1,5 +1,6 @@
 // Addresses on the maker's web host. The host is a setting of the build
-// (the CMake cache variable RUNEWEAVE_WEB_HOST), never written in code.
+// (the CMake cache variable RUNEWEAVE_WEB_HOST), never written in code; see
+// net/web_host.h, which also declares WebHost().
 
 #ifndef RUNEWEAVE_APP_WEB_ADDRESSES_H_
 #define RUNEWEAVE_APP_WEB_ADDRESSES_H_
@@ -7,10 +8,9 @@
 #include <QString>
 #include <QUrl>
 
-namespace runeweave {
+#include "net/web_host.h"
 
-// The maker's web host, e.g. "www.example.com".
-QString WebHost();
+namespace runeweave {
 
 // The online help: "http://" + host + "/help/" + the product name with "A" to
 // "Z" lower-cased (nothing else) and every space made "-", + "/".

@@ -1,0 +1,286 @@
+#include "app/new_version_form.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include "app/shared_dialogs.h"
+#include "net/web_host.h"
+
+namespace runeweave {
+namespace {
+
+// Sizes in device-independent pixels.
+constexpr int kWidth = 320;
+constexpr int kHeight = 68;
+constexpr int kScreenGap = 5;      // from the top and right edges of the screen
+constexpr int kImageSize = 60;
+constexpr int kCloseSize = 22;
+constexpr int kEffectMs = 100;
+
+QFont TahomaPixels(int pixels, bool bold = false, bool underline = false) {
+  QFont font(QStringLiteral("Tahoma"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  font.setUnderline(underline);
+  return font;
+}
+
+}  // namespace
+
+std::int64_t& TNewVer::CloseCountdown() {
+  static std::int64_t countdown = 11;
+  return countdown;
+}
+
+QUrl TNewVer::LinkTarget(const QString& download_url) {
+  const bool web = download_url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+                   download_url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+  return QUrl(web ? download_url : HomePageAddress());
+}
+
+TNewVer::TNewVer(const QString& product_name, const QString& latest_version,
+                 const QString& download_url, UiServices ui, QWidget* main_window)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::WindowDoesNotAcceptFocus),
+      download_url_(download_url),
+      ui_(std::move(ui)),
+      main_window_(main_window) {
+  setObjectName(QStringLiteral("NewVer"));
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setAttribute(Qt::WA_QuitOnClose, false);
+  setFixedSize(kWidth, kHeight);
+  setFont(TahomaPixels(11));
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Button);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  Panel1 = new QWidget(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  outer->addWidget(Panel1);
+  auto* row = new QHBoxLayout(Panel1);
+  row->setContentsMargins(4, 1, 1, 1);
+  row->setSpacing(3);
+
+  Image1 = new QLabel(Panel1);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setFixedSize(kImageSize, kImageSize);
+  Image1->setAlignment(Qt::AlignCenter);
+  row->addWidget(Image1);
+
+  Panel2 = new QWidget(Panel1);
+  Panel2->setObjectName(QStringLiteral("Panel2"));
+  Panel2->setAttribute(Qt::WA_NoMousePropagation);  // its own bare area starts no drag
+  auto* column = new QVBoxLayout(Panel2);
+  column->setContentsMargins(3, 3, 3, 0);
+  column->setSpacing(3);
+  Label1 = new QLabel(Panel2);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setAlignment(Qt::AlignCenter);
+  Label1->setFont(TahomaPixels(13, /*bold=*/true));
+  column->addWidget(Label1);
+  Label2 = new QLabel(Panel2);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->setAlignment(Qt::AlignCenter);
+  Label2->setWordWrap(true);
+  Label2->setFont(TahomaPixels(13, /*bold=*/false, /*underline=*/true));
+  Label2->setCursor(Qt::PointingHandCursor);
+  Label2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  column->addWidget(Label2, 1);
+  row->addWidget(Panel2, 1);
+
+  Panel3 = new QWidget(Panel1);
+  Panel3->setObjectName(QStringLiteral("Panel3"));
+  Panel3->setFixedWidth(kCloseSize);
+  auto* strip = new QVBoxLayout(Panel3);
+  strip->setContentsMargins(0, 0, 0, 0);
+  Button1 = new QPushButton(Panel3);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->setFixedSize(kCloseSize, kCloseSize);
+  Button1->setIcon(QIcon(QStringLiteral(":/icons/close.svg")));
+  Button1->setIconSize(QSize(kCloseSize - 4, kCloseSize - 4));
+  Button1->setFlat(true);
+  Button1->setCursor(Qt::PointingHandCursor);
+  Button1->setFocusPolicy(Qt::NoFocus);
+  Button1->setAccessibleName(tr("Close"));
+  strip->addWidget(Button1);
+  strip->addStretch(1);
+  row->addWidget(Panel3);
+
+  // The window, the panel, the picture, the title and the close strip drag
+  // the popup; the link and the close button have their own clicks.
+  for (QObject* part : {static_cast<QObject*>(this), static_cast<QObject*>(Panel1),
+                        static_cast<QObject*>(Image1), static_cast<QObject*>(Label1),
+                        static_cast<QObject*>(Panel3)}) {
+    part->installEventFilter(this);
+  }
+  Label2->installEventFilter(this);
+  connect(Button1, &QPushButton::clicked, this, &TNewVer::Button1Click);
+
+  TimerStart = new QTimer(this);
+  TimerStart->setObjectName(QStringLiteral("TimerStart"));
+  TimerStart->setInterval(1);
+  connect(TimerStart, &QTimer::timeout, this, &TNewVer::TimerStartTimer);
+  TimerClose = new QTimer(this);
+  TimerClose->setObjectName(QStringLiteral("TimerClose"));
+  TimerClose->setInterval(1000);
+  connect(TimerClose, &QTimer::timeout, this, &TNewVer::TimerCloseTimer);
+  TimerLink = new QTimer(this);
+  TimerLink->setObjectName(QStringLiteral("TimerLink"));
+  TimerLink->setInterval(100);
+  connect(TimerLink, &QTimer::timeout, this, &TNewVer::TimerLinkTimer);
+
+  FormCreate(product_name, latest_version);
+  TimerStart->start();
+  TimerClose->start();
+  TimerLink->start();
+}
+
+TNewVer::~TNewVer() = default;
+
+void TNewVer::FormCreate(const QString& product_name, const QString& latest_version) {
+  // 1. The application's icon, or the picture of a download when it has none.
+  const QIcon icon = QApplication::windowIcon().isNull()
+                         ? QIcon(QStringLiteral(":/icons/new_version.svg"))
+                         : QApplication::windowIcon();
+  Image1->setPixmap(icon.pixmap(QSize(48, 48), devicePixelRatio()));
+
+  // 2. Top-right corner of the primary screen.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->geometry();
+    move(area.x() + area.width() - kWidth - kScreenGap, area.y() + kScreenGap);
+  }
+
+  // 3. and 4. The texts.
+  Label1->setText(TranslateText("UPDATE AVAILABLE"));
+  Label2->setText(TranslateText("Click to download") + u' ' + product_name + u' ' + latest_version);
+  TimerLinkTimer();
+}
+
+void TNewVer::TimerStartTimer() {
+  TimerStart->stop();
+  AnimateWindow(true);
+  // Typing goes on in the main window.
+  if (main_window_) main_window_->activateWindow();
+}
+
+void TNewVer::TimerCloseTimer() {
+  --CloseCountdown();
+  if (CloseCountdown() > 0) return;
+  TimerClose->stop();
+  if (isVisible()) AnimateWindow(false);
+}
+
+void TNewVer::TimerLinkTimer() {
+  const QPoint pointer = Label2->mapFromGlobal(QCursor::pos());
+  const QPalette::ColorRole role =
+      Label2->rect().contains(pointer) ? QPalette::Highlight : QPalette::WindowText;
+  QPalette palette = Label2->palette();
+  palette.setColor(QPalette::WindowText, QApplication::palette(this).color(role));
+  Label2->setPalette(palette);
+}
+
+void TNewVer::Label2Click() {
+  ui_.openUrl(LinkTarget(download_url_));  // whether a browser took it is not examined
+  close();
+}
+
+void TNewVer::Button1Click() {
+  if (animation_) animation_->stop();
+  close();
+}
+
+void TNewVer::FormMouseDown(const QPointF& global, Qt::MouseButton button) {
+  if (button == Qt::RightButton) return;
+  const QPoint point = global.toPoint();
+  dx = point.x();
+  dy = point.y();
+  dragging = true;
+}
+
+void TNewVer::FormMouseMove(const QPointF& global) {
+  if (!dragging) return;
+  const QPoint point = global.toPoint();
+  move(pos() + QPoint(point.x() - dx, point.y() - dy));
+  dx = point.x();
+  dy = point.y();
+}
+
+void TNewVer::FormMouseUp() { dragging = false; }
+
+bool TNewVer::eventFilter(QObject* watched, QEvent* event) {
+  const auto type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick) {
+    return QWidget::eventFilter(watched, event);
+  }
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  if (watched == Label2) {
+    // The link takes its own presses, so they start no drag; a release over
+    // it after a left press there is a click.
+    if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
+        Label2->rect().contains(mouse->position().toPoint())) {
+      Label2Click();
+    }
+    return true;
+  }
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      FormMouseDown(mouse->globalPosition(), mouse->button());
+      break;
+    case QEvent::MouseMove:
+      FormMouseMove(mouse->globalPosition());
+      break;
+    default:
+      FormMouseUp();
+      break;
+  }
+  return true;
+}
+
+void TNewVer::AnimateWindow(bool show) {
+  // The window keeps its place and size; a mask that grows from, or
+  // shrinks to, its centre decides how much of it shows.
+  // A platform that cannot shape windows (offscreen) just shows or hides it.
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    if (show) {
+      QWidget::show();
+    } else {
+      close();
+    }
+    return;
+  }
+  if (!animation_) {
+    animation_ = new QVariantAnimation(this);
+    animation_->setDuration(kEffectMs);
+    connect(animation_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setMask(value.toRect()); });
+  }
+  animation_->stop();
+  disconnect(animation_, &QVariantAnimation::finished, this, nullptr);
+  const QRect full = rect();
+  const QRect centre(full.center(), QSize(1, 1));
+  animation_->setStartValue(show ? centre : full);
+  animation_->setEndValue(show ? full : centre);
+  connect(animation_, &QVariantAnimation::finished, this, [this, show] {
+    clearMask();
+    if (!show) close();
+  });
+  setMask(show ? centre : full);
+  if (show) QWidget::show();
+  animation_->start();
+}
+
+}  // namespace runeweave
