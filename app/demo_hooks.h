@@ -8,6 +8,9 @@
 //                              when the file could not be written)
 //   RUNEWEAVE_ANNOUNCE_READY   prints "ready" on standard output once the
 //                              window is shown and events are being handled
+//   RUNEWEAVE_DEMO_ABOUT       opens the about box as "About..." does; with
+//                              RUNEWEAVE_DEMO_SCREENSHOT the picture is of
+//                              the about box after two seconds of its rain
 
 #ifndef RUNEWEAVE_APP_DEMO_HOOKS_H_
 #define RUNEWEAVE_APP_DEMO_HOOKS_H_
