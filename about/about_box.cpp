@@ -396,7 +396,8 @@ void TAboutBox::PaintStrokes(const std::vector<RainStroke>& strokes) {
   // row: the sorted, banded form QRegion takes as it is.
   std::vector<QRect> runs;
   for (int row = 0; row < rows; ++row) {
-    const char* line = touched.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
+    const char* line =
+        touched.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
     for (int column = 0; column < columns;) {
       if (!line[column]) {
         ++column;

@@ -167,7 +167,8 @@ void AboutBoxTest::everyTextPassesThroughTheLookup() {
   QCOMPARE(box.child<QPushButton>("BitBtn2")->text(), QStringLiteral("<Info>"));
   QStringList entries;
   for (const QAction* action : box.child<QMenu>("PopupMenu1")->actions()) entries << action->text();
-  QCOMPARE(entries, QStringList({"<Acknowledgements...>", "<How to uninstall...>", "<License...>"}));
+  QCOMPARE(entries,
+           QStringList({"<Acknowledgements...>", "<How to uninstall...>", "<License...>"}));
 
   box.child<QAction>("LicensePrivacyPolicy1")->trigger();
   QCOMPARE(box.recorder.errors.size(), 1);
@@ -248,7 +249,8 @@ void AboutBoxTest::rainsGreenLettersOverBlack() {
   int other = 0;
   for (int y = 0; y < shown.height(); ++y) {
     for (int x = 0; x < shown.width(); ++x) {
-      if (panel.contains(QPoint(static_cast<int>(x / ratio), static_cast<int>(y / ratio)))) continue;
+      const QPoint point(static_cast<int>(x / ratio), static_cast<int>(y / ratio));
+      if (panel.contains(point)) continue;
       const QColor c = shown.pixelColor(x, y);
       if (c.green() > 0 && c.green() >= c.red() && c.green() >= c.blue()) {
         ++green;
@@ -433,9 +435,10 @@ void AboutBoxTest::dragsByItsBody() {
 
   SendMouse(handle, QEvent::MouseButtonPress, button, at, global);
   SendMouse(handle, QEvent::MouseMove, button, at + QPoint(30, 20), global + QPoint(30, 20));
-  SendMouse(handle, QEvent::MouseMove, button, at + QPoint(40, 10), global + QPoint(40, 10));
-  SendMouse(handle, QEvent::MouseButtonRelease, button, at + QPoint(40, 10), global + QPoint(40, 10));
-  const QPoint expected = moves ? start + QPoint(40, 10) : start;
+  const QPoint end(40, 10);
+  SendMouse(handle, QEvent::MouseMove, button, at + end, global + end);
+  SendMouse(handle, QEvent::MouseButtonRelease, button, at + end, global + end);
+  const QPoint expected = moves ? start + end : start;
   QTRY_COMPARE(box.box->pos(), expected);
 
   // Once let go, moving the mouse moves nothing.
