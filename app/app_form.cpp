@@ -25,6 +25,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "about/about_box.h"
 #include "app/conversion_controller.h"
 #include "app/error_handler.h"
 #include "app/feedback_form.h"
@@ -509,6 +510,22 @@ void TAppForm::SendFeedback1Click() {
   ui_.execDialog(form);
 }
 
-void TAppForm::About1Click() {}
+void TAppForm::About1Click() {
+  AboutBoxSetup setup;
+  setup.productName = identity_.AppProductName;
+  setup.version = identity_.AppVersion;
+  setup.webHost = WebHost();
+  setup.executableFolder = QFileInfo(executable_path_).absolutePath();
+  setup.programIcon = QIcon(QStringLiteral(":/icons/runeweave.svg"));
+  AboutBoxServices services;
+  services.translateText = [](const char* text) { return TranslateText(text); };
+  services.openUrl = ui_.openUrl;
+  services.errorMessage = [this](const QString& caption, const QString& text) {
+    ui_.messageBox(MessageIcon::kError, caption, text);
+  };
+  // A new box each time, freed when it closes.
+  TAboutBox box(std::move(setup), std::move(services), this);
+  ui_.execDialog(box);
+}
 
 }  // namespace runeweave

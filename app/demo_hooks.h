@@ -10,8 +10,8 @@
 //                              window is shown and events are being handled
 //   RUNEWEAVE_DEMO_POPUP_SCREENSHOT
 //                              waits for the update popup, prints "popup
-//                              shown <n> ms after the window", saves a picture of the whole
-//                              primary screen to this PNG file once the popup
+//                              shown <n> ms after the window", saves a
+//                              picture of the whole primary screen to this PNG file once the popup
 //                              has grown, then ends the program (exit code 1
 //                              when no popup came within 20 seconds or the
 //                              file could not be written)
@@ -20,6 +20,9 @@
 //                              types a short message and an address, saves a
 //                              picture of the feedback window to this PNG
 //                              file, then ends the program
+//   RUNEWEAVE_DEMO_ABOUT       opens the about box as "About..." does; with
+//                              RUNEWEAVE_DEMO_SCREENSHOT the picture is of
+//                              the about box after two seconds of its rain
 
 #ifndef RUNEWEAVE_APP_DEMO_HOOKS_H_
 #define RUNEWEAVE_APP_DEMO_HOOKS_H_

@@ -155,7 +155,7 @@ class UpdateWindowTest : public QObject {
     QVERIFY(toggle->isChecked());
     QTRY_VERIFY_WITH_TIMEOUT(toggle->isEnabled(), 5000);
     QVERIFY(toggle->isChecked());
-    QVERIFY(PopupShown(*form));
+    QTRY_VERIFY_WITH_TIMEOUT(PopupShown(*form), 2000);  // it shows itself a moment after it is made
     QCOMPARE(form->newVersionPopup()->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
              QStringLiteral("Click to download Runeweave 9.9"));
     QCOMPARE(transport->posts.load(), 1);
