@@ -413,9 +413,17 @@ void TAppForm::Loadfromfile1Click() {
   const QString name = dialog.fileName();
   if (name.isEmpty()) return;
   open_file_name_ = name;
+  LoadInputFile(name);
+}
+
+void TAppForm::LoadInputFile(const QString& path) {
   // By the box rules: an equal text changes nothing and runs nothing;
   // otherwise the change runs the conversion once.
-  Memo1->setText(ToQString(LoadTextFile(ToPath(name), DefaultLegacyCodePage())));
+  Memo1->setText(ToQString(LoadTextFile(ToPath(path), DefaultLegacyCodePage())));
+}
+
+void TAppForm::OpenInputFile(const QString& path) {
+  RunCommand(ui_, [this, &path] { LoadInputFile(path); });
 }
 
 void TAppForm::Exit1Click() { close(); }

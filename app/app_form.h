@@ -72,6 +72,14 @@ class TAppForm : public QMainWindow {
   // The font of both text boxes, as it would be stored.
   const StoredFont& memoFont() const { return memo_font_; }
 
+  // Puts the text of the file at `path` into the input box by the rules of
+  // "Load from file..." (which calls it); a file that cannot be loaded raises
+  // that command's error. OpenInputFile does the same for a file that
+  // arrives otherwise (the command line, a drop), showing an error as a
+  // failed menu command does.
+  void LoadInputFile(const QString& path);
+  void OpenInputFile(const QString& path);
+
   // How the update check is set up when the first tick of TimerChecker
   // starts it: `tune` adjusts the configuration (store, endpoint, time-outs),
   // `transport` replaces the libcurl one. For tests; set before the tick.
