@@ -23,6 +23,11 @@
 //   RUNEWEAVE_DEMO_ABOUT       opens the about box as "About..." does; with
 //                              RUNEWEAVE_DEMO_SCREENSHOT the picture is of
 //                              the about box after two seconds of its rain
+//   RUNEWEAVE_DEMO_PRINT_INPUT prints the text of an open message box as
+//                              "message: <text>" and the input box's text as
+//                              "input: <text>" (after a file named on the
+//                              command line has been loaded, or has failed
+//                              to load), then ends the program
 
 #ifndef RUNEWEAVE_APP_DEMO_HOOKS_H_
 #define RUNEWEAVE_APP_DEMO_HOOKS_H_
