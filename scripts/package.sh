@@ -25,7 +25,7 @@ cmake --preset package --fresh >/dev/null
 cmake --build --preset package -j "$(nproc)"
 rm -f build/package/runeweave_*.deb
 cpack --preset package >/dev/null
-deb=$(ls build/package/runeweave_*_amd64.deb)
+deb=$(ls build/package/runeweave_*.deb)
 echo "== $deb"
 dpkg-deb --field "$deb"
 
