@@ -17,6 +17,10 @@
 //       encoded form valid.
 //   Load/view/Base64/ENCODE/100MiB
 //       A 100 MiB text set into empty boxes, as a file loaded.
+//   Parallel/<scheme>/<direction>/64MiB
+//       The whole conversion of 64 MiB (prose for ENCODE, its encoding for
+//       DECODE) in parts on every core against the same on one core
+//       (ConvertInParallel): one_core_ms, all_cores_ms and speedup.
 //   Memory/<editor>/Base64/ENCODE/<size>
 //       What the process grows by while the boxes hold a text and its
 //       encoding, against the UTF-16 size of the two texts.
@@ -53,6 +57,7 @@
 #include "app/large_text_memory.h"
 #include "editor/qt_text.h"
 #include "editor/text_box_widget.h"
+#include "engine/parallel.h"
 #include "engine/pipeline.h"
 #include "engine/utf8.h"
 
@@ -322,6 +327,31 @@ void BM_Memory(benchmark::State& state, TextBox::Editor editor, qsizetype size) 
   }
 }
 
+void BM_Parallel(benchmark::State& state, std::u16string_view scheme_name, Direction direction, qsizetype size) {
+  const runeweave::Scheme& scheme = *runeweave::FindScheme(scheme_name);
+  const runeweave::SchemeOptions options{true, kKey};
+  QString input = Prose(size);
+  if (direction == Direction::kDecode) input = Convert(scheme_name, Direction::kEncode, input);
+  const auto time = [&](unsigned threads) {
+    runeweave::ParallelControl control;
+    control.threads = threads;
+    const auto start = Clock::now();
+    std::u16string output = runeweave::ConvertInParallel(scheme, direction, runeweave::View(input), options, control);
+    benchmark::DoNotOptimize(output.data());
+    return Ms(Clock::now() - start);
+  };
+  std::vector<double> one;
+  std::vector<double> all;
+  for (auto _ : state) {
+    one.push_back(time(1));
+    all.push_back(time(0));
+    state.SetIterationTime(all.back() / 1000);
+  }
+  state.counters["one_core_ms"] = Median(one);
+  state.counters["all_cores_ms"] = Median(all);
+  state.counters["speedup"] = Median(one) / Median(all);
+}
+
 std::string SizeName(qsizetype size) { return std::to_string(size / kMiB) + "MiB"; }
 
 void RegisterAll() {
@@ -346,6 +376,16 @@ void RegisterAll() {
             ->Iterations(iterations)
             ->Unit(benchmark::kMillisecond);
       }
+    }
+  }
+  for (const runeweave::Scheme& row : runeweave::Schemes()) {
+    for (const Direction direction : {Direction::kEncode, Direction::kDecode}) {
+      const std::string name = "Parallel/" + runeweave::EncodeUtf8(row.name) +
+                               (direction == Direction::kEncode ? "/ENCODE/" : "/DECODE/") + SizeName(64 * kMiB);
+      benchmark::RegisterBenchmark(name.c_str(), BM_Parallel, row.name, direction, 64 * kMiB)
+          ->UseManualTime()
+          ->Iterations(5)
+          ->Unit(benchmark::kMillisecond);
     }
   }
   benchmark::RegisterBenchmark("Load/view/Base64/ENCODE/100MiB", BM_Load, u"Base64", 100 * kMiB)
