@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
@@ -37,6 +39,7 @@
 #include "app/web_addresses.h"
 #include "editor/qt_text.h"
 #include "editor/text_box_widget.h"
+#include "editor/text_view.h"
 #include "engine/pipeline.h"
 #include "net/curl_transport.h"
 #include "textfiles/code_page.h"
@@ -59,6 +62,7 @@ constexpr int kSplitterMinSize = 30;   // least height of either box
 constexpr int kStatusBarHeight = 19;
 constexpr int kStatusPanelWidth = 50;
 constexpr int kSchemeListRows = 20;
+constexpr int kBusyProgressWidth = 100;
 
 QFont DesignFont(const QString& family, int points, QFont::StyleHint hint) {
   // The family name stays as asked for; where it is not installed, Qt's font
@@ -103,6 +107,22 @@ TAppForm::TAppForm(UiServices ui, QString executable_path, DataFolderPlaces plac
   auto* releaser = new FreedMemoryReleaser(2000, this);
   connect(controller_, &ConversionController::pipelineRan, releaser, &FreedMemoryReleaser::conversionRan);
   Memo2->setKeyDownHandler([this](const QKeyEvent& event) { return Memo2KeyDown(event); });
+  // While the output is behind the input, the status bar says so; copying
+  // from the output waits for the newest result.
+  connect(controller_, &ConversionController::busyChanged, this, &TAppForm::ShowBusy);
+  connect(controller_, &ConversionController::directionRestored, this, [this](Direction direction) {
+    QRadioButton* button = direction == Direction::kDecode ? RadioButton1 : RadioButton2;
+    const QSignalBlocker blocker(button);
+    button->setChecked(true);
+  });
+  if (TextView* view = Memo2->view()) {
+    view->setCopyGuard([this, view] {
+      const bool all = view->selectionStart() == 0 && view->selectionEnd() == view->text().size();
+      if (!controller_->waitForNewest()) return false;
+      if (all) view->selectAll();
+      return true;
+    });
+  }
 
   // Its work belongs to the update check, which the first tick starts.
   TimerChecker = new QTimer(this);
@@ -281,6 +301,39 @@ void TAppForm::createStatusBar() {
   auto* panel = new QLabel(StatusBar1);  // never written to
   panel->setFixedWidth(kStatusPanelWidth);
   StatusBar1->addWidget(panel);
+
+  // Shown only while the output is behind the input.
+  BusyLabel = new QLabel(tr("Converting..."), StatusBar1);
+  BusyLabel->setObjectName(QStringLiteral("BusyLabel"));
+  BusyProgress = new QProgressBar(StatusBar1);
+  BusyProgress->setObjectName(QStringLiteral("BusyProgress"));
+  BusyProgress->setRange(0, 1000);
+  BusyProgress->setTextVisible(false);
+  BusyProgress->setFixedWidth(kBusyProgressWidth);
+  BusyProgress->setMaximumHeight(kStatusBarHeight - 6);
+  StatusBar1->addPermanentWidget(BusyLabel);
+  StatusBar1->addPermanentWidget(BusyProgress);
+  BusyLabel->hide();
+  BusyProgress->hide();
+  BusyTimer = new QTimer(this);
+  BusyTimer->setInterval(100);
+  connect(BusyTimer, &QTimer::timeout, this, [this] {
+    // A quick conversion shows nothing; a longer one its progress.
+    BusyLabel->show();
+    BusyProgress->show();
+    BusyProgress->setValue(static_cast<int>(1000 * controller_->progress()));
+  });
+}
+
+void TAppForm::ShowBusy(bool busy) {
+  if (busy) {
+    BusyProgress->setValue(0);
+    BusyTimer->start();
+  } else {
+    BusyTimer->stop();
+    BusyLabel->hide();
+    BusyProgress->hide();
+  }
 }
 
 void TAppForm::FormCreate() {
@@ -434,11 +487,15 @@ void TAppForm::Savetofile1Click() {
   const QString name = dialog.fileName();
   if (name.isEmpty()) return;
   save_file_name_ = name;
+  // What is saved is the newest input's result.
+  if (!controller_->waitForNewest()) return;
   SaveTextFile(ToPath(name), View(Memo2->text()));
 }
 
 void TAppForm::FixBrokenUTF8Encoding1Click() {
   // Only the output changes; the input and the conversion are left alone.
+  // The output repaired is the newest input's result.
+  if (!controller_->waitForNewest()) return;
   Memo2->setText(ToQString(RepairText(View(Memo2->text()), DefaultLegacyCodePage())));
 }
 

@@ -26,6 +26,7 @@ class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QMenu;
+class QProgressBar;
 class QRadioButton;
 class QSplitter;
 class QStatusBar;
@@ -109,6 +110,7 @@ class TAppForm : public QMainWindow {
   void FormShow();
 
   void Memo1Change();
+  void ShowBusy(bool busy);
   void ComboBox1Change(int index);
   void RadioButton1Click();
   void RadioButton2Click();
@@ -149,6 +151,9 @@ class TAppForm : public QMainWindow {
   QLabel* Label2 = nullptr;
   TextBox* Memo2 = nullptr;
   QStatusBar* StatusBar1 = nullptr;
+  QLabel* BusyLabel = nullptr;          // "Converting..." while the output is behind
+  QProgressBar* BusyProgress = nullptr;
+  QTimer* BusyTimer = nullptr;
   QTimer* TimerChecker = nullptr;
 
   QAction* Loadfromfile1 = nullptr;
