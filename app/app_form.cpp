@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QEventLoop>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QScreen>
@@ -26,12 +28,15 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include "about/about_box.h"
 #include "app/conversion_controller.h"
 #include "app/error_handler.h"
 #include "app/feedback_form.h"
 #include "app/file_dialogs.h"
+#include "app/file_loader.h"
+#include "editor/editor_errors.h"
 #include "app/font_dialog.h"
 #include "app/large_text_memory.h"
 #include "app/new_version_form.h"
@@ -470,9 +475,58 @@ void TAppForm::Loadfromfile1Click() {
 }
 
 void TAppForm::LoadInputFile(const QString& path) {
-  // By the box rules: an equal text changes nothing and runs nothing;
-  // otherwise the change runs the conversion once.
-  Memo1->setText(ToQString(LoadTextFile(ToPath(path), DefaultLegacyCodePage())));
+  // A file too large for the box by its size alone is refused before it is
+  // read: every three bytes give at least one unit of text.
+  const QFileInfo info(path);
+  if (info.isFile() && info.size() / 3 > Memo1->capacity()) throw EInvalidOperation(kMemoCapacityMessage);
+  if (!info.isFile() || info.size() < background_load_bytes_) {
+    // By the box rules: an equal text changes nothing and runs nothing;
+    // otherwise the change runs the conversion once.
+    Memo1->setText(ToQString(LoadTextFile(ToPath(path), DefaultLegacyCodePage())));
+    return;
+  }
+  // A large file is read, decoded and made ready for the box on a thread of
+  // its own, while the window shows how far it has come and goes on
+  // answering; Cancel leaves the input as it was.
+  std::atomic<bool> cancel{false};
+  std::atomic<int> permille{0};
+  std::atomic<bool> done{false};
+  std::optional<LoadedText> loaded;
+  std::exception_ptr error;
+  QEventLoop loop;
+  std::thread loader([&, file = std::string(QFile::encodeName(path).constData()), shown = Memo1->text(),
+                      capacity = Memo1->capacity()] {
+    try {
+      loaded = LoadForBox(file, DefaultLegacyCodePage(), shown, capacity, cancel, permille);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    done = true;
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  if (load_watcher_) load_watcher_([&cancel] { cancel = true; });
+  // A short load takes no input at all; a longer one shows its progress,
+  // with a way out.
+  QTimer patience;
+  patience.setSingleShot(true);
+  connect(&patience, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+  patience.start(250);
+  if (!done && loop.exec(QEventLoop::ExcludeUserInputEvents) == 1 && !done) {
+    QProgressDialog dialog(tr("Loading..."), tr("Cancel"), 0, 1000, this);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumDuration(0);
+    dialog.setAutoReset(false);
+    connect(&dialog, &QProgressDialog::canceled, &loop, [&cancel] { cancel = true; });
+    QTimer ticks;
+    connect(&ticks, &QTimer::timeout, &dialog, [&] { dialog.setValue(permille.load()); });
+    ticks.start(50);
+    dialog.show();
+    if (!done) loop.exec();
+  }
+  loader.join();
+  if (error) std::rethrow_exception(error);
+  if (!loaded || cancel) return;
+  if (loaded->changed) Memo1->takePrepared(std::move(loaded->text));
 }
 
 void TAppForm::OpenInputFile(const QString& path) {
