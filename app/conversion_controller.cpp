@@ -1,5 +1,8 @@
 #include "app/conversion_controller.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
@@ -131,7 +134,15 @@ class ConversionWorker {
       if (running_cancel_) running_cancel_->store(true);
       if (job.replace_copy) changes_.clear();
       waiting_ = std::move(job);
-      if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
+      if (!thread_.joinable()) {
+        thread_ = std::thread([this] {
+          // The conversion yields to the user-interface thread, so that a
+          // keystroke is shown at once however busy the cores are; the
+          // threads it starts for its parts inherit this.
+          ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 5);
+          Loop();
+        });
+      }
     }
     wake_.notify_all();
   }

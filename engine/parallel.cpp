@@ -64,18 +64,25 @@ void RethrowFirst(const std::vector<std::exception_ptr>& errors, const ParallelC
   }
 }
 
-// What a part gives: text, or (with a raw decoder) bytes to be read as UTF-8.
+// What a part gives: text, or (with a raw decoder) bytes to be read as
+// UTF-8. The pieces are kept as they come, not joined into one growing
+// string: each comes from the heap at its own size, which a later
+// conversion can reuse, instead of ever larger blocks copied over and over.
 class PartSink final : public StreamSink {
  public:
-  void Append(std::u16string_view text) override { text_ += text; }
-  void AppendUtf8(std::string_view bytes) override { text_ += DecodeUtf8Strict(bytes); }
+  void Append(std::u16string_view text) override {
+    if (!text.empty()) texts_.emplace_back(text);
+  }
+  void AppendUtf8(std::string_view bytes) override {
+    if (!bytes.empty()) texts_.push_back(DecodeUtf8Strict(bytes));
+  }
   void AppendRaw(std::string_view bytes) override { raw_ += bytes; }
 
-  std::u16string& text() { return text_; }
+  std::vector<std::u16string>& texts() { return texts_; }
   std::string& raw() { return raw_; }
 
  private:
-  std::u16string text_;
+  std::vector<std::u16string> texts_;
   std::string raw_;
 };
 
@@ -249,8 +256,9 @@ std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction directi
 
   if (!raw) {
     std::vector<std::u16string> parts;
-    parts.reserve(sinks.size());
-    for (PartSink& sink : sinks) parts.push_back(std::move(sink.text()));
+    for (PartSink& sink : sinks) {
+      for (std::u16string& text : sink.texts()) parts.push_back(std::move(text));
+    }
     return parts;
   }
   // The decoded bytes, joined, read as UTF-8.

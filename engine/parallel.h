@@ -50,7 +50,7 @@ struct ParallelControl {
   std::atomic<std::size_t>* done = nullptr;
 };
 
-// ConvertText's result for `text`, as parts in order: joined, they are the
+// ConvertText's result for `text`, as pieces in order: joined, they are the
 // whole result.
 std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction direction, std::u16string_view text,
                                          const SchemeOptions& options, const ParallelControl& control = {});
