@@ -25,6 +25,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "editor/line_layouts.h"
@@ -53,6 +54,10 @@ class TextView : public QAbstractScrollArea {
   const TextBuffer& buffer() const { return buffer_; }
 
   bool isReadOnly() const { return read_only_; }
+  // Called before the selection is copied to the clipboard; a guard that
+  // returns false stops the copy (the window waits there for a result to
+  // be shown first).
+  void setCopyGuard(std::function<bool()> guard) { copy_guard_ = std::move(guard); }
   void setReadOnly(bool read_only);
 
   // The most units the user's edits may bring the text to; an edit that
@@ -105,6 +110,10 @@ class TextView : public QAbstractScrollArea {
   // The user changed the text: typing, deleting, cut, paste, undo, redo,
   // composed input, or an assistive technology.
   void textEdited();
+  // Any change of the text, the user's or setText's, as it is made:
+  // `removed` units from `from` replaced by `inserted`. Reported before
+  // textEdited.
+  void contentsReplaced(qsizetype from, qsizetype removed, const QString& inserted);
   void cursorPositionChanged();
   void selectionChanged();
 
@@ -195,6 +204,7 @@ class TextView : public QAbstractScrollArea {
   QBasicTimer drag_scroll_timer_;
   QElapsedTimer since_double_click_;
   QPointF double_click_point_;
+  std::function<bool()> copy_guard_;
 };
 
 }  // namespace runeweave

@@ -30,6 +30,8 @@ class TestFileCommands : public QObject {
   void loadFailureKeepsInput_data();
   void loadFailureKeepsInput();
   void loadCancelledDoesNothing();
+  void loadCancelledOffTheThreadKeepsInput();
+  void loadTooLargeBySizeIsRefusedBeforeReading();
   void openDialogRemembersAndFilters();
   void openDialogAddsExtensionOnlyWhereNeeded();
 
@@ -50,35 +52,47 @@ void TestFileCommands::initTestCase() {
 
 // ---- Load from file ---------------------------------------------------------------
 
+// Every load runs twice: read at once, and read off the user-interface
+// thread as a large file is (the same rules, the same errors).
+namespace {
+template <typename AddRows>
+void BothWays(AddRows add_rows) {
+  for (const bool background : {false, true}) add_rows(background, background ? " (off the thread)" : "");
+}
+}  // namespace
+
 void TestFileCommands::loadPutsTextIntoInput_data() {
+  QTest::addColumn<bool>("background");
   QTest::addColumn<QByteArray>("bytes");
   QTest::addColumn<QString>("before");  // the input box's text beforehand
   QTest::addColumn<QString>("want");
   QTest::addColumn<int>("runs");  // conversions run
-  QTest::newRow("UTF-8") << QByteArray("h\xC3\xA9llo") << "" << Utf16(u"h\u00E9llo") << 1;
-  QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBFh\xC3\xA9llo") << ""
-                                       << Utf16(u"h\u00E9llo") << 1;
-  QTest::newRow("UTF-16 LE with its mark")
-      << QByteArray("\xFF\xFEH\0i\0\r\0\n\0\xE9\0", 12) << "" << Utf16(u"Hi\r\n\u00E9") << 1;
-  QTest::newRow("UTF-16 BE with its mark") << QByteArray("\xFE\xFF\0H\0i", 6) << "" << "Hi" << 1;
-  QTest::newRow("UTF-16 without a mark: up to the first U+0000")
-      << QByteArray("H\0i\0", 4) << "" << "H" << 1;
-  QTest::newRow("Windows-1252 caf\\xE9") << QByteArray("caf\xE9") << "" << Utf16(u"caf\u00E9") << 1;
-  QTest::newRow("bytes C3 A9 are one character") << QByteArray("\xC3\xA9") << "" << Utf16(u"\u00E9")
-                                                 << 1;
-  QTest::newRow("LF and CR breaks become CR LF") << QByteArray("a\nb\rc") << "" << "a\r\nb\r\nc" << 1;
-  QTest::newRow("empty file over empty input: nothing runs") << QByteArray() << "" << "" << 0;
-  QTest::newRow("equal text: nothing runs") << QByteArray("same\n") << "same\r\n" << "same\r\n" << 0;
-  QTest::newRow("empty file empties the input") << QByteArray() << "old" << "" << 1;
+  BothWays([](bool background, const char* way) {
+  const auto row = [&](const char* name) { return &(QTest::addRow("%s%s", name, way) << background); };
+  *row("UTF-8") << QByteArray("h\xC3\xA9llo") << "" << Utf16(u"h\u00E9llo") << 1;
+  *row("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBFh\xC3\xA9llo") << "" << Utf16(u"h\u00E9llo") << 1;
+  *row("UTF-16 LE with its mark") << QByteArray("\xFF\xFEH\0i\0\r\0\n\0\xE9\0", 12) << ""
+                                  << Utf16(u"Hi\r\n\u00E9") << 1;
+  *row("UTF-16 BE with its mark") << QByteArray("\xFE\xFF\0H\0i", 6) << "" << "Hi" << 1;
+  *row("UTF-16 without a mark: up to the first U+0000") << QByteArray("H\0i\0", 4) << "" << "H" << 1;
+  *row("Windows-1252 caf\\xE9") << QByteArray("caf\xE9") << "" << Utf16(u"caf\u00E9") << 1;
+  *row("bytes C3 A9 are one character") << QByteArray("\xC3\xA9") << "" << Utf16(u"\u00E9") << 1;
+  *row("LF and CR breaks become CR LF") << QByteArray("a\nb\rc") << "" << "a\r\nb\r\nc" << 1;
+  *row("empty file over empty input: nothing runs") << QByteArray() << "" << "" << 0;
+  *row("equal text: nothing runs") << QByteArray("same\n") << "same\r\n" << "same\r\n" << 0;
+  *row("empty file empties the input") << QByteArray() << "old" << "" << 1;
+  });
 }
 
 void TestFileCommands::loadPutsTextIntoInput() {
+  QFETCH(bool, background);
   QFETCH(QByteArray, bytes);
   QFETCH(QString, before);
   QFETCH(QString, want);
   QFETCH(int, runs);
   Harness w;
   w.start();
+  if (background) w.form().setBackgroundLoadBytes(0);
   w.memo1()->setText(before);
   const QString path = w.file(QStringLiteral("in.txt"));
   Harness::WriteBytes(path, bytes);
@@ -93,26 +107,29 @@ void TestFileCommands::loadPutsTextIntoInput() {
 }
 
 void TestFileCommands::loadFailureKeepsInput_data() {
+  QTest::addColumn<bool>("background");
   QTest::addColumn<QString>("name");
   QTest::addColumn<QByteArray>("bytes");  // null: no such file
   QTest::addColumn<QString>("message");   // %1: the file's full path
-  QTest::newRow("missing file") << "gone.txt" << QByteArray()
-                                << "Cannot open file \"%1\". No such file or directory.";
-  QTest::newRow("a folder") << "folder.txt" << QByteArray("<folder>")
-                            << "Cannot open file \"%1\". Is a directory.";
-  QTest::newRow("UTF-8 mark, then ill-formed bytes")
-      << "bad.txt" << QByteArray("\xEF\xBB\xBF" "caf\xE9")
-      << "No mapping for the Unicode character exists in the target multi-byte code page.";
-  QTest::newRow("too large for the box") << "big.txt" << QByteArray("0123456789")
-                                         << "Text exceeds memo capacity.";
+  BothWays([](bool background, const char* way) {
+    const auto row = [&](const char* name) { return &(QTest::addRow("%s%s", name, way) << background); };
+    *row("missing file") << "gone.txt" << QByteArray() << "Cannot open file \"%1\". No such file or directory.";
+    *row("a folder") << "folder.txt" << QByteArray("<folder>") << "Cannot open file \"%1\". Is a directory.";
+    *row("UTF-8 mark, then ill-formed bytes")
+        << "bad.txt" << QByteArray("\xEF\xBB\xBF" "caf\xE9")
+        << "No mapping for the Unicode character exists in the target multi-byte code page.";
+    *row("too large for the box") << "big.txt" << QByteArray("0123456789") << "Text exceeds memo capacity.";
+  });
 }
 
 void TestFileCommands::loadFailureKeepsInput() {
+  QFETCH(bool, background);
   QFETCH(QString, name);
   QFETCH(QByteArray, bytes);
   QFETCH(QString, message);
   Harness w;
   w.start();
+  if (background) w.form().setBackgroundLoadBytes(0);
   w.memo1()->setText(QStringLiteral("SGk="));
   w.memo1()->setCapacity(8);
   const QString path = w.file(name);
@@ -142,6 +159,39 @@ void TestFileCommands::loadCancelledDoesNothing() {
   w.click("Loadfromfile1");
   QCOMPARE(w.memo1()->text(), QStringLiteral("keep"));
   QVERIFY(w.services.messages.isEmpty());
+}
+
+// Cancel while a large file loads: the input stays as it was, and nothing
+// runs.
+void TestFileCommands::loadCancelledOffTheThreadKeepsInput() {
+  Harness w;
+  w.start();
+  w.form().setBackgroundLoadBytes(0);
+  w.form().setLoadWatcher([](const std::function<void()>& cancel) { cancel(); });
+  w.memo1()->setText(QStringLiteral("keep"));
+  const QString path = w.file(QStringLiteral("in.txt"));
+  Harness::WriteBytes(path, QByteArray(1 << 20, 'x'));
+  QSignalSpy ran(&w.form().controller(), &ConversionController::pipelineRan);
+  w.services.answers.push_back(ChooseFile(path));
+  w.click("Loadfromfile1");
+  QCOMPARE(w.memo1()->text(), QStringLiteral("keep"));
+  QCOMPARE(ran.size(), 0);
+  QVERIFY(w.services.messages.isEmpty());
+}
+
+// A file whose size alone shows that the box cannot take its text is refused
+// before it is read: here its bytes would have failed to load otherwise.
+void TestFileCommands::loadTooLargeBySizeIsRefusedBeforeReading() {
+  Harness w;
+  w.start();
+  w.memo1()->setCapacity(4);
+  const QString path = w.file(QStringLiteral("big.txt"));
+  Harness::WriteBytes(path, QByteArray("\xEF\xBB\xBF" "caf\xE9 and more bytes than fit"));
+  w.services.answers.push_back(ChooseFile(path));
+  w.click("Loadfromfile1");
+  QCOMPARE(w.services.messages.size(), 1);
+  QCOMPARE(w.services.messages[0].text, QStringLiteral("Text exceeds memo capacity."));
+  QCOMPARE(w.memo1()->text(), QString());
 }
 
 void TestFileCommands::openDialogRemembersAndFilters() {
