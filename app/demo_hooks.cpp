@@ -1,10 +1,12 @@
 #include "app/demo_hooks.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -18,6 +20,7 @@
 #include <memory>
 
 #include "app/app_form.h"
+#include "app/conversion_controller.h"
 #include "app/new_version_form.h"
 #include "editor/text_box_widget.h"
 
@@ -91,9 +94,75 @@ void PrintInput(TAppForm& form) {
   QCoreApplication::exit(0);
 }
 
+// See RUNEWEAVE_DEMO_TYPING in the header.
+void WatchTyping(TAppForm& form, const QString& spec) {
+  const QStringList parts = spec.split(u'|');
+  const QString scheme = parts.value(0, QStringLiteral("Binary"));
+  const qsizetype units = parts.value(1, QStringLiteral("10485760")).toLongLong();
+  const int keys = parts.value(2, QStringLiteral("30")).toInt();
+  auto* input = form.findChild<TextBox*>(QStringLiteral("Memo1"));
+  auto* combo = form.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+  auto* encode = form.findChild<QRadioButton*>(QStringLiteral("RadioButton2"));
+  if (!input || !combo || !encode) return;
+  encode->setChecked(true);
+  const int index = combo->findText(scheme);
+  combo->setCurrentIndex(index);
+  emit combo->activated(index);
+  // Prose, twelve words to a line.
+  QString text;
+  text.reserve(units + 64);
+  const char* const words[] = {"the", "quick", "brown", "fox", "jumps", "over", "the", "lazy", "dog", "and", "runs",
+                               "away"};
+  for (int n = 0; text.size() < units; ++n) {
+    text += QLatin1String(words[n % 12]);
+    text += n % 12 == 11 ? QStringLiteral("\r\n") : QStringLiteral(" ");
+  }
+  text.truncate(units);
+  input->setText(text);
+  QKeyEvent to_end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+  QCoreApplication::sendEvent(input->editor(), &to_end);
+  input->editor()->setFocus();
+  const qsizetype start_size = input->text().size();
+
+  struct Watch : QObject {
+    QElapsedTimer since_first;
+    int pressed = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::KeyPress && pressed++ == 0) since_first.start();
+      return false;
+    }
+  };
+  auto* watch = new Watch;
+  watch->setParent(&form);
+  input->editor()->installEventFilter(watch);
+  ConversionController* controller = &form.controller();
+  auto report = [controller, input, watch, start_size, keys] {
+    if (input->text().size() != start_size + keys || !controller->isCurrent()) return;
+    std::printf("handled %d keys %lld ms after the first\n", keys,
+                static_cast<long long>(watch->since_first.elapsed()));
+    std::fflush(stdout);
+    QCoreApplication::exit(0);
+  };
+  QObject::connect(controller, &ConversionController::pipelineRan, &form, report);
+  // Ready once the first conversion is shown.
+  auto* poll = new QTimer(&form);
+  QObject::connect(poll, &QTimer::timeout, &form, [controller, poll] {
+    if (!controller->isCurrent()) return;
+    poll->stop();
+    std::puts("ready");
+    std::fflush(stdout);
+  });
+  poll->start(50);
+}
+
 }  // namespace
 
 void InstallDemoHooks(TAppForm& form) {
+  const QString typing = qEnvironmentVariable("RUNEWEAVE_DEMO_TYPING");
+  if (!typing.isEmpty()) {
+    QTimer::singleShot(0, &form, [&form, typing] { WatchTyping(form, typing); });
+    return;
+  }
   const QString feedback_screenshot = qEnvironmentVariable("RUNEWEAVE_DEMO_FEEDBACK_SCREENSHOT");
   if (!feedback_screenshot.isEmpty()) ScreenshotFeedbackWindow(form, feedback_screenshot);
   const QString popup_screenshot = qEnvironmentVariable("RUNEWEAVE_DEMO_POPUP_SCREENSHOT");

@@ -20,6 +20,14 @@
 //                              types a short message and an address, saves a
 //                              picture of the feedback window to this PNG
 //                              file, then ends the program
+//   RUNEWEAVE_DEMO_TYPING      "<scheme>|<units>|<keys>": chooses ENCODE and
+//                              the scheme, puts that much prose into the
+//                              input box with the caret at its end, prints
+//                              "ready" once its conversion is shown, then
+//                              waits for <keys> keys typed into the box and
+//                              prints "handled <keys> keys <n> ms after the
+//                              first" once the output shows their result,
+//                              and ends the program
 //   RUNEWEAVE_DEMO_ABOUT       opens the about box as "About..." does; with
 //                              RUNEWEAVE_DEMO_SCREENSHOT the picture is of
 //                              the about box after two seconds of its rain
