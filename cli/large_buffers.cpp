@@ -29,9 +29,13 @@ constexpr std::size_t kLargeBlock = std::size_t{16} << 20;
 
 // Blocks below kLargeBlock stay in malloc's heap, and the heap is not
 // given back to the system while the program runs (it is short-lived).
+// Every thread allocates from that one heap: the threads that convert
+// segments side by side would otherwise each get an arena of their own,
+// whose blocks are mapped afresh and faulted in page by page.
 const bool kHeapKept = [] {
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBlock));
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_ARENA_MAX, 1);
   return true;
 }();
 

@@ -10,10 +10,12 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "cli/command_line.h"
 #include "cli/input_bytes.h"
+#include "cli/side_by_side.h"
 #include "engine/errors.h"
 #include "engine/simd.h"
 #include "engine/stream.h"
@@ -257,8 +259,13 @@ int Convert(const Options& options, InputBytes& input) {
   if (options.box) input_box.emplace(feed);
   StreamSink& in = options.box ? static_cast<StreamSink&>(*input_box) : feed;
 
+  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
   try {
-    if (utf8) {
+    if (utf8 && !options.box && WorthSideBySide(direction, row, body.size(), threads)) {
+      // A large input in segments side by side, on every core.
+      ConvertSideBySide(*options.scheme, direction, SchemeOptions{options.remove_nulls, options.key}, body, form,
+                        survey ? &*survey : nullptr, *result, threads);
+    } else if (utf8) {
       for (std::size_t at = 0; at < body.size(); at += kPieceBytes) {
         in.AppendUtf8(body.substr(at, kPieceBytes));
         // What has been read leaves memory now and then.
@@ -271,7 +278,7 @@ int Convert(const Options& options, InputBytes& input) {
       }
     }
     if (input_box) input_box->Finish();
-    converter.Finish(*result);
+    if (!(utf8 && !options.box && WorthSideBySide(direction, row, body.size(), threads))) converter.Finish(*result);
     if (result_box) result_box->Finish();
     result_bytes.Finish();
   } catch (const EngineError& e) {

@@ -762,7 +762,8 @@ constexpr Scheme kSchemes[] = {
                 .fails_on_text = true,
                 .fails_on_utf8 = true,
                 .trims = true,
-                .cut = CutBinary}},
+                .cut = CutBinary,
+                .compute_bound = true}},
     {.name = u"HTML Encoding",
      .aliases = {"html", ""},
      .asks_for_key = false,
@@ -847,7 +848,8 @@ constexpr Scheme kSchemes[] = {
                 .fails_on_text = true,
                 .fails_on_utf8 = true,
                 .needs_survey = true,
-                .cut = CutAscii}},
+                .cut = CutAscii,
+                .compute_bound = true}},
     {.name = u"Unicode Escaping",
      .aliases = {"unicode", ""},
      .asks_for_key = false,
@@ -859,7 +861,8 @@ constexpr Scheme kSchemes[] = {
                 .pieces = [](const SchemeOptions&, StreamInput in, const TextSurvey*) {
                   return Make<RuleConverter>(in, UnicodeEscapesDecodeCut, UnicodeDecode);
                 },
-                .cut = CutUnicode}},
+                .cut = CutUnicode,
+                .compute_bound = true}},
 };
 
 constexpr char16_t AsciiLower(char16_t c) noexcept { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }

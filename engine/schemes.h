@@ -76,6 +76,11 @@ struct SchemeDirection {
   // pair, which is never cut).
   std::size_t (*cut)(std::u16string_view known, std::size_t from, const TextSurvey& survey) noexcept = nullptr;
   Utf8Result utf8 = Utf8Result::kNone;
+  // Whether the conversion's own work, more than the memory it reads and
+  // writes, takes its time, so that a large input streamed from a file
+  // gains from parts converted side by side (measured; the others move
+  // bytes at the memory's own speed on one core already).
+  bool compute_bound = false;
 };
 
 struct Scheme {

@@ -295,6 +295,9 @@ void CutConverter::Place(std::size_t offset, bool last, bool) {
 }
 
 void CutConverter::Finish(StreamSink& out) {
+  // A part that ends before more of its text has nothing left when its
+  // last piece ended at a place to cut.
+  if (pending_.empty() && !last_) return;
   Convert(pending_, offset_, last_, out);
   offset_ += pending_.size();
   pending_.clear();

@@ -60,7 +60,13 @@ TEST(ParallelTest, PartsGiveTheWholeTextsResult) {
     for (const Direction direction : {Direction::kEncode, Direction::kDecode}) {
       for (int round = 0; round < 40; ++round) {
         const SchemeOptions options{round % 2 == 0, static_cast<std::uint16_t>(rng())};
-        const std::u16string text = RandomText(rng, kFragments, 120);
+        std::u16string text = RandomText(rng, kFragments, 120);
+        // Every other DECODE reads the scheme's own encoding of a text, which
+        // decodes whole (or fails late, on a fragment put at its end).
+        if (direction == Direction::kDecode && round % 2 == 1) {
+          const Outcome encoded = testing::Run([&] { return EncodeUtf8(scheme.encode.convert(text, options)); });
+          if (encoded.result) text = DecodeUtf8Strict(*encoded.result) + (round % 4 == 1 ? u"" : std::u16string(kFragments[rng() % kFragments.size()]));
+        }
         for (const bool units : {false, true}) {
           const Outcome want = Whole(scheme, direction, options, text, units);
           for (const std::size_t part : {1, 7, 40}) {

@@ -1,0 +1,423 @@
+#include "cli/side_by_side.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/errors.h"
+#include "engine/stream_parts.h"
+#include "engine/utf16.h"
+#include "engine/utf8.h"
+
+namespace runeweave::cli {
+namespace {
+
+// Inputs from this size on are worth the threads.
+constexpr std::size_t kWorthBytes = std::size_t{32} << 20;
+// The bytes of a segment: small enough that the few segments under way at
+// once take little memory, even for a scheme that writes eighteen bytes per
+// byte it reads.
+constexpr std::size_t kSegmentBytes = std::size_t{1} << 20;
+// Bytes fed to a segment's converter at a time: each step's result is a few
+// hundred kilobytes, which the heap hands each thread again and again.
+constexpr std::size_t kStepBytes = std::size_t{1} << 16;
+// Bytes of the input before a planned cut that a cut rule may look at (at
+// least sixteen characters; no rule looks back further than eight).
+constexpr std::size_t kContext = 64;
+// How far past a planned cut a place to cut is looked for before the two
+// segments stay one.
+constexpr std::size_t kReach = std::size_t{1} << 16;
+
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The start of the character at or after `at`.
+std::size_t NextCharacter(std::string_view bytes, std::size_t at) {
+  while (at < bytes.size() && IsContinuation(bytes[at])) ++at;
+  return at;
+}
+
+// The start of the character that holds `at`.
+std::size_t ThisCharacter(std::string_view bytes, std::size_t at) {
+  while (at > 0 && at < bytes.size() && IsContinuation(bytes[at])) --at;
+  return at;
+}
+
+// UTF-16 units of well-formed UTF-8: one per character, two for a character
+// of four bytes.
+std::size_t UnitsOf(std::string_view bytes) {
+  std::size_t units = 0;
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    units += (b & 0xC0) != 0x80 ? 1 : 0;
+    units += b >= 0xF0 ? 1 : 0;
+  }
+  return units;
+}
+
+bool IsBase64Alphabet(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+// Places to cut by the scheme's cut rule, read on the characters around
+// each planned place.
+std::vector<std::size_t> CutsByRule(const SchemeDirection& row, std::string_view body, const TextSurvey& survey,
+                                    std::size_t target) {
+  std::vector<std::size_t> cuts;
+  for (std::size_t at = target; at < body.size(); at += target) {
+    const std::size_t from = NextCharacter(body, std::max(at, cuts.empty() ? 0 : cuts.back() + 1));
+    if (from >= body.size()) break;
+    const std::size_t begin = ThisCharacter(body, from > kContext ? from - kContext : 0);
+    const std::size_t from_units = UnitsOf(body.substr(begin, from - begin));
+    for (std::size_t reach = 256;; reach *= 4) {
+      const std::size_t end = NextCharacter(body, std::min(body.size(), from + reach));
+      const std::u16string known = DecodeUtf8Strict(body.substr(begin, end - begin));
+      const std::u16string_view view(known);
+      std::size_t k = row.cut != nullptr ? row.cut(view, from_units, survey) : view.size();
+      while (k > from_units && IsHighSurrogate(view[k - 1])) {
+        k = row.cut != nullptr ? (k - 1 > from_units ? row.cut(view.substr(0, k - 1), from_units, survey) : 0) : k - 1;
+      }
+      if (k > from_units) {
+        const std::size_t cut = begin + Utf8Length(view.substr(0, k));
+        if (cut < body.size()) cuts.push_back(cut);
+        break;
+      }
+      if (end == body.size() || reach >= kReach) break;
+    }
+  }
+  return cuts;
+}
+
+// Places to cut where the bytes so far are whole groups of three.
+std::vector<std::size_t> CutsByByteGroups(std::string_view body, std::size_t target) {
+  std::vector<std::size_t> cuts;
+  for (std::size_t at = (target + 2) / 3 * 3; at < body.size(); at += (target + 2) / 3 * 3) cuts.push_back(at);
+  return cuts;
+}
+
+// Places to cut where the Base64 characters so far are whole groups of four.
+std::vector<std::size_t> CutsByBase64Groups(std::string_view body, std::size_t target) {
+  std::vector<std::size_t> cuts;
+  std::size_t count = 0;
+  std::size_t at = 0;
+  for (std::size_t next = target; next < body.size(); next += target) {
+    for (; at < next; ++at) count += IsBase64Alphabet(body[at]) ? 1 : 0;
+    while (count % 4 != 0 && at < body.size()) count += IsBase64Alphabet(body[at++]) ? 1 : 0;
+    if (at < body.size() && (cuts.empty() || at > cuts.back())) cuts.push_back(at);
+    next = std::max(next, at);
+  }
+  return cuts;
+}
+
+// Buffers for the segments' results, given back once written and taken
+// again by the next segments: the memory of a result is touched only once
+// in the whole run, however many segments pass through it.
+// A buffer written straight into, without filling it first.
+struct Buffer {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+  std::size_t capacity = 0;
+  std::string_view view() const { return {data.get(), size}; }
+};
+
+class BufferPool {
+ public:
+  static constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+
+  Buffer Take() {
+    {
+      const std::lock_guard lock(mutex_);
+      if (!free_.empty()) {
+        Buffer buffer = std::move(free_.back());
+        free_.pop_back();
+        return buffer;
+      }
+    }
+    return Buffer{std::unique_ptr<char[]>(new char[kBufferBytes]), 0, kBufferBytes};
+  }
+  void Give(Buffer&& buffer) {
+    buffer.size = 0;
+    const std::lock_guard lock(mutex_);
+    free_.push_back(std::move(buffer));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<Buffer> free_;
+};
+
+// What a segment gives, in order: the UTF-8 of its text (a lone surrogate at
+// either end kept apart, for the join to pair with its neighbour's), or the
+// bytes a decoder made.
+class SegmentSink final : public StreamSink {
+ public:
+  explicit SegmentSink(BufferPool& pool) : utf8_(bytes_, pool) {}
+
+  void Append(std::u16string_view text) override {
+    if (text.empty()) return;
+    if (!started_ && IsLowSurrogate(text.front())) {
+      lead_low_ = text.front();
+      text.remove_prefix(1);
+    }
+    started_ = true;
+    if (text.empty()) return;
+    utf8_.Append(text);
+  }
+  void AppendUtf8(std::string_view bytes) override {
+    started_ = true;
+    utf8_.AppendUtf8(bytes);
+  }
+  void AppendRaw(std::string_view bytes) override { raw_ += bytes; }
+
+  // Ends the segment: a high surrogate at its end waits for the join.
+  void Close() { trail_high_ = utf8_.TakeHeld(); }
+
+  char16_t lead_low_ = 0;
+  char16_t trail_high_ = 0;
+  // The UTF-8 as it came, a piece at a time: each piece from the heap at
+  // its own size, which later segments reuse, rather than one growing
+  // buffer copied over and over.
+  std::vector<Buffer> bytes_;
+  std::string raw_;
+
+ private:
+  // Utf8Sink into pooled buffers, with its held high surrogate taken at
+  // the end.
+  class Collect : public StreamSink {
+   public:
+    Collect(std::vector<Buffer>& out, BufferPool& pool) : out_(out), pool_(pool) {}
+    void Append(std::u16string_view text) override {
+      if (held_ != 0) {
+        const char16_t pair[2] = {held_, text.front()};
+        const bool paired = IsLowSurrogate(text.front());
+        Write(std::u16string_view(pair, paired ? 2 : 1));
+        if (paired) text.remove_prefix(1);
+        held_ = 0;
+      }
+      if (!text.empty() && IsHighSurrogate(text.back())) {
+        held_ = text.back();
+        text.remove_suffix(1);
+      }
+      // A block at a time, each at most three bytes a unit.
+      constexpr std::size_t kUnits = BufferPool::kBufferBytes / 3;
+      while (!text.empty()) {
+        std::size_t n = std::min(text.size(), kUnits);
+        if (n < text.size() && IsHighSurrogate(text[n - 1])) --n;
+        Write(text.substr(0, n));
+        text.remove_prefix(n);
+      }
+    }
+    void AppendUtf8(std::string_view bytes) override {
+      if (held_ != 0) Write(std::u16string_view(&held_, 1));
+      held_ = 0;
+      while (!bytes.empty()) {
+        Buffer& buffer = Room(1);
+        const std::size_t n = std::min(bytes.size(), buffer.capacity - buffer.size);
+        std::memcpy(buffer.data.get() + buffer.size, bytes.data(), n);
+        buffer.size += n;
+        bytes.remove_prefix(n);
+      }
+    }
+    char16_t TakeHeld() {
+      const char16_t held = held_;
+      held_ = 0;
+      return held;
+    }
+
+   private:
+    // The buffer being filled, with room for `bytes` more.
+    Buffer& Room(std::size_t bytes) {
+      if (out_.empty() || out_.back().capacity - out_.back().size < bytes) out_.push_back(pool_.Take());
+      return out_.back();
+    }
+    void Write(std::u16string_view text) {
+      Buffer& buffer = Room(3 * text.size());
+      char* const at = buffer.data.get() + buffer.size;
+      buffer.size += static_cast<std::size_t>(WriteUtf8(text, at) - at);
+    }
+
+    std::vector<Buffer>& out_;
+    BufferPool& pool_;
+    char16_t held_ = 0;
+  };
+
+  bool started_ = false;
+  Collect utf8_;
+};
+
+struct Segment {
+  explicit Segment(BufferPool& pool) : sink(pool) {}
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::size_t units_before = 0;  // of the text before it
+  SegmentSink sink;
+  std::exception_ptr error;
+  bool done = false;
+};
+
+}  // namespace
+
+bool WorthSideBySide(Direction direction, const SchemeDirection& row, std::size_t bytes, unsigned threads) {
+  (void)direction;
+  return threads > 1 && row.compute_bound && row.split == Split::kAtCuts && bytes >= kWorthBytes;
+}
+
+void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOptions& options,
+                       std::string_view body, StreamInput input, const TextSurvey* survey, StreamSink& out,
+                       unsigned threads, std::size_t segment_bytes) {
+  const SchemeDirection& row = scheme[direction];
+  if (row.trims) {
+    // The whole text is trimmed first; its characters up to U+0020 are
+    // single bytes.
+    while (!body.empty() && static_cast<unsigned char>(body.front()) <= 0x20) body.remove_prefix(1);
+    while (!body.empty() && static_cast<unsigned char>(body.back()) <= 0x20) body.remove_suffix(1);
+  }
+  const TextSurvey whole_survey = survey != nullptr ? *survey : SurveyText(body);
+  const std::size_t target = segment_bytes != 0 ? segment_bytes : kSegmentBytes;
+  std::vector<std::size_t> cuts;
+  switch (row.split) {
+    case Split::kAtCuts:
+      cuts = CutsByRule(row, body, whole_survey, target);
+      break;
+    case Split::kUtf8Groups:
+      cuts = CutsByByteGroups(body, target);
+      break;
+    case Split::kBase64Groups:
+      cuts = CutsByBase64Groups(body, target);
+      break;
+    case Split::kNone:
+      break;
+  }
+  // Where a segment starts in the text's units matters only to the message
+  // of an error (and whether it starts at all): a segment that fails is
+  // converted again, placed where it really starts, for its message.
+  BufferPool pool;
+  std::vector<Segment> segments;
+  segments.reserve(cuts.size() + 1);
+  for (std::size_t i = 0; i <= cuts.size(); ++i) segments.emplace_back(pool);
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    segments[i].begin = i == 0 ? 0 : cuts[i - 1];
+    segments[i].end = i < cuts.size() ? cuts[i] : body.size();
+    segments[i].units_before = i == 0 ? 0 : 1;
+  }
+  const auto units_before = [&](std::size_t begin) {
+    return input == StreamInput::kAscii ? begin : UnitsOf(body.substr(0, begin));
+  };
+
+  const bool raw = row.utf8 != Utf8Result::kNone;
+  // A few segments ahead of the one written, no more.
+  const std::size_t ahead = static_cast<std::size_t>(threads) + 1;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::size_t written = 0;
+  bool stop = false;
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (;;) {
+      const std::size_t i = next.fetch_add(1);
+      if (i >= segments.size()) return;
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return stop || i < written + ahead; });
+        if (stop) return;
+      }
+      Segment& segment = segments[i];
+      const auto convert = [&](std::size_t placed_at, StreamSink& sink) {
+        std::unique_ptr<PieceConverter> converter = row.pieces(options, input, &whole_survey);
+        converter->Place(placed_at, i + 1 == segments.size(), raw);
+        const std::string_view part = body.substr(segment.begin, segment.end - segment.begin);
+        for (std::size_t at = 0; at < part.size(); at += kStepBytes) {
+          converter->Feed(part.substr(at, kStepBytes), sink);
+        }
+        converter->Finish(sink);
+      };
+      try {
+        convert(segment.units_before, segment.sink);
+        segment.sink.Close();
+      } catch (...) {
+        segment.error = std::current_exception();
+        if (i > 0) {
+          try {
+            SegmentSink scratch(pool);
+            convert(units_before(segment.begin), scratch);
+          } catch (...) {
+            segment.error = std::current_exception();
+          }
+        }
+      }
+      {
+        const std::lock_guard lock(mutex);
+        segment.done = true;
+      }
+      changed.notify_all();
+    }
+  };
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+  const auto finish = [&] {
+    {
+      const std::lock_guard lock(mutex);
+      stop = true;
+    }
+    changed.notify_all();
+    for (std::thread& thread : workers) thread.join();
+  };
+
+  // The results in order: a decoder's bytes read as UTF-8 (whose failure
+  // counts only when no segment fails otherwise), or the text with the
+  // surrogate pairs that a cut put between two segments made whole again.
+  stream::Utf8Reader reader(row.utf8 == Utf8Result::kStrict ? stream::Utf8Reader::Mode::kStrict
+                                                             : stream::Utf8Reader::Mode::kLenient);
+  char16_t held_high = 0;
+  const auto lone = [&](char16_t unit) { out.AppendUtf8(EncodeUtf8(std::u16string_view(&unit, 1))); };
+  try {
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+      Segment& segment = segments[i];
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return segment.done; });
+      }
+      if (segment.error) std::rethrow_exception(segment.error);
+      SegmentSink& sink = segment.sink;
+      if (raw) {
+        reader.Read(sink.raw_, out);
+      } else {
+        if (held_high != 0 && sink.lead_low_ != 0) {
+          const char16_t pair[2] = {held_high, sink.lead_low_};
+          out.AppendUtf8(EncodeUtf8(std::u16string_view(pair, 2)));
+        } else {
+          if (held_high != 0) lone(held_high);
+          if (sink.lead_low_ != 0) lone(sink.lead_low_);
+        }
+        for (Buffer& bytes : sink.bytes_) {
+          out.AppendUtf8(bytes.view());
+          pool.Give(std::move(bytes));
+        }
+        held_high = sink.trail_high_;
+      }
+      std::vector<Buffer>().swap(sink.bytes_);
+      std::string().swap(sink.raw_);
+      {
+        const std::lock_guard lock(mutex);
+        written = i + 1;
+      }
+      changed.notify_all();
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+  if (held_high != 0) lone(held_high);
+  if (raw) {
+    reader.Finish(out);
+    if (reader.Failed()) throw EEncodingError(kNoMappingMessage);
+  }
+}
+
+}  // namespace runeweave::cli

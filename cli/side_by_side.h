@@ -1,0 +1,31 @@
+// A large input converted in segments side by side on every core: the
+// segments are cut where the scheme's split allows (SchemeDirection::split,
+// as engine/parallel.h cuts a text), each is converted by a converter
+// placed at its offset, and their results are handed on in order as they
+// are done, a few segments ahead at most, so that memory stays bounded. The
+// bytes some decoders make are read as UTF-8 in order. The result is what
+// converting the whole input in one stream gives, failures included.
+
+#ifndef RUNEWEAVE_CLI_SIDE_BY_SIDE_H_
+#define RUNEWEAVE_CLI_SIDE_BY_SIDE_H_
+
+#include <cstddef>
+#include <string_view>
+
+#include "engine/stream.h"
+
+namespace runeweave::cli {
+
+// Whether an input of `bytes` (UTF-8) is worth converting side by side.
+bool WorthSideBySide(Direction direction, const SchemeDirection& row, std::size_t bytes, unsigned threads);
+
+// Converts `body`, well-formed UTF-8 (StreamInput::kUtf8 or kAscii in
+// `input`), handing the result to `out` in order. Raises the conversion's
+// error, the first in the text.
+void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOptions& options,
+                       std::string_view body, StreamInput input, const TextSurvey* survey, StreamSink& out,
+                       unsigned threads, std::size_t segment_bytes = 0);
+
+}  // namespace runeweave::cli
+
+#endif  // RUNEWEAVE_CLI_SIDE_BY_SIDE_H_
