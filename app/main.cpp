@@ -1,6 +1,7 @@
 // Runeweave: converts text between its plain form and nine encodings.
 
 #include <QApplication>
+#include <QIcon>
 
 #include "app/app_form.h"
 #include "app/demo_hooks.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(runeweave::kApplicationTitle));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/runeweave.svg")));
 
   runeweave::TAppForm form;
   form.show();

@@ -20,6 +20,7 @@
 #include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QList>
+#include <QPalette>
 #include <QPointF>
 #include <QString>
 #include <QTextLayout>
@@ -30,7 +31,20 @@
 #include "editor/line_layouts.h"
 #include "editor/text_buffer.h"
 
+QT_BEGIN_NAMESPACE
+class QMimeData;
+QT_END_NAMESPACE
+
 namespace runeweave {
+
+// `text` (CR LF between lines) as it goes to the clipboard: with the
+// platform's line break, CR LF on Windows and LF elsewhere.
+QString ClipboardText(const QString& text);
+
+// The path of the one local file a drag carries, or an empty text when it
+// carries none, several, or anything else as well (a web address, a remote
+// file).
+QString DraggedFile(const QMimeData* data);
 
 class TextView : public QAbstractScrollArea {
   Q_OBJECT
@@ -53,7 +67,14 @@ class TextView : public QAbstractScrollArea {
   const TextBuffer& buffer() const { return buffer_; }
 
   bool isReadOnly() const { return read_only_; }
+  // A read-only view takes no edits and no dropped text; it shows that it
+  // has the keyboard focus with a frame in the highlight colour as well as
+  // its caret.
   void setReadOnly(bool read_only);
+
+  // The palette role the text is drawn on: Base unless set.
+  QPalette::ColorRole baseRole() const { return viewport()->backgroundRole(); }
+  void setBaseRole(QPalette::ColorRole role);
 
   // The most units the user's edits may bring the text to; an edit that
   // would pass it is refused with a beep.
@@ -93,6 +114,9 @@ class TextView : public QAbstractScrollArea {
 
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+  // Shows the context menu at `global` (screen coordinates).
+  void showContextMenu(const QPoint& global);
+
  public slots:
   void selectAll();
   void copy();
@@ -107,6 +131,13 @@ class TextView : public QAbstractScrollArea {
   void textEdited();
   void cursorPositionChanged();
   void selectionChanged();
+  // A local file was dropped on the view (DraggedFile). A drag of a file is
+  // taken only while something is connected here.
+  void fileDropped(const QString& path);
+  // Ctrl+wheel: `steps` notches towards a larger (positive) or a smaller
+  // (negative) text. The view does not scale itself; whoever owns the font
+  // decides.
+  void zoomRequested(int steps);
 
  protected:
   bool event(QEvent* event) override;
@@ -120,6 +151,11 @@ class TextView : public QAbstractScrollArea {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
@@ -163,6 +199,11 @@ class TextView : public QAbstractScrollArea {
   void restartBlink();
   void clearPreedit();
   void notifyCursor();
+  // What a drag over the view would do: nothing, insert text, or hand over
+  // files.
+  enum class DropKind { kNone, kText, kFile };
+  DropKind dropKind(const QMimeData* dragged) const;
+  void setDropCaret(qsizetype position);
 
   TextBuffer buffer_;
   // Laying out is caching: geometry queries that measure text stay const.
@@ -195,6 +236,9 @@ class TextView : public QAbstractScrollArea {
   QBasicTimer drag_scroll_timer_;
   QElapsedTimer since_double_click_;
   QPointF double_click_point_;
+
+  qsizetype drop_caret_ = -1;  // where dragged text would go; -1 when none
+  int wheel_zoom_delta_ = 0;   // Ctrl+wheel angle not yet a whole step
 };
 
 }  // namespace runeweave

@@ -35,6 +35,13 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
+// A menu or item caption as it reads: without the "&" before its access
+// letter.
+QString Caption(const QAction* action) {
+  QString text = action->text();
+  return text.remove(u'&');
+}
+
 struct Message {
   MessageIcon icon;
   QString caption;
@@ -264,14 +271,14 @@ void TestAppForm::menusHoldEveryItem() {
   Window w;
   QMenu* found = nullptr;
   for (QAction* top : w.form.menuBar()->actions()) {
-    if (top->text() == menu) found = top->menu();
+    if (Caption(top) == menu) found = top->menu();
   }
   QVERIFY(found);
   QStringList texts;
   for (QAction* item : found->actions()) {
-    texts << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    texts << (item->isSeparator() ? QStringLiteral("-") : Caption(item));
     const bool has_picture = !item->icon().pixmap(16, 16).isNull();
-    QCOMPARE(has_picture, pictured.contains(item->text()));
+    QCOMPARE(has_picture, pictured.contains(Caption(item)));
   }
   QCOMPARE(texts, items);
 
