@@ -69,7 +69,7 @@ constexpr int kSchemeListRows = 20;
 // shows most of the longest scheme name, a few lines in each box and the
 // status bar.
 constexpr int kMinClientWidth = 360;
-constexpr int kMinClientHeight = 300;
+constexpr int kMinClientHeight = 330;
 
 // The session zoom of the boxes: each step a tenth larger or smaller than
 // the last, within a range that keeps the text readable and the boxes
@@ -311,7 +311,9 @@ void TAppForm::createMenus() {
 
 void TAppForm::createZoomCommands() {
   // Window-wide keys without a menu item: the menus hold only the program's
-  // commands.
+  // commands. The keypad's keys reach the same actions (Qt tries a shortcut
+  // without the keypad modifier when nothing takes it with it); Ctrl+= is
+  // Ctrl+plus without Shift on keyboards with both on one key.
   auto add = [this](const char* name, QList<QKeySequence> keys, auto handler) {
     auto* action = new QAction(this);
     action->setObjectName(QString::fromLatin1(name));
@@ -319,14 +321,10 @@ void TAppForm::createZoomCommands() {
     connect(action, &QAction::triggered, this, handler);
     addAction(action);
   };
-  const auto keypad = [](Qt::Key key) {
-    return QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, key));
-  };
-  add("ZoomIn", {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal), keypad(Qt::Key_Plus)},
+  add("ZoomIn", {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
       [this] { setZoomSteps(zoom_steps_ + 1); });
-  add("ZoomOut", {QKeySequence(QKeySequence::ZoomOut), keypad(Qt::Key_Minus)},
-      [this] { setZoomSteps(zoom_steps_ - 1); });
-  add("ZoomReset", {QKeySequence(Qt::CTRL | Qt::Key_0), keypad(Qt::Key_0)}, [this] { setZoomSteps(0); });
+  add("ZoomOut", {QKeySequence(QKeySequence::ZoomOut)}, [this] { setZoomSteps(zoom_steps_ - 1); });
+  add("ZoomReset", {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { setZoomSteps(0); });
 }
 
 void TAppForm::createStatusBar() {
@@ -396,6 +394,7 @@ void TAppForm::setZoomSteps(int steps) {
 }
 
 void TAppForm::ApplyMemoFonts() {
+  if (!Memo1 || !Memo2) return;  // a palette change while the window is made
   // The stored font (its colour taken from the palette as it is now), then
   // the session's zoom on top; the stored font itself stays as it is.
   for (TextBox* box : {Memo1, Memo2}) {
@@ -410,8 +409,9 @@ void TAppForm::ApplyMemoFonts() {
 
 void TAppForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  // The boxes' text colour may stand for a system colour of the old theme.
-  if (event->type() == QEvent::ApplicationPaletteChange) ApplyMemoFonts();
+  // The window's palette follows the application's; the boxes' text colour
+  // may stand for a system colour, which is taken again from the new one.
+  if (event->type() == QEvent::PaletteChange) ApplyMemoFonts();
 }
 
 void TAppForm::dragEnterEvent(QDragEnterEvent* event) {

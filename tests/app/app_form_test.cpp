@@ -5,7 +5,9 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +28,7 @@
 #include "app/conversion_controller.h"
 #include "app/error_handler.h"
 #include "editor/text_box_widget.h"
+#include "editor/text_view.h"
 #include "engine/pipeline.h"
 
 using namespace runeweave;
@@ -134,6 +137,8 @@ class TestAppForm : public QObject {
   void laysOutControlsAtDesignSizes();
   void menusHoldEveryItem_data();
   void menusHoldEveryItem();
+  void minimumSizeKeepsBoxesAndControlsUsable();
+  void windowShowsTheProgramIcon();
 
   void typingConvertsEachKeystroke();
   void outputKeepsTextBoxRules_data();
@@ -242,6 +247,39 @@ void TestAppForm::laysOutControlsAtDesignSizes() {
   QCOMPARE(w.memo2()->font(), w.memo1()->font());
   QVERIFY(w.memo2()->isReadOnly());
   QVERIFY(!w.memo1()->isReadOnly());
+}
+
+void TestAppForm::minimumSizeKeepsBoxesAndControlsUsable() {
+  Window w;
+  QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+  w.form.resize(220, 160);  // where the input box was a sliver
+  QTRY_COMPARE(w.form.size(), w.form.minimumSize());
+  QVERIFY(w.form.minimumWidth() > 220 && w.form.minimumHeight() > 160);
+
+  // Every control lies whole within the client area, the scheme list shows
+  // its longest name, and each box shows at least three lines.
+  QWidget* client = w.form.centralWidget();
+  for (const char* name : {"Panel1", "RadioButton1", "RadioButton2", "ComboBox1", "Label1", "Memo1", "Label2",
+                           "Memo2"}) {
+    auto* control = w.child<QWidget>(name);
+    const QRect in_client(control->mapTo(client, QPoint(0, 0)), control->size());
+    QVERIFY2(client->rect().contains(in_client), name);
+  }
+  QCOMPARE(w.decode()->width(), 81);
+  QCOMPARE(w.encode()->width(), 81);
+  QVERIFY(w.schemes()->width() >= w.schemes()->sizeHint().width());
+  for (TextBox* box : {w.memo1(), w.memo2()}) {
+    const int lines = box->view()->viewport()->height() / QFontMetrics(box->font()).lineSpacing();
+    QVERIFY2(lines >= 3, qPrintable(box->objectName() + QStringLiteral(": %1 lines").arg(lines)));
+  }
+  QCOMPARE(w.form.statusBar()->geometry().bottom(), w.form.rect().bottom());
+}
+
+void TestAppForm::windowShowsTheProgramIcon() {
+  Window w;
+  const QImage want = QIcon(QStringLiteral(":/icons/runeweave.svg")).pixmap(32, 32).toImage();
+  QVERIFY(!want.isNull());
+  QCOMPARE(w.form.windowIcon().pixmap(32, 32).toImage(), want);
 }
 
 void TestAppForm::menusHoldEveryItem_data() {

@@ -2,6 +2,7 @@
 // takes from it, and the three Settings commands (Change Font..., Remove
 // Null Characters, Reset to Defaults...) with the dialogs they show.
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
@@ -10,12 +11,14 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "app/font_dialog.h"
 #include "app/font_settings.h"
 #include "app/shared_dialogs.h"
+#include "editor/text_view.h"
 #include "settings/data_folder.h"
 #include "tests/support/window_harness.h"
 
@@ -80,6 +83,8 @@ class TestSettings : public QObject {
   void fontDialogColors();
   void fontDialogScriptFollowsFace_data();
   void fontDialogScriptFollowsFace();
+  void boxesFollowAChangeOfTheme_data();
+  void boxesFollowAChangeOfTheme();
 
   void removeNullCharactersTogglesSavesAndConverts();
 
@@ -433,6 +438,46 @@ void TestSettings::fontDialogScriptFollowsFace() {
   if (!face.isEmpty()) dialog.picker()->setCurrentFont(QFont(face, 9));
   QCOMPARE(dialog.storedFont().charset, want);
   QCOMPARE(dialog.storedFont().name, face.isEmpty() ? font.name : face);
+}
+
+void TestSettings::boxesFollowAChangeOfTheme_data() {
+  QTest::addColumn<QByteArray>("settings");
+  QTest::addColumn<QColor>("text");  // invalid: the theme's text colour
+  QTest::newRow("design font") << QByteArray() << QColor();
+  QTest::newRow("stored font in the window-text colour")
+      << FontFile("DejaVu Sans", 0, kWindowTextColor, 12, 0) << QColor();
+  QTest::newRow("stored font in navy") << FontFile("DejaVu Sans", 0, 0x800000, 12, 0) << QColor(0, 0, 0x80);
+}
+
+void TestSettings::boxesFollowAChangeOfTheme() {
+  // The boxes' colours come from the palette's roles, so a dark theme, or a
+  // theme changed while the program runs, is followed; a colour the user
+  // chose stays.
+  QFETCH(QByteArray, settings);
+  QFETCH(QColor, text);
+  Harness w;
+  if (!settings.isEmpty()) w.writeSettings(settings);
+  w.start();
+  const QPalette saved = QApplication::palette();
+  auto restore = qScopeGuard([&] { QApplication::setPalette(saved); });
+  QPalette dark = saved;
+  const QColor face(0x35, 0x35, 0x35);
+  const QColor base(0x20, 0x20, 0x20);
+  const QColor light(0xEE, 0xEE, 0xEE);
+  dark.setColor(QPalette::Button, face);
+  dark.setColor(QPalette::Base, base);
+  dark.setColor(QPalette::Text, light);
+  QApplication::setPalette(dark);
+
+  // The output box on the button face, the input box on the base colour.
+  QWidget* output = w.memo2()->view()->viewport();
+  QWidget* input = w.memo1()->view()->viewport();
+  QTRY_COMPARE(output->palette().color(output->backgroundRole()), face);  // through the event loop
+  QCOMPARE(input->palette().color(input->backgroundRole()), base);
+  for (TextBox* box : {w.memo1(), w.memo2()}) {
+    QCOMPARE(box->view()->palette().color(QPalette::Text), text.isValid() ? text : light);
+  }
+  QCOMPARE(output->grab().toImage().pixelColor(output->width() - 10, output->height() - 10), face);
 }
 
 // ---- Remove Null Characters -----------------------------------------------------
