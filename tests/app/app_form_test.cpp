@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -635,9 +636,15 @@ void TestAppForm::generalErrorHandler() {
 }
 
 void TestAppForm::twoInstancesRunSideBySide() {
+  // The running-instance marker lives in the user's runtime folder, here
+  // one of the test's own, and leaves nothing there once the program ends.
+  QTemporaryDir runtime;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   environment.insert(QStringLiteral("RUNEWEAVE_ANNOUNCE_READY"), QStringLiteral("1"));
+  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+  const QDir folder(runtime.path());
+  const QStringList marker{QStringLiteral("KESTRIL_Runeweave.lock")};
   std::unique_ptr<QProcess> instances[2];
   for (auto& instance : instances) {
     instance = std::make_unique<QProcess>();
@@ -648,10 +655,23 @@ void TestAppForm::twoInstancesRunSideBySide() {
     QTRY_VERIFY_WITH_TIMEOUT((said += instance->readAllStandardOutput()).contains("ready"), 30000);
   }
   for (auto& instance : instances) QCOMPARE(instance->state(), QProcess::Running);
+  QCOMPARE(folder.entryList(QDir::Files), marker);
   for (auto& instance : instances) {
     instance->kill();
     instance->waitForFinished();
   }
+
+  // One that ends normally (here after saving a picture of itself) takes
+  // the file away with it, the killed ones' included.
+  QProcess last;
+  QTemporaryDir pictures;
+  environment.insert(QStringLiteral("RUNEWEAVE_DEMO_SCREENSHOT"), pictures.filePath(QStringLiteral("shot.png")));
+  last.setProcessEnvironment(environment);
+  last.start(QStringLiteral(RUNEWEAVE_EXECUTABLE), {});
+  QVERIFY(last.waitForFinished(30000));
+  QCOMPARE(last.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(last.exitCode(), 0);
+  QCOMPARE(folder.entryList(QDir::Files), QStringList());
 }
 
 QTEST_MAIN(TestAppForm)
