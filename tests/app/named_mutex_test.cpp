@@ -84,9 +84,13 @@ class Instance {
   bool ended_ = false;
 };
 
-std::vector<std::string> Entries(const fs::path& folder) {
+// The names in `folder`, or only those that contain `part`.
+std::vector<std::string> Entries(const fs::path& folder, const std::string& part = {}) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    std::string name = entry.path().filename().string();
+    if (name.find(part) != std::string::npos) names.push_back(std::move(name));
+  }
   return names;
 }
 
@@ -125,7 +129,9 @@ class NamedMutexTest : public ::testing::Test {
 };
 
 TEST_F(NamedMutexTest, HeldWhileAnyInstanceRunsAndGoneAfterTheLast) {
-  const std::vector<std::string> shared_memory = Entries("/dev/shm");
+  // Other programs come and go in shared memory; only names like the
+  // marker's count.
+  const std::vector<std::string> shared_memory = Entries("/dev/shm", kName);
   Instance first;
   Instance second;  // a second instance starts all the same
   ASSERT_TRUE(first.started());
@@ -142,7 +148,7 @@ TEST_F(NamedMutexTest, HeldWhileAnyInstanceRunsAndGoneAfterTheLast) {
   EXPECT_EQ(second.End(), 0);
   EXPECT_TRUE(Entries(runtime_).empty());
   // Nor a named semaphore, which would stay in shared memory.
-  EXPECT_EQ(Entries("/dev/shm"), shared_memory);
+  EXPECT_EQ(Entries("/dev/shm", kName), shared_memory);
 }
 
 TEST_F(NamedMutexTest, KilledInstanceLosesItsHoldAndTheNextEndTidiesUp) {
