@@ -23,6 +23,13 @@
 //   RUNEWEAVE_DEMO_ABOUT       opens the about box as "About..." does; with
 //                              RUNEWEAVE_DEMO_SCREENSHOT the picture is of
 //                              the about box after two seconds of its rain
+//   RUNEWEAVE_DEMO_PALETTE     "dark": gives the application a dark palette,
+//                              as a dark desktop theme would, once the
+//                              window is up
+//   RUNEWEAVE_DEMO_SELECT_OUTPUT
+//                              gives the output box the keyboard focus and
+//                              selects its first line (after
+//                              RUNEWEAVE_DEMO_TEXT)
 
 #ifndef RUNEWEAVE_APP_DEMO_HOOKS_H_
 #define RUNEWEAVE_APP_DEMO_HOOKS_H_

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "app/access_letter_style.h"
 #include "app/app_form.h"
 #include "app/demo_hooks.h"
 #include "app/error_handler.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(runeweave::kApplicationTitle));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/runeweave.svg")));
+  runeweave::InstallAccessLetterStyle();
 
   runeweave::TAppForm form;
   form.show();

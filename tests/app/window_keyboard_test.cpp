@@ -6,12 +6,15 @@
 #include <QFontDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <cmath>
 
+#include "app/access_letter_style.h"
 #include "app/font_dialog.h"
 #include "editor/text_view.h"
 #include "tests/support/window_harness.h"
@@ -73,6 +76,7 @@ class TestWindowKeyboard : public QObject {
   void commandReachedByKeys_data();
   void commandReachedByKeys();
   void accessLettersAreUniqueInEachMenu();
+  void accessLettersShowWithAlt();
   void zoomScalesBothBoxesForTheSession_data();
   void zoomScalesBothBoxesForTheSession();
   void zoomStaysOverAChangedFont();
@@ -159,6 +163,40 @@ void TestWindowKeyboard::accessLettersAreUniqueInEachMenu() {
       letters += letter;
     }
   }
+}
+
+void TestWindowKeyboard::accessLettersShowWithAlt() {
+  const QString saved_style = QApplication::style()->name();
+  auto restore = qScopeGuard([&] { QApplication::setStyle(QStyleFactory::create(saved_style)); });
+  auto* style = new AccessLetterStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setStyle(style);
+  Harness w;
+  StartTyping(w);
+  QMenuBar* menus = w.form().menuBar();
+  QWidget* label = w.child<QWidget>("Label1");
+  auto shown = [&](const QWidget* widget) { return style->styleHint(QStyle::SH_UnderlineShortcut, nullptr, widget); };
+
+  QCOMPARE(shown(menus), 0);
+  QCOMPARE(shown(label), 0);
+  QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt);
+  QCOMPARE(shown(menus), 1);
+  QCOMPARE(shown(label), 1);
+  // Alt alone hands the keyboard to the menu bar, which keeps its letters.
+  QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+  QCOMPARE(shown(label), 0);
+  QTRY_VERIFY(menus->hasFocus());
+  QCOMPARE(shown(menus), 1);
+  QTest::keyClick(menus, Qt::Key_Escape);
+  QTRY_VERIFY(!menus->hasFocus());
+  QCOMPARE(shown(menus), 0);
+
+  // An open menu shows the letters of its items, however it was opened.
+  Press({Alt(Qt::Key_H)});
+  auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  QVERIFY(open);
+  QCOMPARE(shown(open), 1);
+  QTest::keyClick(open, Qt::Key_Escape);
+  QCOMPARE(w.memo1()->text(), QStringLiteral("SGk="));
 }
 
 void TestWindowKeyboard::zoomScalesBothBoxesForTheSession_data() {
