@@ -561,10 +561,16 @@ void TAboutBox::Credits1Click() { OpenUrl(CreditsAddress(setup_.webHost)); }
 void TAboutBox::Howtouninstall1Click() { OpenUrl(UninstallAddress(setup_.webHost)); }
 
 void TAboutBox::LicensePrivacyPolicy1Click() {
-  const QFileInfo license(QDir(setup_.executableFolder).filePath(QLatin1String(kLicenseFileName)));
+  // Beside the executable; an installed copy keeps it in its data folder.
+  const QDir folder(setup_.executableFolder);
+  QFileInfo license(folder.filePath(QLatin1String(kLicenseFileName)));
+  if (!license.isFile()) {
+    license.setFile(folder.filePath(QStringLiteral(RUNEWEAVE_DATA_FROM_BIN "/") +
+                                    QLatin1String(kLicenseFileName)));
+  }
   if (license.isFile()) {
     // The desktop's viewer for text files, given the file's full path.
-    OpenUrl(QUrl::fromLocalFile(license.absoluteFilePath()));
+    OpenUrl(QUrl::fromLocalFile(QDir::cleanPath(license.absoluteFilePath())));
     return;
   }
   const QString caption = Translate("License");

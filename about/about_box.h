@@ -45,7 +45,9 @@ QUrl HomePageAddress(const QString& host);  // http, "/"
 QUrl CreditsAddress(const QString& host);   // https, "/blog/credits-and-acknowledgements/"
 QUrl UninstallAddress(const QString& host); // http, "/blog/how-to-uninstall-kestril-software/"
 
-// The licence agreement's file name, looked for in the executable's folder.
+// The licence agreement's file name, looked for in the executable's folder
+// and then, for an installed copy, in its data folder (share/runeweave/
+// beside the executable's bin/ folder).
 inline constexpr char kLicenseFileName[] = "license.txt";
 
 // What the about box shows.
@@ -53,7 +55,7 @@ struct AboutBoxSetup {
   QString productName;       // the product name of the version block
   QString version;           // "major.minor"
   QString webHost;           // the maker's web host
-  QString executableFolder;  // the folder that holds kLicenseFileName
+  QString executableFolder;  // the folder that holds kLicenseFileName, or its bin/
   QIcon programIcon;         // the program's own icon
   // The rain's random sequence; unset, it differs on every run.
   std::optional<std::uint32_t> rainSeed;

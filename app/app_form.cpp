@@ -14,7 +14,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QEventLoop>
+#include <QProgressDialog>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
@@ -29,12 +33,15 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include "about/about_box.h"
 #include "app/conversion_controller.h"
 #include "app/error_handler.h"
 #include "app/feedback_form.h"
 #include "app/file_dialogs.h"
+#include "app/file_loader.h"
+#include "editor/editor_errors.h"
 #include "app/font_dialog.h"
 #include "app/large_text_memory.h"
 #include "app/new_version_form.h"
@@ -65,6 +72,7 @@ constexpr int kSplitterMinSize = 30;   // least height of either box
 constexpr int kStatusBarHeight = 19;
 constexpr int kStatusPanelWidth = 50;
 constexpr int kSchemeListRows = 20;
+constexpr int kBusyProgressWidth = 100;
 // The smallest client area: both direction buttons, a scheme list that
 // shows most of the longest scheme name, a few lines in each box and the
 // status bar.
@@ -129,6 +137,22 @@ TAppForm::TAppForm(UiServices ui, QString executable_path, DataFolderPlaces plac
   auto* releaser = new FreedMemoryReleaser(2000, this);
   connect(controller_, &ConversionController::pipelineRan, releaser, &FreedMemoryReleaser::conversionRan);
   Memo2->setKeyDownHandler([this](const QKeyEvent& event) { return Memo2KeyDown(event); });
+  // While the output is behind the input, the status bar says so; copying
+  // from the output waits for the newest result.
+  connect(controller_, &ConversionController::busyChanged, this, &TAppForm::ShowBusy);
+  connect(controller_, &ConversionController::directionRestored, this, [this](Direction direction) {
+    QRadioButton* button = direction == Direction::kDecode ? RadioButton1 : RadioButton2;
+    const QSignalBlocker blocker(button);
+    button->setChecked(true);
+  });
+  if (TextView* view = Memo2->view()) {
+    view->setCopyGuard([this, view] {
+      const bool all = view->selectionStart() == 0 && view->selectionEnd() == view->text().size();
+      if (!controller_->waitForNewest()) return false;
+      if (all) view->selectAll();
+      return true;
+    });
+  }
 
   // Its work belongs to the update check, which the first tick starts.
   TimerChecker = new QTimer(this);
@@ -334,6 +358,39 @@ void TAppForm::createStatusBar() {
   auto* panel = new QLabel(StatusBar1);  // never written to
   panel->setFixedWidth(kStatusPanelWidth);
   StatusBar1->addWidget(panel);
+
+  // Shown only while the output is behind the input.
+  BusyLabel = new QLabel(tr("Converting..."), StatusBar1);
+  BusyLabel->setObjectName(QStringLiteral("BusyLabel"));
+  BusyProgress = new QProgressBar(StatusBar1);
+  BusyProgress->setObjectName(QStringLiteral("BusyProgress"));
+  BusyProgress->setRange(0, 1000);
+  BusyProgress->setTextVisible(false);
+  BusyProgress->setFixedWidth(kBusyProgressWidth);
+  BusyProgress->setMaximumHeight(kStatusBarHeight - 6);
+  StatusBar1->addPermanentWidget(BusyLabel);
+  StatusBar1->addPermanentWidget(BusyProgress);
+  BusyLabel->hide();
+  BusyProgress->hide();
+  BusyTimer = new QTimer(this);
+  BusyTimer->setInterval(100);
+  connect(BusyTimer, &QTimer::timeout, this, [this] {
+    // A quick conversion shows nothing; a longer one its progress.
+    BusyLabel->show();
+    BusyProgress->show();
+    BusyProgress->setValue(static_cast<int>(1000 * controller_->progress()));
+  });
+}
+
+void TAppForm::ShowBusy(bool busy) {
+  if (busy) {
+    BusyProgress->setValue(0);
+    BusyTimer->start();
+  } else {
+    BusyTimer->stop();
+    BusyLabel->hide();
+    BusyProgress->hide();
+  }
 }
 
 void TAppForm::FormCreate() {
@@ -532,9 +589,58 @@ void TAppForm::Loadfromfile1Click() {
 }
 
 void TAppForm::LoadInputFile(const QString& path) {
-  // By the box rules: an equal text changes nothing and runs nothing;
-  // otherwise the change runs the conversion once.
-  Memo1->setText(ToQString(LoadTextFile(ToPath(path), DefaultLegacyCodePage())));
+  // A file too large for the box by its size alone is refused before it is
+  // read: every three bytes give at least one unit of text.
+  const QFileInfo info(path);
+  if (info.isFile() && info.size() / 3 > Memo1->capacity()) throw EInvalidOperation(kMemoCapacityMessage);
+  if (!info.isFile() || info.size() < background_load_bytes_) {
+    // By the box rules: an equal text changes nothing and runs nothing;
+    // otherwise the change runs the conversion once.
+    Memo1->setText(ToQString(LoadTextFile(ToPath(path), DefaultLegacyCodePage())));
+    return;
+  }
+  // A large file is read, decoded and made ready for the box on a thread of
+  // its own, while the window shows how far it has come and goes on
+  // answering; Cancel leaves the input as it was.
+  std::atomic<bool> cancel{false};
+  std::atomic<int> permille{0};
+  std::atomic<bool> done{false};
+  std::optional<LoadedText> loaded;
+  std::exception_ptr error;
+  QEventLoop loop;
+  std::thread loader([&, file = std::string(QFile::encodeName(path).constData()), shown = Memo1->text(),
+                      capacity = Memo1->capacity()] {
+    try {
+      loaded = LoadForBox(file, DefaultLegacyCodePage(), shown, capacity, cancel, permille);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    done = true;
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  if (load_watcher_) load_watcher_([&cancel] { cancel = true; });
+  // A short load takes no input at all; a longer one shows its progress,
+  // with a way out.
+  QTimer patience;
+  patience.setSingleShot(true);
+  connect(&patience, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+  patience.start(250);
+  if (!done && loop.exec(QEventLoop::ExcludeUserInputEvents) == 1 && !done) {
+    QProgressDialog dialog(tr("Loading..."), tr("Cancel"), 0, 1000, this);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumDuration(0);
+    dialog.setAutoReset(false);
+    connect(&dialog, &QProgressDialog::canceled, &loop, [&cancel] { cancel = true; });
+    QTimer ticks;
+    connect(&ticks, &QTimer::timeout, &dialog, [&] { dialog.setValue(permille.load()); });
+    ticks.start(50);
+    dialog.show();
+    if (!done) loop.exec();
+  }
+  loader.join();
+  if (error) std::rethrow_exception(error);
+  if (!loaded || cancel) return;
+  if (loaded->changed) Memo1->takePrepared(std::move(loaded->text));
 }
 
 void TAppForm::OpenInputFile(const QString& path) {
@@ -549,11 +655,15 @@ void TAppForm::Savetofile1Click() {
   const QString name = dialog.fileName();
   if (name.isEmpty()) return;
   save_file_name_ = name;
+  // What is saved is the newest input's result.
+  if (!controller_->waitForNewest()) return;
   SaveTextFile(ToPath(name), View(Memo2->text()));
 }
 
 void TAppForm::FixBrokenUTF8Encoding1Click() {
   // Only the output changes; the input and the conversion are left alone.
+  // The output repaired is the newest input's result.
+  if (!controller_->waitForNewest()) return;
   Memo2->setText(ToQString(RepairText(View(Memo2->text()), DefaultLegacyCodePage())));
 }
 

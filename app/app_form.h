@@ -35,6 +35,7 @@ class QDropEvent;
 class QKeyEvent;
 class QLabel;
 class QMenu;
+class QProgressBar;
 class QRadioButton;
 class QSplitter;
 class QStatusBar;
@@ -93,6 +94,14 @@ class TAppForm : public QMainWindow {
   void LoadInputFile(const QString& path);
   void OpenInputFile(const QString& path);
 
+  // Tests: files of at least this many bytes load off the user-interface
+  // thread (4 MiB by default), and a watcher told when such a load starts,
+  // with the action that cancels it.
+  void setBackgroundLoadBytes(qint64 bytes) { background_load_bytes_ = bytes; }
+  void setLoadWatcher(std::function<void(const std::function<void()>& cancel)> watcher) {
+    load_watcher_ = std::move(watcher);
+  }
+
   // How the update check is set up when the first tick of TimerChecker
   // starts it: `tune` adjusts the configuration (store, endpoint, time-outs),
   // `transport` replaces the libcurl one. For tests; set before the tick.
@@ -129,6 +138,7 @@ class TAppForm : public QMainWindow {
   void FormShow();
 
   void Memo1Change();
+  void ShowBusy(bool busy);
   void ComboBox1Change(int index);
   void RadioButton1Click();
   void RadioButton2Click();
@@ -156,6 +166,8 @@ class TAppForm : public QMainWindow {
   QString data_folder_;
   SettingsIni settings_;
   StoredFont memo_font_ = MemoDesignFont();
+  qint64 background_load_bytes_ = qint64{4} << 20;
+  std::function<void(const std::function<void()>& cancel)> load_watcher_;
   int zoom_steps_ = 0;
   QString open_file_name_;  // the file chosen last in the open dialog
   QString save_file_name_;  // and in the save dialog
@@ -170,6 +182,9 @@ class TAppForm : public QMainWindow {
   QLabel* Label2 = nullptr;
   TextBox* Memo2 = nullptr;
   QStatusBar* StatusBar1 = nullptr;
+  QLabel* BusyLabel = nullptr;          // "Converting..." while the output is behind
+  QProgressBar* BusyProgress = nullptr;
+  QTimer* BusyTimer = nullptr;
   QTimer* TimerChecker = nullptr;
 
   QAction* Loadfromfile1 = nullptr;

@@ -3,6 +3,16 @@
 // input box to the output box, the key prompt of "Simple Encryption" and the
 // swap of the two boxes when the direction changes.
 //
+// A small input is converted at once, on the user-interface thread. A large
+// one is converted on a worker thread, in parts on every core, while the
+// window goes on answering: each change starts a conversion of the newest
+// input and cancels the one before it, and the output box shows only the
+// result of the newest input. The worker keeps its own copy of the input,
+// brought up to date with each change as it is made, so that no keystroke
+// waits for a copy of a large text; it also prepares the output box's text
+// and line index, so that showing a result takes no time on the
+// user-interface thread.
+//
 // The window builds the controls and forwards their events here; tests drive
 // this class directly with boxes of their own.
 
@@ -13,24 +23,42 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/ui_services.h"
 #include "editor/text_holder.h"
-#include "engine/pipeline.h"
+#include "engine/parallel.h"
+#include "engine/schemes.h"
 
 namespace runeweave {
+
+class ConversionWorker;
 
 class ConversionController : public QObject {
   Q_OBJECT
 
  public:
+  // How a conversion is done: ConvertParts unless a test puts a slower one
+  // in its place.
+  using Converter = std::function<std::vector<std::u16string>(const Scheme&, Direction, std::u16string_view,
+                                                              const SchemeOptions&, const ParallelControl&)>;
+
+  // Inputs of at least this many units are converted off the
+  // user-interface thread.
+  static constexpr qsizetype kBackgroundUnits = qsizetype{1} << 18;
+
   // `input` and `output` must outlive the controller. Of `ui` it uses the
   // beep, the input prompt and the message box.
   ConversionController(TextHolder& input, TextHolder& output, UiServices ui,
                        QObject* parent = nullptr);
+  ~ConversionController() override;
 
-  // The selected scheme's name (the name of a row of Schemes()). Setting it runs
-  // nothing: that is how the window selects the first scheme at start-up.
+  // The selected scheme's name (the name of a row of Schemes()). Setting
+  // it runs nothing: that is how the window selects the first scheme at
+  // start-up.
   const QString& scheme() const { return scheme_; }
   void setScheme(const QString& scheme) { scheme_ = scheme; }
 
@@ -48,8 +76,10 @@ class ConversionController : public QObject {
   std::uint16_t encryptionKey() const { return encryption_key_; }
 
   // One run of the pipeline: converts the whole input and sets the output
-  // box. Any error ends the run with a beep; the output keeps its text.
-  // Does nothing while the swap has the pipeline detached.
+  // box. Any error ends the run with a beep; the output keeps its text. A
+  // large input is converted on the worker: the outcome comes later, unless
+  // a newer run comes first. Does nothing while the swap has the pipeline
+  // detached.
   void Memo1Change();
 
   // A pick in the scheme list: empties the output, asks for the key when
@@ -59,18 +89,54 @@ class ConversionController : public QObject {
   // "DECODE" (1) or "ENCODE" (2) became checked: unless the boxes already
   // stand for that direction, the input takes the output's text and the
   // output the input's, with the pipeline detached, and the pipeline then
-  // runs once in the new direction. An error while the boxes are set leaves
-  // the pipeline attached and reaches the caller.
+  // runs once in the new direction. The output is the newest input's result
+  // first (waitForNewest); if the user cancels that wait, nothing is
+  // swapped and directionRestored tells the window to check the other
+  // button again. An error while the boxes are set leaves the pipeline
+  // attached and reaches the caller.
   void RadioButton1Click();
   void RadioButton2Click();
 
+  // Whether the output box shows the outcome of the newest input.
+  bool isCurrent() const { return !pending_; }
+
+  // Waits until the output box shows the outcome of the newest input,
+  // taking no input meanwhile; after a quarter of a second a progress
+  // dialog with a Cancel button shows. False when the user cancelled: the
+  // conversion is stopped and the output stays behind the input (until the
+  // next change).
+  bool waitForNewest();
+
+  // How far the conversion of the newest input has come, 0 to 1.
+  double progress() const;
+
+  // Tests: where the threshold of kBackgroundUnits lies, how a conversion
+  // is done, how long waitForNewest waits before its dialog shows, and a
+  // stand-in for that dialog (called with the cancel action once the wait
+  // is long; the dialog itself is shown by default).
+  void setBackgroundUnits(qsizetype units) { background_units_ = units; }
+  void setConverter(Converter converter);
+  void setWaitDialogDelay(int ms) { wait_dialog_delay_ms_ = ms; }
+  void setWaitDialog(std::function<void(const std::function<void()>& cancel)> dialog) {
+    wait_dialog_ = std::move(dialog);
+  }
+
  signals:
-  // After each run of the pipeline; `succeeded` is false when it beeped.
+  // After each run of the pipeline, once its outcome is shown; `succeeded`
+  // is false when it beeped.
   void pipelineRan(bool succeeded);
+  // The output box fell behind the input (a conversion runs on the worker)
+  // or caught up again.
+  void busyChanged(bool busy);
+  // A swap was given up: the checked button is to be `direction` again.
+  void directionRestored(Direction direction);
 
  private:
   void ChangeDirection(Direction direction);
   void AskForKey();
+  void OnInputChange(qsizetype from, qsizetype removed, const QString& inserted);
+  void Deliver(std::uint64_t generation, int outcome, IndexedText* prepared);
+  void SetPending(bool pending);
 
   TextHolder& input_;
   TextHolder& output_;
@@ -81,6 +147,15 @@ class ConversionController : public QObject {
   bool remove_null_characters_ = true;
   std::uint16_t encryption_key_ = 0;
   bool attached_ = true;
+
+  std::unique_ptr<ConversionWorker> worker_;
+  bool watching_ = false;      // the input box reports its changes
+  bool copy_current_ = false;  // the worker's copy of the input follows each change
+  std::uint64_t generation_ = 0;  // of the newest run
+  bool pending_ = false;          // its outcome is not shown yet
+  qsizetype background_units_ = kBackgroundUnits;
+  int wait_dialog_delay_ms_ = 250;
+  std::function<void(const std::function<void()>& cancel)> wait_dialog_;
 };
 
 }  // namespace runeweave

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -111,6 +112,20 @@ void ScreenshotFeedbackWindow(TAppForm& form, const QString& path) {
   });
 }
 
+// See RUNEWEAVE_DEMO_PRINT_INPUT in the header. A message box about the
+// file is up (and this runs from its event loop) when the file failed.
+void PrintInput(TAppForm& form) {
+  if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+    std::printf("message: %s\n", box->text().toUtf8().constData());
+  }
+  if (auto* input = form.findChild<TextBox*>(QStringLiteral("Memo1"))) {
+    std::printf("input: %s\n", input->text().toUtf8().constData());
+  }
+  std::fflush(stdout);
+  // Ends the message box's loop as well as the window's.
+  QCoreApplication::exit(0);
+}
+
 }  // namespace
 
 void InstallDemoHooks(TAppForm& form) {
@@ -127,10 +142,15 @@ void InstallDemoHooks(TAppForm& form) {
   const bool announce = qEnvironmentVariableIsSet("RUNEWEAVE_ANNOUNCE_READY");
   const bool about = qEnvironmentVariableIsSet("RUNEWEAVE_DEMO_ABOUT");
   const bool select_output = qEnvironmentVariableIsSet("RUNEWEAVE_DEMO_SELECT_OUTPUT");
-  if (text.isEmpty() && screenshot.isEmpty() && !announce && !about) return;
+  const bool print_input = qEnvironmentVariableIsSet("RUNEWEAVE_DEMO_PRINT_INPUT");
+  if (text.isEmpty() && screenshot.isEmpty() && !announce && !about && !print_input) return;
 
   // Runs from the event loop, after the window has been shown and laid out.
-  QTimer::singleShot(0, &form, [&form, text, screenshot, announce, about, select_output] {
+  QTimer::singleShot(0, &form, [&form, text, screenshot, announce, about, print_input, select_output] {
+    if (print_input) {
+      PrintInput(form);
+      return;
+    }
     if (!text.isEmpty()) {
       if (auto* encode = form.findChild<QRadioButton*>(QStringLiteral("RadioButton2"))) {
         encode->setChecked(true);

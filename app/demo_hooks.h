@@ -30,6 +30,11 @@
 //                              gives the output box the keyboard focus and
 //                              selects its first line (after
 //                              RUNEWEAVE_DEMO_TEXT)
+//   RUNEWEAVE_DEMO_PRINT_INPUT prints the text of an open message box as
+//                              "message: <text>" and the input box's text as
+//                              "input: <text>" (after a file named on the
+//                              command line has been loaded, or has failed
+//                              to load), then ends the program
 
 #ifndef RUNEWEAVE_APP_DEMO_HOOKS_H_
 #define RUNEWEAVE_APP_DEMO_HOOKS_H_

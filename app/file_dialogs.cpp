@@ -7,7 +7,8 @@
 namespace runeweave {
 namespace {
 
-// A name filter whose shown text and patterns are given apart. The dialog
+// A name filter whose shown text (looked up by TranslateText) and patterns
+// are given apart. The dialog
 // shows only what precedes the last parenthesised group (its details are
 // hidden) and matches the patterns in that group; so "Any File (*.*)" can
 // list names without a dot too, as "any file" promises.
@@ -28,7 +29,8 @@ OpenFileDialog::OpenFileDialog(QWidget* parent, const QString& last_name) : QFil
   SetUp(*this);
   setAcceptMode(QFileDialog::AcceptOpen);
   setFileMode(QFileDialog::ExistingFile);
-  setNameFilters({NameFilter("Text File (*.txt)", "*.txt"), NameFilter("Any File (*.*)", "*")});
+  setNameFilters({NameFilter(QT_TRANSLATE_NOOP("Runeweave", "Text File (*.txt)"), "*.txt"),
+                  NameFilter(QT_TRANSLATE_NOOP("Runeweave", "Any File (*.*)"), "*")});
   selectNameFilter(nameFilters().first());
   if (!last_name.isEmpty()) selectFile(last_name);
 }
@@ -60,7 +62,7 @@ SaveFileDialog::SaveFileDialog(QWidget* parent, const QString& last_name) : QFil
   SetUp(*this);
   setAcceptMode(QFileDialog::AcceptSave);
   setFileMode(QFileDialog::AnyFile);
-  setNameFilters({NameFilter("Text File (*.txt)", "*.txt")});
+  setNameFilters({NameFilter(QT_TRANSLATE_NOOP("Runeweave", "Text File (*.txt)"), "*.txt")});
   setDefaultSuffix(QLatin1String(kTextFileSuffix));
   // Replacing an existing file is asked about (Qt's default, kept on purpose).
   setOption(QFileDialog::DontConfirmOverwrite, false);

@@ -34,11 +34,23 @@ struct NamedColor {
 // The sixteen colours of the classic font dialog, after the window-text
 // colour that a fresh installation uses.
 constexpr NamedColor kColors[] = {
-    {"Window Text", kWindowTextColor},
-    {"Black", 0x000000}, {"Maroon", 0x000080}, {"Green", 0x008000}, {"Olive", 0x008080},
-    {"Navy", 0x800000},  {"Purple", 0x800080}, {"Teal", 0x808000},  {"Gray", 0x808080},
-    {"Silver", 0xC0C0C0}, {"Red", 0x0000FF},   {"Lime", 0x00FF00},  {"Yellow", 0x00FFFF},
-    {"Blue", 0xFF0000},  {"Fuchsia", 0xFF00FF}, {"Aqua", 0xFFFF00}, {"White", 0xFFFFFF},
+    {QT_TRANSLATE_NOOP("Runeweave", "Window Text"), kWindowTextColor},
+    {QT_TRANSLATE_NOOP("Runeweave", "Black"), 0x000000},
+    {QT_TRANSLATE_NOOP("Runeweave", "Maroon"), 0x000080},
+    {QT_TRANSLATE_NOOP("Runeweave", "Green"), 0x008000},
+    {QT_TRANSLATE_NOOP("Runeweave", "Olive"), 0x008080},
+    {QT_TRANSLATE_NOOP("Runeweave", "Navy"), 0x800000},
+    {QT_TRANSLATE_NOOP("Runeweave", "Purple"), 0x800080},
+    {QT_TRANSLATE_NOOP("Runeweave", "Teal"), 0x808000},
+    {QT_TRANSLATE_NOOP("Runeweave", "Gray"), 0x808080},
+    {QT_TRANSLATE_NOOP("Runeweave", "Silver"), 0xC0C0C0},
+    {QT_TRANSLATE_NOOP("Runeweave", "Red"), 0x0000FF},
+    {QT_TRANSLATE_NOOP("Runeweave", "Lime"), 0x00FF00},
+    {QT_TRANSLATE_NOOP("Runeweave", "Yellow"), 0x00FFFF},
+    {QT_TRANSLATE_NOOP("Runeweave", "Blue"), 0xFF0000},
+    {QT_TRANSLATE_NOOP("Runeweave", "Fuchsia"), 0xFF00FF},
+    {QT_TRANSLATE_NOOP("Runeweave", "Aqua"), 0xFFFF00},
+    {QT_TRANSLATE_NOOP("Runeweave", "White"), 0xFFFFFF},
 };
 
 // The size the dialog opens at, where the screen has room: about the main

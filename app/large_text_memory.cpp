@@ -15,6 +15,11 @@ void KeepFreedMemoryForReuse() {
   mallopt(M_MMAP_MAX, 0);
   // Free memory at the top of the heap stays, up to this much.
   mallopt(M_TRIM_THRESHOLD, 0x7FFFFFFF);
+  // Every thread allocates from that one heap: the conversion's worker
+  // threads would otherwise each get an arena of their own, whose large
+  // blocks are mapped afresh (and faulted in page by page) for every
+  // conversion. Their blocks are few and large, so sharing costs nothing.
+  mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

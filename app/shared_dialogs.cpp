@@ -18,18 +18,18 @@ struct ButtonInfo {
 
 // The order in which buttons are laid out and captions handed out.
 constexpr ButtonInfo kButtons[] = {
-    {DialogButton::kYes, "Yes", ModalResult::kYes},
-    {DialogButton::kNo, "No", ModalResult::kNo},
-    {DialogButton::kOk, "OK", ModalResult::kOk},
-    {DialogButton::kCancel, "Cancel", ModalResult::kCancel},
-    {DialogButton::kAbort, "Abort", ModalResult::kAbort},
-    {DialogButton::kRetry, "Retry", ModalResult::kRetry},
-    {DialogButton::kIgnore, "Ignore", ModalResult::kIgnore},
-    {DialogButton::kAll, "All", ModalResult::kAll},
-    {DialogButton::kNoToAll, "No to All", ModalResult::kNoToAll},
-    {DialogButton::kYesToAll, "Yes to All", ModalResult::kYesToAll},
-    {DialogButton::kHelp, "Help", ModalResult::kHelp},
-    {DialogButton::kClose, "Close", ModalResult::kClose},
+    {DialogButton::kYes, QT_TRANSLATE_NOOP("Runeweave", "Yes"), ModalResult::kYes},
+    {DialogButton::kNo, QT_TRANSLATE_NOOP("Runeweave", "No"), ModalResult::kNo},
+    {DialogButton::kOk, QT_TRANSLATE_NOOP("Runeweave", "OK"), ModalResult::kOk},
+    {DialogButton::kCancel, QT_TRANSLATE_NOOP("Runeweave", "Cancel"), ModalResult::kCancel},
+    {DialogButton::kAbort, QT_TRANSLATE_NOOP("Runeweave", "Abort"), ModalResult::kAbort},
+    {DialogButton::kRetry, QT_TRANSLATE_NOOP("Runeweave", "Retry"), ModalResult::kRetry},
+    {DialogButton::kIgnore, QT_TRANSLATE_NOOP("Runeweave", "Ignore"), ModalResult::kIgnore},
+    {DialogButton::kAll, QT_TRANSLATE_NOOP("Runeweave", "All"), ModalResult::kAll},
+    {DialogButton::kNoToAll, QT_TRANSLATE_NOOP("Runeweave", "No to All"), ModalResult::kNoToAll},
+    {DialogButton::kYesToAll, QT_TRANSLATE_NOOP("Runeweave", "Yes to All"), ModalResult::kYesToAll},
+    {DialogButton::kHelp, QT_TRANSLATE_NOOP("Runeweave", "Help"), ModalResult::kHelp},
+    {DialogButton::kClose, QT_TRANSLATE_NOOP("Runeweave", "Close"), ModalResult::kClose},
 };
 
 QMessageBox::Icon IconOf(DialogKind kind) {

@@ -2,21 +2,35 @@
 // input to the output shown, with the real widgets on the offscreen
 // platform, for the box's own view and for Qt's QPlainTextEdit.
 //
-// Each timed step is the whole path a user waits for: the input box takes
-// the change, the conversion runs (ConversionController, as in the window),
+// Each timed step of Output and Paste is the whole path a user waits for:
+// the input box takes the change, the conversion runs (ConversionController,
+// as in the window: a large input on its worker, in parts on every core),
 // the output box takes the result, both boxes paint what is visible, and the
 // events that follow are handled.
 //
-//   Keystroke/<editor>/<scheme>/ENCODE/<size>
+//   Output/<editor>/<scheme>/ENCODE/<size>
 //       ASCII prose with line breaks in the input, caret at its end; each
-//       step types "x" or Backspace, in turn.
+//       step types "x" or Backspace, in turn, and waits for the output.
+//   Echo/<scheme>/ENCODE/<size>
+//       Keys typed 12 ms apart, each while the conversion of the one before
+//       still runs: from the key to the input box's painting of it (with the
+//       events waiting before it, a result shown among them), as p50_ms,
+//       p99_ms and max_ms.
 //   Paste/<editor>/<scheme>/DECODE/<size>
 //       Each step sets the input box to one of two encoded texts of about
 //       <size> (of two proses that differ in their last character), as a
 //       paste of a new blob does; there is no keystroke that keeps every
 //       encoded form valid.
 //   Load/view/Base64/ENCODE/100MiB
-//       A 100 MiB text set into empty boxes, as a file loaded.
+//       A 100 MiB text set into empty boxes, until its encoding is shown.
+//   Load/1GiB
+//       "Load from file..." of a text file of a gigabyte in the window: the
+//       longest time the window does not answer (longest_stall_ms: the
+//       longest gap between two ticks of a 1 ms timer) while it loads.
+//   Parallel/<scheme>/<direction>/64MiB
+//       The whole conversion of 64 MiB (prose for ENCODE, its encoding for
+//       DECODE) in parts on every core against the same on one core
+//       (ConvertInParallel): one_core_ms, all_cores_ms and speedup.
 //   Memory/<editor>/Base64/ENCODE/<size>
 //       What the process grows by while the boxes hold a text and its
 //       encoding, against the UTF-16 size of the two texts.
@@ -33,6 +47,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -46,13 +64,16 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
+#include "app/app_form.h"
 #include "app/conversion_controller.h"
 #include "app/large_text_memory.h"
 #include "editor/qt_text.h"
 #include "editor/text_box_widget.h"
+#include "engine/parallel.h"
 #include "engine/pipeline.h"
 #include "engine/utf8.h"
 
@@ -99,6 +120,19 @@ double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t middle = values.size() / 2;
   return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The conversion in parts on every core, as the window's worker does it.
+double ParallelMs(std::u16string_view scheme, Direction direction, const QString& input, int runs) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = Clock::now();
+    std::vector<std::u16string> parts = runeweave::ConvertParts(*runeweave::FindScheme(scheme), direction,
+                                                                runeweave::View(input), {true, kKey});
+    benchmark::DoNotOptimize(parts.data());
+    times.push_back(Ms(Clock::now() - start));
+  }
+  return Median(times);
 }
 
 double ConvertMs(std::u16string_view scheme, Direction direction, const QString& input, int runs) {
@@ -154,11 +188,21 @@ class Boxes {
     controller_->ComboBox1Change(runeweave::ToQString(scheme));
   }
 
-  // What follows a change before the window waits for the next one.
+  // What follows a change before the window waits for the next one: the
+  // conversion's outcome shown, both boxes painted.
   void show() {
+    while (!controller_->isCurrent()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     scrollArea(output_)->viewport()->repaint();
     scrollArea(input_)->viewport()->repaint();
     QCoreApplication::processEvents();
+  }
+
+  // What a keystroke waits for before it is seen: the events that came
+  // before it, then the input box's painting.
+  void echo(Qt::Key key) {
+    QCoreApplication::processEvents();
+    QTest::keyClick(input_->editor(), key);
+    scrollArea(input_)->viewport()->repaint();
   }
 
   TextBox& input() { return *input_; }
@@ -204,6 +248,40 @@ void Report(benchmark::State& state, const std::vector<double>& steps, double co
   if (boxes.beeps() > 0) state.counters["beeps"] = boxes.beeps();
 }
 
+double Percentile(std::vector<double> values, double share) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const auto at = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+  return values[std::min(at, values.size() - 1)];
+}
+
+void BM_Echo(benchmark::State& state, std::u16string_view scheme, qsizetype size) {
+  const QString input = Prose(size);
+  Boxes boxes(TextBox::Editor::kTextView);
+  boxes.choose(scheme, Direction::kEncode);
+  boxes.input().setText(input);
+  QTest::keyClick(boxes.input().editor(), Qt::Key_End, Qt::ControlModifier);
+  boxes.show();
+
+  std::vector<double> steps;
+  bool typed = false;
+  for (auto _ : state) {
+    // The next key comes 12 ms later, whatever the window is doing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(12));
+    const auto start = Clock::now();
+    boxes.echo(typed ? Qt::Key_Backspace : Qt::Key_X);
+    const double ms = Ms(Clock::now() - start);
+    state.SetIterationTime(ms / 1000);
+    steps.push_back(ms);
+    typed = !typed;
+  }
+  boxes.show();
+  if (boxes.input().text().size() != input.size() + (typed ? 1 : 0)) state.SkipWithError("keystroke lost");
+  state.counters["p50_ms"] = Percentile(steps, 0.5);
+  state.counters["p99_ms"] = Percentile(steps, 0.99);
+  state.counters["max_ms"] = steps.empty() ? 0 : *std::max_element(steps.begin(), steps.end());
+}
+
 void BM_Keystroke(benchmark::State& state, TextBox::Editor editor, std::u16string_view scheme, qsizetype size) {
   const QString input = Prose(size);
   const QString output = Convert(scheme, Direction::kEncode, input);
@@ -212,6 +290,7 @@ void BM_Keystroke(benchmark::State& state, TextBox::Editor editor, std::u16strin
     return;
   }
   const double convert_ms = ConvertMs(scheme, Direction::kEncode, input, 3);
+  const double parallel_ms = ParallelMs(scheme, Direction::kEncode, input, 3);
   Boxes boxes(editor);
   boxes.choose(scheme, Direction::kEncode);
   boxes.input().setText(input);
@@ -231,6 +310,7 @@ void BM_Keystroke(benchmark::State& state, TextBox::Editor editor, std::u16strin
   }
   if (boxes.input().text().size() != input.size() + (typed ? 1 : 0)) state.SkipWithError("keystroke lost");
   Report(state, steps, convert_ms, boxes);
+  state.counters["parallel_ms"] = parallel_ms;
 }
 
 // Prose whose encoding is about `size` units long.
@@ -297,6 +377,55 @@ void BM_Load(benchmark::State& state, std::u16string_view scheme, qsizetype size
   state.counters["output_MiB"] = static_cast<double>(output_units) * 2 / kMiB;
 }
 
+void BM_LoadFile(benchmark::State& state, qsizetype size) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("big.txt"));
+  {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+      state.SkipWithError("cannot write the file to load");
+      return;
+    }
+    // A megabyte of prose, written over and over.
+    const QByteArray block = Prose(kMiB).toLatin1();
+    for (qsizetype written = 0; written < size; written += block.size()) file.write(block);
+  }
+  std::vector<double> stalls;
+  std::vector<double> loads;
+  for (auto _ : state) {
+    runeweave::UiServices ui = runeweave::DefaultUiServices();
+    ui.beep = [] {};
+    ui.messageBox = [](runeweave::MessageIcon, const QString&, const QString&) {};
+    QTemporaryDir data;
+    auto form = std::make_unique<runeweave::TAppForm>(ui, QString(), runeweave::DataFolderPlaces{data.path(), data.path()});
+    form->show();
+    QCoreApplication::processEvents();
+    // The longest gap between two ticks while the file loads: how long the
+    // window could not have answered anything.
+    QElapsedTimer since;
+    double longest = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+      longest = std::max(longest, static_cast<double>(since.nsecsElapsed()) / 1e6);
+      since.restart();
+    });
+    ticks.start(1);
+    since.start();
+    const auto start = Clock::now();
+    form->OpenInputFile(path);
+    const double ms = Ms(Clock::now() - start);
+    longest = std::max(longest, static_cast<double>(since.nsecsElapsed()) / 1e6);
+    ticks.stop();
+    state.SetIterationTime(ms / 1000);
+    stalls.push_back(longest);
+    loads.push_back(ms);
+    form.reset();
+    malloc_trim(0);
+  }
+  state.counters["longest_stall_ms"] = *std::max_element(stalls.begin(), stalls.end());
+  state.counters["load_ms"] = Median(loads);
+}
+
 void BM_Memory(benchmark::State& state, TextBox::Editor editor, qsizetype size) {
   for (auto _ : state) {
     Boxes boxes(editor);
@@ -322,23 +451,57 @@ void BM_Memory(benchmark::State& state, TextBox::Editor editor, qsizetype size) 
   }
 }
 
+void BM_Parallel(benchmark::State& state, std::u16string_view scheme_name, Direction direction, qsizetype size) {
+  const runeweave::Scheme& scheme = *runeweave::FindScheme(scheme_name);
+  const runeweave::SchemeOptions options{true, kKey};
+  QString input = Prose(size);
+  if (direction == Direction::kDecode) input = Convert(scheme_name, Direction::kEncode, input);
+  const auto time = [&](unsigned threads) {
+    runeweave::ParallelControl control;
+    control.threads = threads;
+    const auto start = Clock::now();
+    std::u16string output = runeweave::ConvertInParallel(scheme, direction, runeweave::View(input), options, control);
+    benchmark::DoNotOptimize(output.data());
+    return Ms(Clock::now() - start);
+  };
+  std::vector<double> one;
+  std::vector<double> all;
+  for (auto _ : state) {
+    one.push_back(time(1));
+    all.push_back(time(0));
+    state.SetIterationTime(all.back() / 1000);
+  }
+  state.counters["one_core_ms"] = Median(one);
+  state.counters["all_cores_ms"] = Median(all);
+  state.counters["speedup"] = Median(one) / Median(all);
+}
+
 std::string SizeName(qsizetype size) { return std::to_string(size / kMiB) + "MiB"; }
 
 void RegisterAll() {
   for (const TextBox::Editor editor : {TextBox::Editor::kTextView, TextBox::Editor::kPlainTextEdit}) {
     const bool plain = editor == TextBox::Editor::kPlainTextEdit;
     const std::string editor_name = EditorName(editor);
-    for (const qsizetype size : {kMiB, 10 * kMiB}) {
-      const int iterations = plain ? 3 : 31;
+    for (const qsizetype size : {kMiB, 10 * kMiB, 100 * kMiB}) {
+      if (plain && size > 10 * kMiB) continue;
+      const int iterations = plain ? 3 : size > 10 * kMiB ? 5 : 31;
       for (const runeweave::Scheme& row : runeweave::Schemes()) {
         const std::u16string_view scheme = row.name;
         const std::string scheme_name = runeweave::EncodeUtf8(scheme);
         benchmark::RegisterBenchmark(
-            ("Keystroke/" + editor_name + "/" + scheme_name + "/ENCODE/" + SizeName(size)).c_str(), BM_Keystroke,
+            ("Output/" + editor_name + "/" + scheme_name + "/ENCODE/" + SizeName(size)).c_str(), BM_Keystroke,
             editor, scheme, size)
             ->UseManualTime()
             ->Iterations(iterations)
             ->Unit(benchmark::kMillisecond);
+        if (!plain) {
+          benchmark::RegisterBenchmark(("Echo/" + scheme_name + "/ENCODE/" + SizeName(size)).c_str(), BM_Echo,
+                                       scheme, size)
+              ->UseManualTime()
+              ->Iterations(size > 10 * kMiB ? 40 : 100)
+              ->Unit(benchmark::kMillisecond);
+        }
+        if (size > 10 * kMiB) continue;
         benchmark::RegisterBenchmark(
             ("Paste/" + editor_name + "/" + scheme_name + "/DECODE/" + SizeName(size)).c_str(), BM_Paste, editor,
             scheme, size)
@@ -348,9 +511,23 @@ void RegisterAll() {
       }
     }
   }
+  for (const runeweave::Scheme& row : runeweave::Schemes()) {
+    for (const Direction direction : {Direction::kEncode, Direction::kDecode}) {
+      const std::string name = "Parallel/" + runeweave::EncodeUtf8(row.name) +
+                               (direction == Direction::kEncode ? "/ENCODE/" : "/DECODE/") + SizeName(64 * kMiB);
+      benchmark::RegisterBenchmark(name.c_str(), BM_Parallel, row.name, direction, 64 * kMiB)
+          ->UseManualTime()
+          ->Iterations(5)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
   benchmark::RegisterBenchmark("Load/view/Base64/ENCODE/100MiB", BM_Load, u"Base64", 100 * kMiB)
       ->UseManualTime()
       ->Iterations(3)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Load/1GiB", BM_LoadFile, qsizetype{1024} * kMiB - kMiB)
+      ->UseManualTime()
+      ->Iterations(2)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Memory/plain/Base64/ENCODE/1MiB", BM_Memory, TextBox::Editor::kPlainTextEdit, kMiB)
       ->UseManualTime()

@@ -21,12 +21,13 @@ struct OptionInfo {
   bool takes_value;
 };
 
-constexpr std::array<OptionInfo, 7> kOptions = {{
+constexpr std::array<OptionInfo, 8> kOptions = {{
     {"--key", 'k', true},
     {"--output", 'o', true},
     {"--codepage", 0, true},
     {"--keep-nulls", 0, false},
     {"--box", 0, false},
+    {"--aliases", 0, false},
     {"--help", 'h', false},
     {"--version", 0, false},
 }};
@@ -47,6 +48,8 @@ void ApplyOption(Options& options, std::string_view name, std::string_view value
     options.remove_nulls = false;
   } else if (name == "--box") {
     options.box = true;
+  } else if (name == "--aliases") {
+    options.aliases = true;
   }
 }
 
@@ -182,11 +185,13 @@ std::string HelpText() {
     }
     schemes += line + "\n";
   }
+  // The continuation lines start with "or:", as GNU programs write them, so
+  // that the manual page made from this text shows every form.
   return "Usage: runeweave-cli encode SCHEME [FILE] [options]\n"
-         "       runeweave-cli decode SCHEME [FILE] [options]\n"
-         "       runeweave-cli repair [FILE] [options]\n"
-         "       runeweave-cli list\n"
-         "       runeweave-cli --help | --version\n"
+         "  or:  runeweave-cli decode SCHEME [FILE] [options]\n"
+         "  or:  runeweave-cli repair [FILE] [options]\n"
+         "  or:  runeweave-cli list [--aliases]\n"
+         "  or:  runeweave-cli --help | --version\n"
          "\n"
          "Converts text between its plain form and one of nine encodings, as the\n"
          "Runeweave window does.\n"
@@ -195,7 +200,8 @@ std::string HelpText() {
          "  encode SCHEME   plain text to the scheme's encoding\n"
          "  decode SCHEME   the scheme's encoding back to plain text\n"
          "  repair          repair UTF-8 text that was once read in the legacy code page\n"
-         "  list            print the scheme names, one per line\n"
+         "  list            print the scheme names, one per line; with --aliases\n"
+         "                  their lower-case command-line names instead\n"
          "\n"
          "Schemes (name or alias, in any case):\n" +
          schemes +
@@ -214,6 +220,7 @@ std::string HelpText() {
          "                       (default windows-1252)\n"
          "  -o, --output FILE    write to FILE, replacing it only once the whole\n"
          "                       result is written (default: standard output)\n"
+         "      --aliases        list: print the aliases instead of the names\n"
          "  -h, --help           print this help\n"
          "      --version        print the version\n"
          "\n"

@@ -3,7 +3,7 @@
 //   runeweave-cli encode SCHEME [FILE] [options]
 //   runeweave-cli decode SCHEME [FILE] [options]
 //   runeweave-cli repair [FILE] [options]
-//   runeweave-cli list
+//   runeweave-cli list [--aliases]
 //   runeweave-cli --help | --version
 //
 // Options may stand anywhere after the program name; "--" ends them, so a
@@ -35,6 +35,7 @@ struct Options {
   std::uint16_t key = 0;              // Simple Encryption
   bool remove_nulls = true;           // "Remove Null Characters" of QP decoding
   bool box = false;                   // the text-box rules on input and result
+  bool aliases = false;               // list: the aliases instead of the names
   std::string codepage = kDefaultCodePage;
 };
 

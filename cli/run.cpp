@@ -301,7 +301,15 @@ int RunCommand(const Options& options) {
       return Print("runeweave-cli " RUNEWEAVE_VERSION "\n");
     case Command::kList: {
       std::string names;
-      for (const Scheme& scheme : Schemes()) names += EncodeUtf8(scheme.name) + "\n";
+      for (const Scheme& scheme : Schemes()) {
+        if (!options.aliases) {
+          names += EncodeUtf8(scheme.name) + "\n";
+          continue;
+        }
+        for (const std::string_view alias : scheme.aliases) {
+          if (!alias.empty()) names += std::string(alias) + "\n";
+        }
+      }
       return Print(names);
     }
     case Command::kEncode:

@@ -83,6 +83,20 @@ bool TextBox::setConverted(std::u16string_view text) {
   return takeOtherText(text);
 }
 
+void TextBox::takePrepared(IndexedText text) {
+  if (!view_) {
+    setText(text.text);
+    return;
+  }
+  takeBoxText(std::move(text), /*unless_equal=*/false);
+}
+
+bool TextBox::watchChanges(ChangeWatcher watcher) {
+  if (!view_) return false;
+  connect(view_, &TextView::contentsReplaced, this, std::move(watcher));
+  return true;
+}
+
 bool TextBox::takeBoxText(IndexedText text, bool unless_equal) {
   if (text.text.size() > capacity_) throw EInvalidOperation(kMemoCapacityMessage);
   if (unless_equal && text.text == this->text()) return false;

@@ -29,10 +29,10 @@ namespace runeweave {
 
 class TextView;
 
-// The most UTF-16 units a box takes by default: 256 Mi units (512 MiB of
-// text), well past any text a person works with, and low enough that the
-// editor's own bookkeeping for it still fits in memory.
-inline constexpr qsizetype kMemoCapacity = qsizetype{256} * 1024 * 1024;
+// The most UTF-16 units a box takes by default: 1 Gi units (2 GiB of
+// text), a text file of a gigabyte and more; the line index of the editor
+// counts in 32 bits, well past it.
+inline constexpr qsizetype kMemoCapacity = qsizetype{1024} * 1024 * 1024;
 
 class TextBox : public QWidget, public TextHolder {
   Q_OBJECT
@@ -49,6 +49,8 @@ class TextBox : public QWidget, public TextHolder {
   QString text() const override;
   bool setText(const QString& text) override;
   bool setConverted(std::u16string_view text) override;
+  void takePrepared(IndexedText text) override;
+  bool watchChanges(ChangeWatcher watcher) override;
 
   void setReadOnly(bool read_only);
   bool isReadOnly() const;
@@ -59,7 +61,7 @@ class TextBox : public QWidget, public TextHolder {
 
   // The most units setText accepts (after normalising and the cut at U+0000).
   void setCapacity(qsizetype units);
-  qsizetype capacity() const { return capacity_; }
+  qsizetype capacity() const override { return capacity_; }
 
   void selectAll();
   // The selected part of the text, CR LF between lines.

@@ -7,9 +7,12 @@
 
 #include <QString>
 
+#include <functional>
+#include <limits>
 #include <string_view>
 
 #include "editor/qt_text.h"
+#include "editor/text_buffer.h"
 
 namespace runeweave {
 
@@ -25,6 +28,24 @@ class TextHolder {
   // setText for a conversion's result; a box may take it without a copy
   // of its own first.
   virtual bool setConverted(std::u16string_view text) { return setText(ToQString(text)); }
+
+  // Takes a text in box form with its line index, prepared elsewhere (off
+  // the user-interface thread) and known to differ from the box's text:
+  // the box reports a change. Raises as setText.
+  virtual void takePrepared(IndexedText text) { setText(text.text); }
+
+  // The most units the box takes.
+  virtual qsizetype capacity() const { return std::numeric_limits<qsizetype>::max(); }
+
+  // A change of the text as it is made: `removed` units from `from`
+  // replaced by `inserted`.
+  using ChangeWatcher = std::function<void(qsizetype from, qsizetype removed, const QString& inserted)>;
+  // Reports every change of the text to `watcher`, in order; false when this
+  // box cannot (its reader then takes the whole text each time).
+  virtual bool watchChanges(ChangeWatcher watcher) {
+    (void)watcher;
+    return false;
+  }
 
  protected:
   ~TextHolder() = default;

@@ -139,7 +139,9 @@ void TextView::setText(IndexedText text) {
   const QString old = QAccessible::isActive() ? buffer_.text() : QString();
   const bool had_selection = hasSelection();
   const bool moved = caret_ != 0;
+  const qsizetype old_size = buffer_.size();
   buffer_.setText(std::move(text));
+  emit contentsReplaced(0, old_size, buffer_.text());
   layouts_.reset();
   undo_.clear();
   redo_.clear();
@@ -268,6 +270,7 @@ void TextView::apply(qsizetype from, qsizetype to, const QString& text) {
   const qsizetype added_breaks = text.count(u'\n');
   const QString removed = QAccessible::isActive() ? buffer_.text().mid(from, to - from) : QString();
   buffer_.replace(from, to, text);
+  emit contentsReplaced(from, to - from, text);
   layouts_.linesReplaced(first, removed_breaks, added_breaks);
   updateScrollBars();
   viewport()->update();
@@ -297,6 +300,7 @@ void TextView::deleteSelectionOr(qsizetype from, qsizetype to, EditKind kind) {
 void TextView::selectAll() { setSelectionInternal(0, buffer_.size()); }
 
 void TextView::copy() {
+  if (copy_guard_ && !copy_guard_()) return;
   if (hasSelection()) QGuiApplication::clipboard()->setText(ClipboardText(selectedText()));
 }
 

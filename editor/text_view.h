@@ -26,6 +26,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "editor/line_layouts.h"
@@ -67,6 +68,10 @@ class TextView : public QAbstractScrollArea {
   const TextBuffer& buffer() const { return buffer_; }
 
   bool isReadOnly() const { return read_only_; }
+  // Called before the selection is copied to the clipboard; a guard that
+  // returns false stops the copy (the window waits there for a result to
+  // be shown first).
+  void setCopyGuard(std::function<bool()> guard) { copy_guard_ = std::move(guard); }
   // A read-only view takes no edits and no dropped text; it shows that it
   // has the keyboard focus with a frame in the highlight colour as well as
   // its caret.
@@ -129,6 +134,10 @@ class TextView : public QAbstractScrollArea {
   // The user changed the text: typing, deleting, cut, paste, undo, redo,
   // composed input, or an assistive technology.
   void textEdited();
+  // Any change of the text, the user's or setText's, as it is made:
+  // `removed` units from `from` replaced by `inserted`. Reported before
+  // textEdited.
+  void contentsReplaced(qsizetype from, qsizetype removed, const QString& inserted);
   void cursorPositionChanged();
   void selectionChanged();
   // A local file was dropped on the view (DraggedFile). A drag of a file is
@@ -239,6 +248,7 @@ class TextView : public QAbstractScrollArea {
 
   qsizetype drop_caret_ = -1;  // where dragged text would go; -1 when none
   int wheel_zoom_delta_ = 0;   // Ctrl+wheel angle not yet a whole step
+  std::function<bool()> copy_guard_;
 };
 
 }  // namespace runeweave

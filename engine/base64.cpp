@@ -320,6 +320,12 @@ std::u16string TBase64Encoding::Decode(std::u16string_view text) const {
   return DecodeUtf8Strict(DecodeToBytes(text));
 }
 
+std::size_t CountBase64Alphabet(std::u16string_view text) noexcept {
+  std::size_t count = 0;
+  for (const char16_t c : text) count += ValueOf(c) >= 0 ? 1 : 0;
+  return count;
+}
+
 std::string TBase64Decoder::Decode(std::u16string_view text) { return DecodeText(text, accumulator_, pending_); }
 
 std::string TBase64Decoder::Decode(std::string_view text) { return DecodeText(text, accumulator_, pending_); }

@@ -60,6 +60,10 @@ class TBase64Encoding : public TNetEncoding {
   std::basic_string<CharT> EncodeTo(std::string_view bytes) const;
 };
 
+// How many characters of `text` are in the 64-character alphabet: the ones
+// the decoder reads (every fourth of them ends a group).
+std::size_t CountBase64Alphabet(std::u16string_view text) noexcept;
+
 // TBase64Encoding::DecodeToBytes of a text given in pieces cut anywhere:
 // each Decode gives the bytes of the groups its piece completes, and Finish
 // those of a cut-off last group.

@@ -181,6 +181,11 @@ class BinaryDecodeConverter final : public CutConverter {
     if (!started_) bytes = SkipLeadingSpace(bytes);
     if (!bytes.empty()) CutConverter::Feed(bytes, out);
   }
+  // A part of a text that was trimmed already.
+  void Place(std::size_t offset, bool last, bool raw) override {
+    CutConverter::Place(offset, last, raw);
+    started_ = true;
+  }
 
  protected:
   std::size_t LastCut(std::u16string_view known, std::size_t from) const override {
@@ -255,6 +260,10 @@ class UrlDecodeConverter final : public CutConverter {
     reader_.Finish(out);
     if (reader_.Failed()) throw EEncodingError(kNoMappingMessage);
   }
+  void Place(std::size_t offset, bool last, bool raw) override {
+    CutConverter::Place(offset, last, raw);
+    if (raw) reader_.SetRaw();
+  }
 
  protected:
   std::size_t LastCut(std::u16string_view known, std::size_t from) const override { return UrlDecodeCut(known, from); }
@@ -275,6 +284,10 @@ class UrlPathDecodeConverter final : public CutConverter {
   void Finish(StreamSink& out) override {
     CutConverter::Finish(out);
     reader_.Finish(out);
+  }
+  void Place(std::size_t offset, bool last, bool raw) override {
+    CutConverter::Place(offset, last, raw);
+    if (raw) reader_.SetRaw();
   }
 
  protected:
@@ -364,6 +377,10 @@ class QuotedPrintableDecodeConverter final : public CutConverter {
       CutConverter::Finish(out);
     }
     reader_.Finish(out);
+  }
+  void Place(std::size_t offset, bool last, bool raw) override {
+    CutConverter::Place(offset, last, raw);
+    if (raw) reader_.SetRaw();
   }
 
  protected:
@@ -517,6 +534,9 @@ class Base64DecodeConverter final : public PieceConverter {
     Read(decoder_.Finish(), out);
     reader_.Finish(out);
     if (reader_.Failed()) throw EEncodingError(kNoMappingMessage);
+  }
+  void Place(std::size_t, bool, bool raw) override {
+    if (raw) reader_.SetRaw();
   }
 
  private:
@@ -688,108 +708,158 @@ std::unique_ptr<PieceConverter> Make(Args&&... args) {
   return std::make_unique<T>(std::forward<Args>(args)...);
 }
 
+// The cut rules as the parallel split reads them.
+std::size_t CutHtml(std::u16string_view k, std::size_t f, const TextSurvey&) noexcept { return HtmlDecodeCut(k, f); }
+std::size_t CutUrl(std::u16string_view k, std::size_t f, const TextSurvey&) noexcept { return UrlDecodeCut(k, f); }
+std::size_t CutUrlPath(std::u16string_view k, std::size_t f, const TextSurvey&) noexcept {
+  return UrlPathDecodeCut(k, f);
+}
+std::size_t CutQpDecode(std::u16string_view k, std::size_t f, const TextSurvey&) noexcept {
+  return QuotedPrintableDecodeCut(k, f);
+}
+std::size_t CutLines(std::u16string_view k, std::size_t f, const TextSurvey&) noexcept {
+  return QuotedPrintableEncodeCut(k, f);  // after a line end: each line is encoded on its own
+}
+std::size_t CutCipherLines(std::u16string_view k, std::size_t f, const TextSurvey&) noexcept {
+  return LineEndCut(k, f);
+}
+std::size_t CutBinary(std::u16string_view k, std::size_t f, const TextSurvey&) noexcept { return BinaryDecodeCut(k, f); }
+std::size_t CutAscii(std::u16string_view k, std::size_t f, const TextSurvey& survey) noexcept {
+  return AsciiCodesDecodeCut(k, f, CodeSeparator(survey));
+}
+std::size_t CutUnicode(std::u16string_view k, std::size_t f, const TextSurvey&) noexcept {
+  return UnicodeEscapesDecodeCut(k, f);
+}
+
 constexpr Scheme kSchemes[] = {
-    {u"Base64",
-     {"base64", ""},
-     false,
-     {Base64Encode, [](const SchemeOptions&, StreamInput, const TextSurvey*) { return Make<Base64EncodeConverter>(); },
-      false, false, false},
-     {Base64Decode, [](const SchemeOptions&, StreamInput, const TextSurvey*) { return Make<Base64DecodeConverter>(); },
-      true, true, false}},
-    {u"Binary",
-     {"binary", ""},
-     false,
-     {BinaryEncode,
-      [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
-        return Make<SeparatedConverter>(in, BinaryEncode, o);
-      },
-      false, false, false},
-     {BinaryDecode,
-      [](const SchemeOptions&, StreamInput in, const TextSurvey*) { return Make<BinaryDecodeConverter>(in); }, true,
-      true, false}},
-    {u"HTML Encoding",
-     {"html", ""},
-     false,
-     {HtmlEncode,
-      [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
-        return Make<AnywhereConverter>(in, HtmlEncode, o);
-      },
-      false, false, false},
-     {HtmlDecode,
-      [](const SchemeOptions&, StreamInput in, const TextSurvey*) {
-        return Make<RuleConverter>(in, HtmlDecodeCut, HtmlDecode);
-      },
-      false, false, false}},
-    {u"URL Encoding",
-     {"url", ""},
-     false,
-     {UrlEncode,
-      [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
-        return Make<AnywhereConverter>(in, UrlEncode, o);
-      },
-      false, false, false},
-     {UrlDecode, [](const SchemeOptions&, StreamInput in, const TextSurvey*) { return Make<UrlDecodeConverter>(in); },
-      true, true, false}},
-    {u"URL Path Encoding",
-     {"url-path", ""},
-     false,
+    {.name = u"Base64",
+     .aliases = {"base64", ""},
+     .asks_for_key = false,
+     .encode = {.convert = Base64Encode,
+                .pieces = [](const SchemeOptions&, StreamInput, const TextSurvey*) {
+                  return Make<Base64EncodeConverter>();
+                },
+                .split = Split::kUtf8Groups},
+     .decode = {.convert = Base64Decode,
+                .pieces = [](const SchemeOptions&, StreamInput, const TextSurvey*) {
+                  return Make<Base64DecodeConverter>();
+                },
+                .fails_on_text = true,
+                .fails_on_utf8 = true,
+                .split = Split::kBase64Groups,
+                .utf8 = Utf8Result::kStrict}},
+    {.name = u"Binary",
+     .aliases = {"binary", ""},
+     .asks_for_key = false,
+     .encode = {.convert = BinaryEncode,
+                .pieces = [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
+                  return Make<SeparatedConverter>(in, BinaryEncode, o);
+                }},
+     .decode = {.convert = BinaryDecode,
+                .pieces = [](const SchemeOptions&, StreamInput in, const TextSurvey*) {
+                  return Make<BinaryDecodeConverter>(in);
+                },
+                .fails_on_text = true,
+                .fails_on_utf8 = true,
+                .trims = true,
+                .cut = CutBinary}},
+    {.name = u"HTML Encoding",
+     .aliases = {"html", ""},
+     .asks_for_key = false,
+     .encode = {.convert = HtmlEncode,
+                .pieces = [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
+                  return Make<AnywhereConverter>(in, HtmlEncode, o);
+                }},
+     .decode = {.convert = HtmlDecode,
+                .pieces = [](const SchemeOptions&, StreamInput in, const TextSurvey*) {
+                  return Make<RuleConverter>(in, HtmlDecodeCut, HtmlDecode);
+                },
+                .cut = CutHtml}},
+    {.name = u"URL Encoding",
+     .aliases = {"url", ""},
+     .asks_for_key = false,
+     .encode = {.convert = UrlEncode,
+                .pieces = [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
+                  return Make<AnywhereConverter>(in, UrlEncode, o);
+                }},
+     .decode = {.convert = UrlDecode,
+                .pieces = [](const SchemeOptions&, StreamInput in, const TextSurvey*) {
+                  return Make<UrlDecodeConverter>(in);
+                },
+                .fails_on_text = true,
+                .fails_on_utf8 = true,
+                .cut = CutUrl,
+                .utf8 = Utf8Result::kStrict}},
+    {.name = u"URL Path Encoding",
+     .aliases = {"url-path", ""},
+     .asks_for_key = false,
      // Only an unpaired surrogate fails it, and UTF-8 holds none.
-     {UrlPathEncode,
-      [](const SchemeOptions&, StreamInput in, const TextSurvey*) { return Make<PathEncodeConverter>(in); }, true,
-      false, false},
-     {UrlPathDecode,
-      [](const SchemeOptions&, StreamInput in, const TextSurvey*) { return Make<UrlPathDecodeConverter>(in); },
-      false, false, false}},
-    {u"Quoted-Printable Encoding",
-     {"quoted-printable", "qp"},
-     false,
-     {QuotedPrintableEncode,
-      [](const SchemeOptions&, StreamInput in, const TextSurvey*) {
-        return Make<QuotedPrintableEncodeConverter>(in);
-      },
-      false, false, false},
-     {QuotedPrintableDecode,
-      [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
-        return Make<QuotedPrintableDecodeConverter>(in, o.remove_nulls);
-      },
-      false, false, false}},
-    {u"Simple Encryption",
-     {"simple-encryption", ""},
-     true,
-     {CipherEncode,
-      [](const SchemeOptions& o, StreamInput, const TextSurvey*) { return Make<CipherEncodeConverter>(o.key); },
-      false, false, true},
-     {CipherDecode,
-      [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
-        return Make<CipherDecodeConverter>(in, o.key);
-      },
-      false, false, false}},
-    {u"ASCII Code",
-     {"ascii", ""},
-     false,
-     {AsciiEncode,
-      [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
-        return Make<SeparatedConverter>(in, AsciiEncode, o);
-      },
-      false, false, false},
-     {AsciiDecode,
-      [](const SchemeOptions&, StreamInput in, const TextSurvey* survey) {
-        return Make<AsciiDecodeConverter>(in, survey);
-      },
-      true, true, false, true}},
-    {u"Unicode Escaping",
-     {"unicode", ""},
-     false,
-     {UnicodeEncode,
-      [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
-        return Make<AnywhereConverter>(in, UnicodeEncode, o);
-      },
-      false, false, false},
-     {UnicodeDecode,
-      [](const SchemeOptions&, StreamInput in, const TextSurvey*) {
-        return Make<RuleConverter>(in, UnicodeEscapesDecodeCut, UnicodeDecode);
-      },
-      false, false, false}},
+     .encode = {.convert = UrlPathEncode,
+                .pieces = [](const SchemeOptions&, StreamInput in, const TextSurvey*) {
+                  return Make<PathEncodeConverter>(in);
+                },
+                .fails_on_text = true},
+     .decode = {.convert = UrlPathDecode,
+                .pieces = [](const SchemeOptions&, StreamInput in, const TextSurvey*) {
+                  return Make<UrlPathDecodeConverter>(in);
+                },
+                .cut = CutUrlPath,
+                .utf8 = Utf8Result::kLenient}},
+    {.name = u"Quoted-Printable Encoding",
+     .aliases = {"quoted-printable", "qp"},
+     .asks_for_key = false,
+     .encode = {.convert = QuotedPrintableEncode,
+                .pieces = [](const SchemeOptions&, StreamInput in, const TextSurvey*) {
+                  return Make<QuotedPrintableEncodeConverter>(in);
+                },
+                .cut = CutLines},
+     .decode = {.convert = QuotedPrintableDecode,
+                .pieces = [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
+                  return Make<QuotedPrintableDecodeConverter>(in, o.remove_nulls);
+                },
+                .cut = CutQpDecode,
+                .utf8 = Utf8Result::kLenient}},
+    {.name = u"Simple Encryption",
+     .aliases = {"simple-encryption", ""},
+     .asks_for_key = true,
+     // Each byte's key is made by the cipher bytes before it.
+     .encode = {.convert = CipherEncode,
+                .pieces = [](const SchemeOptions& o, StreamInput, const TextSurvey*) {
+                  return Make<CipherEncodeConverter>(o.key);
+                },
+                .split = Split::kNone},
+     .decode = {.convert = CipherDecode,
+                .pieces = [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
+                  return Make<CipherDecodeConverter>(in, o.key);
+                },
+                .cut = CutCipherLines}},
+    {.name = u"ASCII Code",
+     .aliases = {"ascii", ""},
+     .asks_for_key = false,
+     .encode = {.convert = AsciiEncode,
+                .pieces = [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
+                  return Make<SeparatedConverter>(in, AsciiEncode, o);
+                }},
+     .decode = {.convert = AsciiDecode,
+                .pieces = [](const SchemeOptions&, StreamInput in, const TextSurvey* survey) {
+                  return Make<AsciiDecodeConverter>(in, survey);
+                },
+                .fails_on_text = true,
+                .fails_on_utf8 = true,
+                .needs_survey = true,
+                .cut = CutAscii}},
+    {.name = u"Unicode Escaping",
+     .aliases = {"unicode", ""},
+     .asks_for_key = false,
+     .encode = {.convert = UnicodeEncode,
+                .pieces = [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
+                  return Make<AnywhereConverter>(in, UnicodeEncode, o);
+                }},
+     .decode = {.convert = UnicodeDecode,
+                .pieces = [](const SchemeOptions&, StreamInput in, const TextSurvey*) {
+                  return Make<RuleConverter>(in, UnicodeEscapesDecodeCut, UnicodeDecode);
+                },
+                .cut = CutUnicode}},
 };
 
 constexpr char16_t AsciiLower(char16_t c) noexcept { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }

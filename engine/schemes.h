@@ -41,6 +41,18 @@ TextSurvey SurveyText(std::string_view utf8) noexcept;
 class PieceConverter;
 enum class StreamInput;
 
+// How a text is cut to be converted in parts side by side (engine/parallel.h).
+enum class Split {
+  kAtCuts,        // where `cut` allows, each part converted on its own
+  kUtf8Groups,    // where the text's UTF-8 so far is whole groups of three bytes
+  kBase64Groups,  // where the alphabet characters so far are whole groups of four
+  kNone,          // not at all: each part depends on all before it
+};
+
+// What becomes of the bytes a decoder makes: read as UTF-8 once the parts
+// are joined.
+enum class Utf8Result { kNone, kStrict, kLenient };
+
 // One direction of a scheme.
 struct SchemeDirection {
   // The whole text converted, the scheme's steps before and after its codec
@@ -51,15 +63,19 @@ struct SchemeDirection {
                                             const TextSurvey* survey);
   // Whether the conversion can fail on some input of this kind: any text,
   // or text that came from UTF-8 (which holds no unpaired surrogate).
-  bool fails_on_text;
-  bool fails_on_utf8;
-  // Whether a piece's result depends on the pieces before it beyond what a
-  // cut between them carries (the cipher's state): then the text cannot be
-  // converted in pieces side by side, only one after the other.
-  bool serial;
+  bool fails_on_text = false;
+  bool fails_on_utf8 = false;
   // Whether the conversion reads the whole text before it converts any of
   // it (SurveyText); a converter given no survey then holds everything back.
   bool needs_survey = false;
+  // Whether the whole text is trimmed (Trim) before it is read.
+  bool trims = false;
+  Split split = Split::kAtCuts;
+  // With Split::kAtCuts: where the text may be cut (LastCut in
+  // engine/stream_parts.h); nullptr for anywhere (but inside a surrogate
+  // pair, which is never cut).
+  std::size_t (*cut)(std::u16string_view known, std::size_t from, const TextSurvey& survey) noexcept = nullptr;
+  Utf8Result utf8 = Utf8Result::kNone;
 };
 
 struct Scheme {

@@ -1,6 +1,7 @@
 #include "engine/stream.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/simd.h"
 #include "engine/stream_parts.h"
@@ -10,6 +11,10 @@
 namespace runeweave {
 
 // ---- Sinks -----------------------------------------------------------------
+
+void StreamSink::AppendRaw(std::string_view) {
+  throw std::logic_error("this sink takes no raw bytes");
+}
 
 void TextSink::AppendUtf8(std::string_view bytes) { text_ += DecodeUtf8Strict(bytes); }
 
@@ -220,6 +225,10 @@ void Utf8Reader::Hand(std::string_view bytes, StreamSink& out) {
 }
 
 void Utf8Reader::Read(std::string_view bytes, StreamSink& out) {
+  if (mode_ == Mode::kRaw) {
+    if (!bytes.empty()) out.AppendRaw(bytes);
+    return;
+  }
   if (failed_) return;
   if (!held_.empty()) {
     // The sequence begun before ends within the next few bytes: where its
@@ -280,8 +289,13 @@ void CutConverter::Step(StreamSink& out) {
   searched_ = pending_.empty() ? 0 : pending_.size() - 1;
 }
 
+void CutConverter::Place(std::size_t offset, bool last, bool) {
+  offset_ = offset;
+  last_ = last;
+}
+
 void CutConverter::Finish(StreamSink& out) {
-  Convert(pending_, offset_, /*last=*/true, out);
+  Convert(pending_, offset_, last_, out);
   offset_ += pending_.size();
   pending_.clear();
   searched_ = 0;

@@ -46,6 +46,10 @@ class StreamSink {
   virtual void Append(std::u16string_view text) = 0;
   // Well-formed UTF-8 of whole characters.
   virtual void AppendUtf8(std::string_view bytes) = 0;
+  // Bytes that a decoder made, to be read as UTF-8 only once the parts of a
+  // text converted side by side are joined (PieceConverter::Place). Only
+  // sinks that join parts take them.
+  virtual void AppendRaw(std::string_view bytes);
 };
 
 // Collects the result as text.
@@ -87,6 +91,19 @@ class PieceConverter {
   virtual void Feed(std::string_view bytes, StreamSink& out) = 0;
   // The end of the input: converts what was held back.
   virtual void Finish(StreamSink& out) = 0;
+
+  // Makes this converter convert one part of a longer text (before the
+  // first Feed): the part begins at unit `offset` of the whole text (after
+  // the scheme's own trimming) and ends it when `last`; it was cut from the
+  // text at a place the scheme's split allows (SchemeDirection::split). With
+  // `raw`, a decoder whose result is bytes read as UTF-8
+  // (SchemeDirection::utf8) hands on those bytes (AppendRaw) instead, for
+  // the join to read.
+  virtual void Place(std::size_t offset, bool last, bool raw) {
+    (void)offset;
+    (void)last;
+    (void)raw;
+  }
 };
 
 class StreamConverter {
@@ -96,6 +113,9 @@ class StreamConverter {
   // that conversion holds the whole input back until Finish.
   StreamConverter(const Scheme& scheme, Direction direction, const SchemeOptions& options,
                   StreamInput input = StreamInput::kText, const TextSurvey* survey = nullptr);
+
+  // See PieceConverter::Place.
+  void Place(std::size_t offset, bool last, bool raw) { converter_->Place(offset, last, raw); }
 
   void Feed(std::u16string_view text, StreamSink& out) { converter_->Feed(text, out); }
   void Feed(std::string_view bytes, StreamSink& out) { converter_->Feed(bytes, out); }

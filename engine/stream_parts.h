@@ -45,11 +45,13 @@ class UnitsToUtf8 {
 // strictly (the whole must be well-formed; see Failed).
 class Utf8Reader {
  public:
-  enum class Mode { kLenient, kStrict };
+  // kRaw hands the bytes on as they are (StreamSink::AppendRaw).
+  enum class Mode { kLenient, kStrict, kRaw };
   explicit Utf8Reader(Mode mode) : mode_(mode) {}
 
   void Read(std::string_view bytes, StreamSink& out);
   void Finish(StreamSink& out);
+  void SetRaw() noexcept { mode_ = Mode::kRaw; }
 
   // Strict mode: ill-formed bytes were met. Nothing has been handed on
   // from them on; the caller raises EEncodingError when the rest of its
@@ -83,6 +85,7 @@ class CutConverter : public PieceConverter {
   void Feed(std::u16string_view text, StreamSink& out) override;
   void Feed(std::string_view bytes, StreamSink& out) override;
   void Finish(StreamSink& out) override;
+  void Place(std::size_t offset, bool last, bool raw) override;
 
  protected:
   virtual std::size_t LastCut(std::u16string_view known, std::size_t from) const = 0;
@@ -98,6 +101,7 @@ class CutConverter : public PieceConverter {
   std::u16string pending_;
   std::size_t offset_ = 0;    // units of the text converted so far
   std::size_t searched_ = 0;  // no place to cut in pending_ at or before this
+  bool last_ = true;          // the input ends the text
 };
 
 }  // namespace runeweave::stream

@@ -56,4 +56,12 @@ std::vector<std::u16string_view> BoxLines(std::u16string_view text) {
   return lines;
 }
 
+std::size_t LineEndCut(std::u16string_view known, std::size_t from) noexcept {
+  for (std::size_t k = known.size(); k > from; --k) {
+    const char16_t c = known[k - 1];
+    if (c == u'\n' || (c == u'\r' && k < known.size() && known[k] != u'\n')) return k;
+  }
+  return 0;
+}
+
 }  // namespace runeweave

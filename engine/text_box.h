@@ -10,6 +10,7 @@
 #ifndef RUNEWEAVE_ENGINE_TEXT_BOX_H_
 #define RUNEWEAVE_ENGINE_TEXT_BOX_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,12 @@ BoxUpdate SetBoxText(std::u16string_view current, std::u16string_view incoming);
 // lines, "A\r\n" one ("A") and "A\r\n\r\n" two ("A", ""). Lines are returned
 // whole, however long.
 std::vector<std::u16string_view> BoxLines(std::u16string_view text);
+
+// Where a text read line by line (BoxLines) may be cut: right after a line
+// end, an LF or a CR that no LF follows. The last such place k in
+// (from, known.size()], or 0; a CR at the very end of `known` may yet be
+// followed by its LF, so no cut is made after it.
+std::size_t LineEndCut(std::u16string_view known, std::size_t from) noexcept;
 
 }  // namespace runeweave
 

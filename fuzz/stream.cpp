@@ -1,6 +1,7 @@
-// A StreamConverter fed a text in pieces against ConvertText of the whole
-// text: the same result, or the same error class and message, for every
-// scheme, direction, option, input form and way of cutting the input.
+// A StreamConverter fed a text in pieces, and the text converted in parts
+// side by side, against ConvertText of the whole text: the same result, or
+// the same error class and message, for every scheme, direction, option,
+// input form and way of cutting the input.
 //
 // Input: two option bytes, two key bytes (little-endian), a count byte and
 // that many cut positions (two bytes each, little-endian), then the text.
@@ -15,6 +16,8 @@
 //                     (1), or its bytes as ASCII (2, where the text is
 //                     ASCII; else UTF-8 where it is that, else units)
 //           bit 2:    no survey of the whole text is given
+//           bits 3-7: the size of the parts when the text is also converted
+//                     in parts side by side (ConvertInParallel): 1 to 32 units
 //   count:  cuts, modulo 16; each position is taken modulo the size of what
 //           is fed, plus one
 
@@ -68,5 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                      Show(text) + " (input form " + std::to_string(static_cast<int>(way.input)) +
                                      ", cut at" + cuts + "): in pieces " + testing::ShowOutcome(pieces) +
                                      ", whole " + testing::ShowOutcome(whole));
+
+  const std::size_t part = 1 + (how >> 3);
+  const testing::Outcome parallel =
+      testing::InParallel(scheme, direction, scheme_options, text, part, 2, way.text_sink);
+  RW_FUZZ_CHECK(parallel == whole, EncodeUtf8(scheme.name) + (direction == Direction::kEncode ? " ENCODE" : " DECODE") +
+                                       " of " + Show(text) + " in parts of " + std::to_string(part) +
+                                       ": side by side " + testing::ShowOutcome(parallel) + ", whole " +
+                                       testing::ShowOutcome(whole));
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace runeweave {
 namespace {
@@ -34,9 +35,17 @@ QString UserConfigBase() {
   return QDir::cleanPath(QDir::homePath() + QStringLiteral("/.config"));
 }
 
+bool IsInstalledCopy(const QString& executable_folder) {
+  return !executable_folder.isEmpty() &&
+         QFileInfo(WithSlash(executable_folder) + QStringLiteral(RUNEWEAVE_DATA_FROM_BIN)).isDir();
+}
+
 QString ChooseDataFolder(const QString& executable_folder, const QString& config_base,
                          const QString& company, const QString& product) {
-  if (IsFolderWritable(executable_folder)) return WithSlash(QDir::cleanPath(executable_folder));
+  // The probe is not even tried in an installed copy's folder.
+  if (!IsInstalledCopy(executable_folder) && IsFolderWritable(executable_folder)) {
+    return WithSlash(QDir::cleanPath(executable_folder));
+  }
   const QString folder = QDir::cleanPath(config_base + u'/' + company + u'/' + product);
   QDir().mkpath(folder);  // the outcome shows at the first save
   return WithSlash(folder);

@@ -36,11 +36,18 @@ struct DataFolderPlaces {
   QString configBase;        // empty: UserConfigBase()
 };
 
+// True when `executable_folder` is the bin/ folder of an installation: the
+// installed copy's own data folder (share/runeweave/ beside bin/) exists.
+// Such a folder is shared by every user and belongs to the package manager,
+// so it never holds settings, even where it happens to be writable (for
+// root, or in a prefix the user owns).
+bool IsInstalledCopy(const QString& executable_folder);
+
 // The data folder, ending in "/": the executable's folder when
-// IsFolderWritable says so; otherwise configBase/company/product/, which is
-// created on the way (including configBase itself, which a fresh account may
-// not have yet). Whether the creation worked is not examined: if it did not,
-// the first save reports it.
+// IsFolderWritable says so and it is not an installed copy's; otherwise
+// configBase/company/product/, which is created on the way (including
+// configBase itself, which a fresh account may not have yet). Whether the
+// creation worked is not examined: if it did not, the first save reports it.
 QString ChooseDataFolder(const QString& executable_folder, const QString& config_base,
                          const QString& company, const QString& product);
 

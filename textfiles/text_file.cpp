@@ -167,6 +167,41 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
   }
 }
 
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path,
+                                         const std::function<bool(std::size_t done, std::size_t size)>& progress) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  if (fd.get() < 0) ThrowOpenError(path, errno);
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) ThrowOpenError(path, errno);
+  if (S_ISDIR(st.st_mode)) ThrowOpenError(path, EISDIR);
+  if (!S_ISREG(st.st_mode)) {
+    // A pipe or a device: read as it comes.
+    try {
+      return ReadAllBytes(fd.get());
+    } catch (const std::system_error& e) {
+      ThrowOpenError(path, e.code().value());
+    }
+  }
+  constexpr std::size_t kChunk = std::size_t{8} << 20;
+  const auto size = static_cast<std::size_t>(st.st_size);
+  std::string bytes;
+  bytes.resize(size);
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) bytes.resize(bytes.size() + kChunk);  // the file grew
+    const ssize_t n = ::read(fd.get(), bytes.data() + filled, std::min(kChunk, bytes.size() - filled));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowOpenError(path, errno);
+    }
+    if (n == 0) break;
+    filled += static_cast<std::size_t>(n);
+    if (!progress(filled, std::max(size, filled))) return std::nullopt;
+  }
+  bytes.resize(filled);
+  return bytes;
+}
+
 std::u16string LoadTextFile(const std::filesystem::path& path, std::string_view codepage) {
   return DecodeFileBytes(ReadFileBytes(path), codepage);
 }

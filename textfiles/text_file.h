@@ -20,6 +20,8 @@
 #define RUNEWEAVE_TEXTFILES_TEXT_FILE_H_
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +39,12 @@ std::u16string DecodeFileBytes(std::string_view bytes, std::string_view codepage
 // ("Cannot open file \"<full path>\". <system message>") when the file
 // cannot be opened or read (missing, no rights, a folder).
 std::string ReadFileBytes(const std::filesystem::path& path);
+
+// ReadFileBytes a few megabytes at a time, telling `progress` the bytes read
+// so far and the file's size after each; a `progress` that returns false
+// stops the reading, which then returns nothing.
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path,
+                                         const std::function<bool(std::size_t done, std::size_t size)>& progress);
 
 // Every byte readable from the open descriptor `fd` until its end, in one
 // buffer (for standard input). std::system_error with the errno on failure.

@@ -345,31 +345,46 @@ void AboutBoxTest::opensTheMakersAddresses() {
 }
 
 void AboutBoxTest::licenseOpensTheFileBesideTheExecutable_data() {
-  QTest::addColumn<QString>("present");  // "file", "folder" or "none"
-  QTest::addColumn<bool>("opens");
+  QTest::addColumn<QString>("present");  // beside the executable: "file", "folder" or "none"
+  QTest::addColumn<bool>("installed");   // a licence in the installed copy's data folder too
+  QTest::addColumn<QString>("opens");    // "beside", "installed" or "" (the error)
 
-  QTest::newRow("license.txt beside the executable") << "file" << true;
-  QTest::newRow("no license.txt") << "none" << false;
-  QTest::newRow("a folder named license.txt") << "folder" << false;
+  QTest::newRow("license.txt beside the executable") << "file" << false << "beside";
+  QTest::newRow("no license.txt") << "none" << false << "";
+  QTest::newRow("a folder named license.txt") << "folder" << false << "";
+  QTest::newRow("installed copy: in share/runeweave") << "none" << true << "installed";
+  QTest::newRow("installed copy: a folder beside, the file in share") << "folder" << true << "installed";
+  QTest::newRow("the one beside the executable first") << "file" << true << "beside";
 }
 
 void AboutBoxTest::licenseOpensTheFileBesideTheExecutable() {
   QFETCH(QString, present);
-  QFETCH(bool, opens);
+  QFETCH(bool, installed);
+  QFETCH(QString, opens);
 
-  QTemporaryDir folder;
-  const QString path = folder.filePath(QStringLiteral("license.txt"));
-  if (present == QLatin1String("file")) {
+  // The executable's folder is root/bin, an installed copy's data folder
+  // root/share/runeweave.
+  QTemporaryDir root;
+  const QString bin = root.filePath(QStringLiteral("bin"));
+  const QString data = QDir::cleanPath(bin + QStringLiteral("/" RUNEWEAVE_DATA_FROM_BIN));
+  QVERIFY(QDir().mkpath(bin));
+  const auto write_licence = [](const QString& path) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("The licence.\n");
-  } else if (present == QLatin1String("folder")) {
-    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("license.txt")));
+  };
+  const QString beside = bin + QStringLiteral("/license.txt");
+  if (present == QLatin1String("file")) write_licence(beside);
+  if (present == QLatin1String("folder")) QVERIFY(QDir().mkdir(beside));
+  if (installed) {
+    QVERIFY(QDir().mkpath(data));
+    write_licence(data + QStringLiteral("/license.txt"));
   }
 
-  Box box(folder.path());
+  Box box(bin);
   box.child<QAction>("LicensePrivacyPolicy1")->trigger();
-  if (opens) {
+  if (!opens.isEmpty()) {
+    const QString path = opens == QLatin1String("beside") ? beside : data + QStringLiteral("/license.txt");
     QCOMPARE(box.recorder.urls, QList<QUrl>({QUrl::fromLocalFile(path)}));
     QVERIFY(box.recorder.errors.isEmpty());
   } else {

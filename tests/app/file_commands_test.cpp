@@ -23,8 +23,9 @@ namespace {
 
 QString Utf16(const char16_t* text) { return QString::fromUtf16(text); }
 
-// How a file reaches the input box: by the menu command, or dropped.
-enum class Way { kMenu, kDropOnWindow, kDropOnInput, kDropOnOutput };
+// How a file reaches the input box: by the menu command (read at once, or
+// off the user-interface thread as a large file is), or dropped.
+enum class Way { kMenu, kMenuOffThread, kDropOnWindow, kDropOnInput, kDropOnOutput };
 
 // Drags `data` over the middle of `over` and drops it, as the window system
 // delivers a drag: to the nearest widget that takes drops. True when that
@@ -48,10 +49,12 @@ bool DragAndDrop(QWidget* over, const QMimeData& data) {
 }
 
 // Puts the file at `path` into the input box the `way` given, as a user
-// does; a file chosen in the open dialog may be one that is not there.
-void Load(Harness& w, Way way, const QString& path) {
-  if (way == Way::kMenu) {
-    w.services.answers.push_back(ForceFile(path));
+// does. In the open dialog it is chosen past the dialog's own checks when
+// `forced` (a file that is not there, or a folder).
+void Load(Harness& w, Way way, const QString& path, bool forced = false) {
+  if (way == Way::kMenuOffThread) w.form().setBackgroundLoadBytes(0);
+  if (way == Way::kMenu || way == Way::kMenuOffThread) {
+    w.services.answers.push_back(forced ? ForceFile(path) : ChooseFile(path));
     w.click("Loadfromfile1");
     return;
   }
@@ -69,6 +72,7 @@ void Load(Harness& w, Way way, const QString& path) {
 template <typename AddRow>
 void ForEachWay(AddRow add_row) {
   const std::pair<Way, const char*> ways[] = {{Way::kMenu, "menu"},
+                                              {Way::kMenuOffThread, "menu, off the thread"},
                                               {Way::kDropOnWindow, "dropped on the window"},
                                               {Way::kDropOnInput, "dropped on the input box"},
                                               {Way::kDropOnOutput, "dropped on the output box"}};
@@ -90,6 +94,8 @@ class TestFileCommands : public QObject {
   void loadFailureKeepsInput_data();
   void loadFailureKeepsInput();
   void loadCancelledDoesNothing();
+  void loadCancelledOffTheThreadKeepsInput();
+  void loadTooLargeBySizeIsRefusedBeforeReading();
   void dropRefusesWhatItCannotLoad_data();
   void dropRefusesWhatItCannotLoad();
   void openDialogRemembersAndFilters();
@@ -149,8 +155,8 @@ void TestFileCommands::loadPutsTextIntoInput() {
   QSignalSpy ran(&w.form().controller(), &ConversionController::pipelineRan);
 
   Load(w, way, path);
-  QCOMPARE(w.services.shown,
-           way == Way::kMenu ? QStringList{QStringLiteral("OpenDialog1")} : QStringList());
+  const bool menu = way == Way::kMenu || way == Way::kMenuOffThread;
+  QCOMPARE(w.services.shown, menu ? QStringList{QStringLiteral("OpenDialog1")} : QStringList());
   QCOMPARE(w.memo1()->text(), want);
   QCOMPARE(ran.size(), runs);
   QVERIFY(w.services.messages.isEmpty());
@@ -189,7 +195,7 @@ void TestFileCommands::loadFailureKeepsInput() {
   }
   QSignalSpy ran(&w.form().controller(), &ConversionController::pipelineRan);
 
-  Load(w, way, path);
+  Load(w, way, path, /*forced=*/true);
   QCOMPARE(w.services.messages.size(), 1);
   QCOMPARE(w.services.messages[0].icon, MessageIcon::kError);
   QCOMPARE(w.services.messages[0].caption, QStringLiteral("Runeweave"));
@@ -207,6 +213,39 @@ void TestFileCommands::loadCancelledDoesNothing() {
   w.click("Loadfromfile1");
   QCOMPARE(w.memo1()->text(), QStringLiteral("keep"));
   QVERIFY(w.services.messages.isEmpty());
+}
+
+// Cancel while a large file loads: the input stays as it was, and nothing
+// runs.
+void TestFileCommands::loadCancelledOffTheThreadKeepsInput() {
+  Harness w;
+  w.start();
+  w.form().setBackgroundLoadBytes(0);
+  w.form().setLoadWatcher([](const std::function<void()>& cancel) { cancel(); });
+  w.memo1()->setText(QStringLiteral("keep"));
+  const QString path = w.file(QStringLiteral("in.txt"));
+  Harness::WriteBytes(path, QByteArray(1 << 20, 'x'));
+  QSignalSpy ran(&w.form().controller(), &ConversionController::pipelineRan);
+  w.services.answers.push_back(ChooseFile(path));
+  w.click("Loadfromfile1");
+  QCOMPARE(w.memo1()->text(), QStringLiteral("keep"));
+  QCOMPARE(ran.size(), 0);
+  QVERIFY(w.services.messages.isEmpty());
+}
+
+// A file whose size alone shows that the box cannot take its text is refused
+// before it is read: here its bytes would have failed to load otherwise.
+void TestFileCommands::loadTooLargeBySizeIsRefusedBeforeReading() {
+  Harness w;
+  w.start();
+  w.memo1()->setCapacity(4);
+  const QString path = w.file(QStringLiteral("big.txt"));
+  Harness::WriteBytes(path, QByteArray("\xEF\xBB\xBF" "caf\xE9 and more bytes than fit"));
+  w.services.answers.push_back(ChooseFile(path));
+  w.click("Loadfromfile1");
+  QCOMPARE(w.services.messages.size(), 1);
+  QCOMPARE(w.services.messages[0].text, QStringLiteral("Text exceeds memo capacity."));
+  QCOMPARE(w.memo1()->text(), QString());
 }
 
 void TestFileCommands::dropRefusesWhatItCannotLoad_data() {

@@ -111,6 +111,8 @@ void TestSettings::dataFolder_data() {
   QTest::newRow("chk.tmp already there") << "file" << false;
   QTest::newRow("chk.tmp a dangling link") << "link" << false;
   QTest::newRow("executable folder missing") << "missing" << false;
+  // Writable, but the bin/ folder of an installation, shared by its users.
+  QTest::newRow("installed copy's bin folder") << "installed" << false;
 }
 
 void TestSettings::dataFolder() {
@@ -122,6 +124,11 @@ void TestSettings::dataFolder() {
   if (blocker == QLatin1String("file")) Harness::WriteBytes(probe, "mine");
   if (blocker == QLatin1String("link")) QVERIFY(QFile::link(exe + QStringLiteral("/nowhere"), probe));
   if (blocker == QLatin1String("missing")) exe += QStringLiteral("/gone");
+  if (blocker == QLatin1String("installed")) {
+    exe += QStringLiteral("/bin");
+    QVERIFY(QDir().mkpath(exe + QStringLiteral("/" RUNEWEAVE_DATA_FROM_BIN)));
+  }
+  QCOMPARE(IsInstalledCopy(exe), blocker == QLatin1String("installed"));
 
   const QString base = config_dir.path() + QStringLiteral("/.config");  // not there yet
   const QString folder = ChooseDataFolder(exe, base, QStringLiteral("KESTRIL"),
@@ -132,6 +139,10 @@ void TestSettings::dataFolder() {
   // The probe leaves nothing behind, and leaves a file of that name alone.
   if (blocker.isEmpty()) QVERIFY(!QFileInfo::exists(probe));
   if (blocker == QLatin1String("file")) QCOMPARE(Harness::ReadBytes(probe), QByteArray("mine"));
+  if (blocker == QLatin1String("installed")) {
+    QCOMPARE(QDir(exe).entryList(QDir::Files), QStringList());  // not even a probe
+    return;  // the window's own executable is not an installed copy
+  }
 
   // The window chooses the same way, with the identity of the version block.
   Harness w;

@@ -410,6 +410,13 @@ TEST_F(CliTest, ListHelpAndVersion) {
             "Quoted-Printable Encoding\nSimple Encryption\nASCII Code\nUnicode Escaping\n");
   EXPECT_EQ(got.status, 0);
 
+  // The names a shell completes: every alias, in the table's order.
+  got = Run({"list", "--aliases"});
+  EXPECT_EQ(got.out,
+            "base64\nbinary\nhtml\nurl\nurl-path\nquoted-printable\nqp\n"
+            "simple-encryption\nascii\nunicode\n");
+  EXPECT_EQ(got.status, 0);
+
   got = Run({"--version"});
   EXPECT_EQ(got.out, "runeweave-cli " RUNEWEAVE_VERSION "\n");
   EXPECT_EQ(got.status, 0);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/errors.h"
+#include "engine/parallel.h"
 #include "engine/pipeline.h"
 #include "engine/stream.h"
 #include "engine/utf8.h"
@@ -99,6 +100,19 @@ inline Outcome InPieces(const Scheme& scheme, Direction direction, const SchemeO
     converter.Finish(out);
     bytes_sink.Finish();
     return way.text_sink ? Units(text_sink.text()) : saved;
+  });
+}
+
+// The text converted in parts side by side (ConvertInParallel), in parts of
+// about `part_units` units on `threads` threads.
+inline Outcome InParallel(const Scheme& scheme, Direction direction, const SchemeOptions& options,
+                          std::u16string_view text, std::size_t part_units, unsigned threads, bool units = false) {
+  return Run([&] {
+    ParallelControl control;
+    control.part_units = part_units;
+    control.threads = threads;
+    const std::u16string result = ConvertInParallel(scheme, direction, text, options, control);
+    return units ? Units(result) : EncodeUtf8(result);
   });
 }
 

@@ -1,0 +1,296 @@
+#include "engine/parallel.h"
+
+#include <algorithm>
+#include <functional>
+#include <thread>
+
+#include "engine/base64.h"
+#include "engine/errors.h"
+#include "engine/stream.h"
+#include "engine/text_helpers.h"
+#include "engine/utf16.h"
+#include "engine/utf8.h"
+
+namespace runeweave {
+namespace {
+
+// Units fed to a converter at a time; the cancel flag is looked at between
+// two steps.
+constexpr std::size_t kStep = std::size_t{1} << 18;
+
+// The smallest part worth a thread of its own.
+constexpr std::size_t kMinPart = std::size_t{1} << 18;
+
+// How far past a planned cut the place to cut is looked for before the two
+// parts stay one.
+constexpr std::size_t kSearchUnits = std::size_t{1} << 16;
+
+void CheckCancel(const ParallelControl& control) {
+  if (control.cancel != nullptr && control.cancel->load(std::memory_order_relaxed)) throw ConversionCancelled();
+}
+
+// Runs job(i) for every i in [0, n) on up to `threads` threads, the calling
+// one among them; gives what each job raised. Jobs after one that failed
+// are skipped: only the first failure counts.
+std::vector<std::exception_ptr> RunJobs(std::size_t n, unsigned threads, const std::function<void(std::size_t)>& job) {
+  std::vector<std::exception_ptr> errors(n);
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> first_failed{n};
+  const auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < n;) {
+      if (i > first_failed.load()) continue;
+      try {
+        job(i);
+      } catch (...) {
+        errors[i] = std::current_exception();
+        std::size_t seen = first_failed.load();
+        while (i < seen && !first_failed.compare_exchange_weak(seen, i)) {
+        }
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads && t < n; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& thread : pool) thread.join();
+  return errors;
+}
+
+// Raises the first error of `errors`; a cancellation wins over any.
+void RethrowFirst(const std::vector<std::exception_ptr>& errors, const ParallelControl& control) {
+  CheckCancel(control);
+  for (const std::exception_ptr& error : errors) {
+    if (error) std::rethrow_exception(error);
+  }
+}
+
+// What a part gives: text, or (with a raw decoder) bytes to be read as
+// UTF-8. The pieces are kept as they come, not joined into one growing
+// string: each comes from the heap at its own size, which a later
+// conversion can reuse, instead of ever larger blocks copied over and over.
+class PartSink final : public StreamSink {
+ public:
+  void Append(std::u16string_view text) override {
+    if (!text.empty()) texts_.emplace_back(text);
+  }
+  void AppendUtf8(std::string_view bytes) override {
+    if (!bytes.empty()) texts_.push_back(DecodeUtf8Strict(bytes));
+  }
+  void AppendRaw(std::string_view bytes) override { raw_ += bytes; }
+
+  std::vector<std::u16string>& texts() { return texts_; }
+  std::string& raw() { return raw_; }
+
+ private:
+  std::vector<std::u16string> texts_;
+  std::string raw_;
+};
+
+// Not between the halves of a surrogate pair: a place just before a low
+// surrogate that follows a high one moves on past it.
+std::size_t AfterPair(std::u16string_view text, std::size_t at) {
+  if (at > 0 && at < text.size() && IsHighSurrogate(text[at - 1]) && IsLowSurrogate(text[at])) ++at;
+  return at;
+}
+
+// The places to cut `text` into parts of about `target` units by a cut rule
+// (SchemeDirection::cut; nullptr: anywhere but inside a pair).
+std::vector<std::size_t> CutsByRule(const SchemeDirection& row, std::u16string_view text, const TextSurvey& survey,
+                                    std::size_t target) {
+  std::vector<std::size_t> cuts;
+  const auto last_cut = [&](std::size_t end, std::size_t from) -> std::size_t {
+    std::size_t k = row.cut != nullptr ? row.cut(text.substr(0, end), from, survey) : end;
+    // Never inside a pair: look again before the high surrogate.
+    while (k > from && IsHighSurrogate(text[k - 1])) {
+      k = row.cut != nullptr ? (k - 1 > from ? row.cut(text.substr(0, k - 1), from, survey) : 0) : k - 1;
+    }
+    return k > from ? k : 0;
+  };
+  for (std::size_t at = target; at < text.size(); at += target) {
+    const std::size_t from = std::max(at, cuts.empty() ? std::size_t{0} : cuts.back());
+    for (std::size_t reach = 64;; reach *= 2) {
+      const std::size_t end = std::min(text.size(), from + reach);
+      if (const std::size_t k = last_cut(end, from); k > 0 && k < text.size()) {
+        cuts.push_back(k);
+        break;
+      }
+      if (end == text.size() || reach >= kSearchUnits) break;
+    }
+  }
+  return cuts;
+}
+
+// Rough places every `target` units, none inside a pair.
+std::vector<std::size_t> RoughCuts(std::u16string_view text, std::size_t target) {
+  std::vector<std::size_t> rough;
+  for (std::size_t at = target; at < text.size(); at += target) {
+    const std::size_t k = AfterPair(text, at);
+    if (k < text.size() && (rough.empty() || k > rough.back())) rough.push_back(k);
+  }
+  return rough;
+}
+
+// The places to cut where a count of the text so far (its UTF-8 bytes, its
+// Base64 characters) is a whole number of groups: the counts of the rough
+// parts are taken side by side, then each rough place moves on to the next
+// place where the count so far is a multiple of `group`.
+std::vector<std::size_t> CutsByGroups(std::u16string_view text, std::size_t target, std::size_t group, bool utf8,
+                                      unsigned threads, const ParallelControl& control) {
+  const std::vector<std::size_t> rough = RoughCuts(text, target);
+  if (rough.empty()) return {};
+  const auto bounds = [&](std::size_t j) {
+    return std::pair(j == 0 ? 0 : rough[j - 1], j < rough.size() ? rough[j] : text.size());
+  };
+  std::vector<std::size_t> counts(rough.size() + 1);
+  RethrowFirst(RunJobs(counts.size(), threads,
+                       [&](std::size_t j) {
+                         CheckCancel(control);
+                         const auto [begin, end] = bounds(j);
+                         const std::u16string_view part = text.substr(begin, end - begin);
+                         counts[j] = utf8 ? Utf8Length(part) : CountBase64Alphabet(part);
+                       }),
+               control);
+  std::vector<std::size_t> cuts;
+  std::size_t before = 0;  // the count up to the rough place
+  for (std::size_t j = 0; j < rough.size(); ++j) {
+    before += counts[j];
+    std::size_t count = before;
+    std::size_t at = rough[j];
+    const std::size_t stop = std::min(text.size(), at + kSearchUnits);
+    while (count % group != 0 && at < stop) {
+      // One character on.
+      const char16_t c = text[at];
+      std::size_t units = 1;
+      if (utf8) {
+        const bool pair = IsHighSurrogate(c) && at + 1 < text.size() && IsLowSurrogate(text[at + 1]);
+        units = pair ? 2 : 1;
+        count += pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+      } else {
+        count += CountBase64Alphabet(text.substr(at, 1));
+      }
+      at += units;
+    }
+    if (count % group == 0 && at < text.size() && (cuts.empty() || at > cuts.back())) cuts.push_back(at);
+  }
+  return cuts;
+}
+
+// The places to cut bytes of UTF-8 (well-formed or not) into parts of about
+// `target` bytes: before a byte that begins a character, where no reading,
+// strict or lenient, reaches across.
+std::vector<std::size_t> ByteCuts(std::string_view bytes, std::size_t target) {
+  std::vector<std::size_t> cuts;
+  for (std::size_t at = target; at < bytes.size(); at += target) {
+    std::size_t k = std::max(at, cuts.empty() ? std::size_t{0} : cuts.back() + 1);
+    const std::size_t stop = std::min(bytes.size(), k + 64);
+    while (k < stop && (static_cast<unsigned char>(bytes[k]) & 0xC0) == 0x80) ++k;
+    if (k < stop) cuts.push_back(k);
+  }
+  return cuts;
+}
+
+// The bytes read as UTF-8 in parts side by side.
+std::vector<std::u16string> ReadUtf8(std::string&& bytes, Utf8Result mode, std::size_t target, unsigned threads,
+                                     const ParallelControl& control) {
+  const std::vector<std::size_t> cuts = ByteCuts(bytes, target);
+  std::vector<std::u16string> texts(cuts.size() + 1);
+  RethrowFirst(RunJobs(texts.size(), threads,
+                       [&](std::size_t j) {
+                         CheckCancel(control);
+                         const std::size_t begin = j == 0 ? 0 : cuts[j - 1];
+                         const std::size_t end = j < cuts.size() ? cuts[j] : bytes.size();
+                         const std::string_view part = std::string_view(bytes).substr(begin, end - begin);
+                         texts[j] = mode == Utf8Result::kStrict ? DecodeUtf8Strict(part) : DecodeUtf8Lenient(part);
+                       }),
+               control);
+  return texts;
+}
+
+}  // namespace
+
+std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction direction, std::u16string_view text,
+                                         const SchemeOptions& options, const ParallelControl& control) {
+  const SchemeDirection& row = scheme[direction];
+  if (row.trims) text = Trim(text);
+  const TextSurvey survey = row.needs_survey ? SurveyText(text) : TextSurvey{};
+  const unsigned threads = control.threads != 0 ? control.threads : std::max(1u, std::thread::hardware_concurrency());
+  // A few parts a thread, so that one slow part does not keep the others
+  // waiting long.
+  const std::size_t target =
+      control.part_units != 0 ? control.part_units : std::max(kMinPart, text.size() / (4 * threads) + 1);
+
+  std::vector<std::size_t> cuts;
+  if (text.size() >= 2 * target && threads > 1) {
+    switch (row.split) {
+      case Split::kAtCuts:
+        cuts = CutsByRule(row, text, survey, target);
+        break;
+      case Split::kUtf8Groups:
+        cuts = CutsByGroups(text, target, 3, /*utf8=*/true, threads, control);
+        break;
+      case Split::kBase64Groups:
+        cuts = CutsByGroups(text, target, 4, /*utf8=*/false, threads, control);
+        break;
+      case Split::kNone:
+        break;
+    }
+  }
+
+  const bool raw = row.utf8 != Utf8Result::kNone;
+  std::vector<PartSink> sinks(cuts.size() + 1);
+  RethrowFirst(RunJobs(sinks.size(), threads,
+                       [&](std::size_t j) {
+                         const std::size_t begin = j == 0 ? 0 : cuts[j - 1];
+                         const std::size_t end = j < cuts.size() ? cuts[j] : text.size();
+                         std::unique_ptr<PieceConverter> converter = row.pieces(options, StreamInput::kText, &survey);
+                         converter->Place(begin, end == text.size(), raw);
+                         for (std::size_t at = begin; at < end; at += kStep) {
+                           CheckCancel(control);
+                           const std::size_t step = std::min(kStep, end - at);
+                           converter->Feed(text.substr(at, step), sinks[j]);
+                           if (control.done != nullptr) control.done->fetch_add(step, std::memory_order_relaxed);
+                         }
+                         converter->Finish(sinks[j]);
+                       }),
+               control);
+
+  if (!raw) {
+    std::vector<std::u16string> parts;
+    for (PartSink& sink : sinks) {
+      for (std::u16string& text : sink.texts()) parts.push_back(std::move(text));
+    }
+    return parts;
+  }
+  // The decoded bytes, joined, read as UTF-8.
+  std::size_t total = 0;
+  for (PartSink& sink : sinks) total += sink.raw().size();
+  std::string bytes;
+  bytes.reserve(total);
+  for (PartSink& sink : sinks) {
+    bytes += sink.raw();
+    std::string().swap(sink.raw());
+  }
+  const std::size_t byte_target =
+      control.part_units != 0 ? control.part_units : std::max(kMinPart, total / (4 * threads) + 1);
+  return ReadUtf8(std::move(bytes), row.utf8, byte_target, threads, control);
+}
+
+std::u16string JoinParts(std::vector<std::u16string>&& parts) {
+  if (parts.size() == 1) return std::move(parts.front());
+  std::size_t total = 0;
+  for (const std::u16string& part : parts) total += part.size();
+  std::u16string text;
+  text.reserve(total);
+  for (std::u16string& part : parts) {
+    text += part;
+    std::u16string().swap(part);
+  }
+  return text;
+}
+
+std::u16string ConvertInParallel(const Scheme& scheme, Direction direction, std::u16string_view text,
+                                 const SchemeOptions& options, const ParallelControl& control) {
+  return JoinParts(ConvertParts(scheme, direction, text, options, control));
+}
+
+}  // namespace runeweave

@@ -1,0 +1,67 @@
+// Converting a large text on every core.
+//
+// The text is cut where its scheme's split allows (SchemeDirection::split):
+// where the scheme's rule says nothing is read across the cut, or, for
+// Base64, where whole groups end. The parts are converted side by side,
+// each by a converter placed at its offset (PieceConverter::Place), and the
+// results are joined; the bytes that some decoders make are read as UTF-8
+// only after the join, again in parts cut between two characters. The
+// result is exactly ConvertText's, failures included: the error of the
+// first part that fails (positions counted in the whole text), and an
+// error of the UTF-8 only when no part failed otherwise, as ConvertText
+// reads the bytes only once they are all made. "Simple Encryption" ENCODE,
+// one chain through the whole text, is converted in one part.
+//
+// A conversion can be cancelled from another thread between two steps of
+// a quarter of a million units; it then raises ConversionCancelled and
+// frees what it held.
+
+#ifndef RUNEWEAVE_ENGINE_PARALLEL_H_
+#define RUNEWEAVE_ENGINE_PARALLEL_H_
+
+#include <atomic>
+#include <cstddef>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/schemes.h"
+
+namespace runeweave {
+
+// Raised by a conversion that was cancelled. Not an EngineError: nothing
+// failed.
+class ConversionCancelled : public std::exception {
+ public:
+  const char* what() const noexcept override { return "the conversion was cancelled"; }
+};
+
+struct ParallelControl {
+  // Threads at most, the calling one included; 0: one per core.
+  unsigned threads = 0;
+  // About how many units a part holds; 0: chosen from the size of the text
+  // and the threads. Texts shorter than two parts are converted whole on
+  // the calling thread.
+  std::size_t part_units = 0;
+  // Set from another thread to cancel.
+  const std::atomic<bool>* cancel = nullptr;
+  // Added to as the input is converted: units of the input done so far.
+  std::atomic<std::size_t>* done = nullptr;
+};
+
+// ConvertText's result for `text`, as pieces in order: joined, they are the
+// whole result.
+std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction direction, std::u16string_view text,
+                                         const SchemeOptions& options, const ParallelControl& control = {});
+
+// The parts joined, each freed as soon as it is copied.
+std::u16string JoinParts(std::vector<std::u16string>&& parts);
+
+// ConvertParts, joined.
+std::u16string ConvertInParallel(const Scheme& scheme, Direction direction, std::u16string_view text,
+                                 const SchemeOptions& options, const ParallelControl& control = {});
+
+}  // namespace runeweave
+
+#endif  // RUNEWEAVE_ENGINE_PARALLEL_H_

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the Debian package, build/package/runeweave_<version>_amd64.deb, and
+# checks it:
+#
+#   bash scripts/package.sh
+#
+# The "package" preset is configured afresh with Debian's build flags
+# (dpkg-buildflags, all hardening on) and the install prefix /usr; CPack
+# makes the package, its dependencies computed from the binaries by
+# dpkg-shlibdeps. The packaged programs are then tried from an unpacked
+# copy, and lintian checks the package: an error fails the script, warnings
+# are shown. Install it with
+#
+#   sudo apt install ./build/package/runeweave_<version>_amd64.deb
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+bash scripts/setup.sh
+
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
+export CXXFLAGS LDFLAGS
+cmake --preset package --fresh >/dev/null
+cmake --build --preset package -j "$(nproc)"
+rm -f build/package/runeweave_*.deb
+cpack --preset package >/dev/null
+deb=$(ls build/package/runeweave_*.deb)
+echo "== $deb"
+dpkg-deb --field "$deb"
+
+# The packaged programs, unpacked: they run, read their version block after
+# stripping, and keep the window's settings in the user's folder.
+check=$(mktemp -d)
+trap 'rm -rf "$check"' EXIT
+dpkg-deb -x "$deb" "$check/root"
+[ "$(printf 'Hi' | "$check/root/usr/bin/runeweave-cli" encode base64)" = "SGk=" ]
+printf 'caf\xC3\xA9' >"$check/note.txt"
+said=$(env QT_QPA_PLATFORM=offscreen RUNEWEAVE_DEMO_PRINT_INPUT=1 XDG_CONFIG_HOME="$check/config" \
+         RUNEWEAVE_WEB_HOST=127.0.0.1:9 timeout 60 "$check/root/usr/bin/runeweave" "$check/note.txt" 2>/dev/null)
+[ "$said" = "input: café" ] || { echo "the packaged window printed: $said" >&2; exit 1; }
+[ -d "$check/config/KESTRIL/Runeweave" ] || { echo "the packaged window chose no per-user data folder" >&2; exit 1; }
+echo "== the packaged programs work"
+
+echo "== lintian"
+lintian --fail-on error "$deb"
+echo "== lintian: no errors"

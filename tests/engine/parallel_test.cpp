@@ -1,0 +1,113 @@
+// A text converted in parts side by side gives what ConvertText gives for
+// the whole text: the same result, or the same error class and message (the
+// first failure in the text). The texts are built from fragments that put
+// every kind of cut at every place (see stream_test.cpp), long enough to
+// make many small parts.
+
+#include "engine/parallel.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/pipeline.h"
+#include "engine/utf8.h"
+#include "tests/support/stream_check.h"
+#include "tests/support/test_util.h"
+
+namespace runeweave {
+namespace {
+
+using testing::InParallel;
+using testing::Outcome;
+using testing::Show;
+using testing::ShowOutcome;
+using testing::Whole;
+
+std::u16string RandomText(std::mt19937& rng, const std::vector<std::u16string_view>& fragments, int count) {
+  std::u16string text;
+  const int n = static_cast<int>(rng() % static_cast<unsigned>(count + 1));
+  for (int i = 0; i < n; ++i) text += fragments[rng() % fragments.size()];
+  return text;
+}
+
+// Fragments for every scheme at once: each direction of each scheme meets
+// its own awkward places among them.
+const std::vector<std::u16string_view> kFragments = {
+    u"a", u"\r\n", u"\r", u"\n", u" ", u"  ", u"\u00E9", u"\U0001F600", u"\xD83D", u"\xDE00",
+    // Base64
+    u"QUJD", u"w6k=", u"8J+YgA==", u"=", u"QQ",
+    // Binary, ASCII codes
+    u"01000001 ", u"01000010", u"72 ", u"105", u"-", u"--", u"0x41",
+    // HTML
+    u"&#65;", u"&#", u"&amp;", u"&", u";", u"&#128512;",
+    // URL, URL path
+    u"%41", u"%", u"%%", u"%C3%A9", u"%E2%82", u"%AC", u"%u0041", u"%uD83D", u"+",
+    // quoted-printable
+    u"=41", u"=\r\n", u"=20", u"=00", u"=C3=A9", u"=F0=9F", u"=98=80", u"\t",
+    // cipher pairs
+    u"4A", u"7F", u"C3A9", u"zz",
+    // Unicode escapes
+    u"\\u0041", u"\\uD83D", u"\\uDE00", u"\\",
+};
+
+TEST(ParallelTest, PartsGiveTheWholeTextsResult) {
+  std::mt19937 rng(17);
+  for (const Scheme& scheme : Schemes()) {
+    for (const Direction direction : {Direction::kEncode, Direction::kDecode}) {
+      for (int round = 0; round < 40; ++round) {
+        const SchemeOptions options{round % 2 == 0, static_cast<std::uint16_t>(rng())};
+        const std::u16string text = RandomText(rng, kFragments, 120);
+        for (const bool units : {false, true}) {
+          const Outcome want = Whole(scheme, direction, options, text, units);
+          for (const std::size_t part : {1, 7, 40}) {
+            for (const unsigned threads : {1u, 2u, 3u}) {
+              const Outcome got = InParallel(scheme, direction, options, text, part, threads, units);
+              ASSERT_EQ(got, want) << EncodeUtf8(scheme.name)
+                                   << (direction == Direction::kEncode ? " ENCODE" : " DECODE") << " of "
+                                   << Show(text) << " in parts of " << part << " on " << threads
+                                   << " threads: got " << ShowOutcome(got) << ", want " << ShowOutcome(want);
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// A failure in a late part and one in an early part: the early one is
+// reported, as the whole conversion reports it.
+TEST(ParallelTest, TheFirstFailureInTheTextIsReported) {
+  std::u16string codes;
+  for (int i = 0; i < 2000; ++i) codes += u"72 105 ";
+  const std::u16string early = u"72 x " + codes + u"72  105";
+  const Scheme& ascii = *FindScheme(u"ASCII Code");
+  EXPECT_EQ(InParallel(ascii, Direction::kDecode, {}, early, 64, 2), Whole(ascii, Direction::kDecode, {}, early));
+  EXPECT_EQ(Whole(ascii, Direction::kDecode, {}, early).error, "EConvertError: 'x' is not a valid integer value");
+  // An escape error after bytes that are not UTF-8: the escape error.
+  std::u16string url = u"%FF";
+  for (int i = 0; i < 2000; ++i) url += u"%41%42 ";
+  url += u"%zz";
+  const Scheme& url_scheme = *FindScheme(u"URL Encoding");
+  EXPECT_EQ(InParallel(url_scheme, Direction::kDecode, {}, url, 64, 2), Whole(url_scheme, Direction::kDecode, {}, url));
+}
+
+TEST(ParallelTest, CancelledConversionRaisesAndProgressCountsTheInput) {
+  const std::u16string text = testing::Repeat(u"the quick brown fox ", 200'000);
+  const Scheme& binary = *FindScheme(u"Binary");
+  std::atomic<bool> cancel{true};
+  std::atomic<std::size_t> done{0};
+  ParallelControl control;
+  control.cancel = &cancel;
+  control.done = &done;
+  EXPECT_THROW(ConvertInParallel(binary, Direction::kEncode, text, {}, control), ConversionCancelled);
+  cancel = false;
+  EXPECT_EQ(ConvertInParallel(binary, Direction::kEncode, text, {}, control), ConvertText(binary, Direction::kEncode, text, {}));
+  EXPECT_EQ(done.load(), text.size());
+}
+
+}  // namespace
+}  // namespace runeweave
