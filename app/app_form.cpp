@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -23,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -68,6 +73,19 @@ constexpr int kStatusBarHeight = 19;
 constexpr int kStatusPanelWidth = 50;
 constexpr int kSchemeListRows = 20;
 constexpr int kBusyProgressWidth = 100;
+// The smallest client area: both direction buttons, a scheme list that
+// shows most of the longest scheme name, a few lines in each box and the
+// status bar.
+constexpr int kMinClientWidth = 360;
+constexpr int kMinClientHeight = 330;
+
+// The session zoom of the boxes: each step a tenth larger or smaller than
+// the last, within a range that keeps the text readable and the boxes
+// usable.
+constexpr double kZoomStep = 1.1;
+constexpr int kMinZoomSteps = -8;
+constexpr int kMaxZoomSteps = 20;
+constexpr double kMinZoomedPoints = 4;
 
 QFont DesignFont(const QString& family, int points, QFont::StyleHint hint) {
   // The family name stays as asked for; where it is not installed, Qt's font
@@ -98,6 +116,13 @@ TAppForm::TAppForm(UiServices ui, QString executable_path, DataFolderPlaces plac
 
   controller_ = new ConversionController(*Memo1, *Memo2, ui_, this);
   connect(Memo1, &TextBox::changed, this, &TAppForm::Memo1Change);
+  // A file dropped on either box loads as it does anywhere on the window;
+  // Ctrl+wheel over either box zooms both.
+  for (TextBox* box : {Memo1, Memo2}) {
+    connect(box, &TextBox::fileDropped, this, &TAppForm::OpenDroppedFile);
+    connect(box, &TextBox::zoomRequested, this, [this](int steps) { setZoomSteps(zoom_steps_ + steps); });
+  }
+  setAcceptDrops(true);
   connect(ComboBox1, &QComboBox::activated, this, &TAppForm::ComboBox1Change);
   connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
     if (on) RadioButton1Click();
@@ -136,8 +161,13 @@ TAppForm::TAppForm(UiServices ui, QString executable_path, DataFolderPlaces plac
   connect(TimerChecker, &QTimer::timeout, this, &TAppForm::TimerCheckerTimer);
   TimerChecker->start();
 
+  createZoomCommands();
+  setWindowIcon(QIcon(QStringLiteral(":/icons/runeweave.svg")));
+
   // The client area excludes the menu bar, as the design sizes count it.
-  resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  const int menu_height = menuBar()->sizeHint().height();
+  setMinimumSize(kMinClientWidth, kMinClientHeight + menu_height);
+  resize(kClientWidth, kClientHeight + menu_height);
   if (const QScreen* screen = this->screen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
@@ -220,9 +250,7 @@ void TAppForm::createControls() {
   Memo2->setAccessibleName(tr("Output Text"));
   Label2->setBuddy(Memo2);
   Memo2->setMinimumHeight(kSplitterMinSize);
-  QPalette output_palette = Memo2->palette();
-  output_palette.setColor(QPalette::Base, output_palette.color(QPalette::Button));
-  Memo2->setPalette(output_palette);
+  Memo2->setBaseRole(QPalette::Button);  // the button face, as the theme has it
   lower_layout->addWidget(Label2);
   lower_layout->addWidget(Memo2);
 
@@ -251,52 +279,76 @@ QAction* TAppForm::addCommand(QMenu* menu, const char* name, const QString& text
 }
 
 void TAppForm::createMenus() {
-  QMenu* input = menuBar()->addMenu(tr("Input"));
+  // Each "&" marks the access letter that Alt shows underlined; the
+  // captions read without it. The letters are unique within each menu and
+  // apart from the four menu titles' (I, O, S, H).
+  QMenu* input = menuBar()->addMenu(tr("&Input"));
   input->setObjectName(QStringLiteral("Input1"));
-  Loadfromfile1 = addCommand(input, "Loadfromfile1", tr("Load from file..."),
+  Loadfromfile1 = addCommand(input, "Loadfromfile1", tr("&Load from file..."),
                              &TAppForm::Loadfromfile1Click, ":/icons/open.svg");
+  Loadfromfile1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   input->addSeparator();
-  Exit1 = addCommand(input, "Exit1", tr("Exit"), &TAppForm::Exit1Click, ":/icons/exit.svg");
+  Exit1 = addCommand(input, "Exit1", tr("E&xit"), &TAppForm::Exit1Click, ":/icons/exit.svg");
+  Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-  QMenu* output = menuBar()->addMenu(tr("Output"));
+  QMenu* output = menuBar()->addMenu(tr("&Output"));
   output->setObjectName(QStringLiteral("Output1"));
-  Savetofile1 = addCommand(output, "Savetofile1", tr("Save to file..."),
+  Savetofile1 = addCommand(output, "Savetofile1", tr("S&ave to file..."),
                            &TAppForm::Savetofile1Click, ":/icons/save.svg");
+  Savetofile1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   output->addSeparator();
   FixBrokenUTF8Encoding1 = addCommand(output, "FixBrokenUTF8Encoding1",
-                                      tr("Fix Broken UTF-8 Encoding"),
+                                      tr("&Fix Broken UTF-8 Encoding"),
                                       &TAppForm::FixBrokenUTF8Encoding1Click);
 
-  QMenu* settings = menuBar()->addMenu(tr("Settings"));
+  QMenu* settings = menuBar()->addMenu(tr("&Settings"));
   settings->setObjectName(QStringLiteral("Settings1"));
-  ChangeFont1 = addCommand(settings, "ChangeFont1", tr("Change Font..."),
+  ChangeFont1 = addCommand(settings, "ChangeFont1", tr("&Change Font..."),
                            &TAppForm::ChangeFont1Click);
   settings->addSeparator();
   RemoveNullCharacters1 = addCommand(settings, "RemoveNullCharacters1",
-                                     tr("Remove Null Characters"),
+                                     tr("&Remove Null Characters"),
                                      &TAppForm::RemoveNullCharacters1Click);
   RemoveNullCharacters1->setCheckable(true);
   RemoveNullCharacters1->setChecked(true);
   settings->addSeparator();
-  ResettoDefaults1 = addCommand(settings, "ResettoDefaults1", tr("Reset to Defaults..."),
+  ResettoDefaults1 = addCommand(settings, "ResettoDefaults1", tr("Reset to &Defaults..."),
                                 &TAppForm::ResettoDefaults1Click);
 
-  QMenu* help = menuBar()->addMenu(tr("Help"));
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
   help->setObjectName(QStringLiteral("Help1"));
-  Help2 = addCommand(help, "Help2", tr("Online Help"), &TAppForm::Help2Click,
+  Help2 = addCommand(help, "Help2", tr("O&nline Help"), &TAppForm::Help2Click,
                      ":/icons/help.svg");
   Help2->setShortcut(QKeySequence(Qt::Key_F1));
   help->addSeparator();
-  UpdateNotifications1 = addCommand(help, "UpdateNotifications1", tr("Update Notifications"),
+  UpdateNotifications1 = addCommand(help, "UpdateNotifications1", tr("&Update Notifications"),
                                     &TAppForm::UpdateNotifications1Click);
   UpdateNotifications1->setCheckable(true);
   UpdateNotifications1->setChecked(true);
   UpdateNotifications1->setEnabled(false);  // until the update check is done
   help->addSeparator();
-  SendFeedback1 = addCommand(help, "SendFeedback1", tr("Send Feedback..."),
+  SendFeedback1 = addCommand(help, "SendFeedback1", tr("Send &Feedback..."),
                              &TAppForm::SendFeedback1Click, ":/icons/feedback.svg");
-  About1 = addCommand(help, "About1", tr("About..."), &TAppForm::About1Click,
+  About1 = addCommand(help, "About1", tr("&About..."), &TAppForm::About1Click,
                       ":/icons/about.svg");
+}
+
+void TAppForm::createZoomCommands() {
+  // Window-wide keys without a menu item: the menus hold only the program's
+  // commands. The keypad's keys reach the same actions (Qt tries a shortcut
+  // without the keypad modifier when nothing takes it with it); Ctrl+= is
+  // Ctrl+plus without Shift on keyboards with both on one key.
+  auto add = [this](const char* name, QList<QKeySequence> keys, auto handler) {
+    auto* action = new QAction(this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, handler);
+    addAction(action);
+  };
+  add("ZoomIn", {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+      [this] { setZoomSteps(zoom_steps_ + 1); });
+  add("ZoomOut", {QKeySequence(QKeySequence::ZoomOut)}, [this] { setZoomSteps(zoom_steps_ - 1); });
+  add("ZoomReset", {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { setZoomSteps(0); });
 }
 
 void TAppForm::createStatusBar() {
@@ -388,8 +440,70 @@ void TAppForm::ApplyStoredSettings() {
 
 void TAppForm::SetMemoFont(const StoredFont& font) {
   memo_font_ = font;
-  ApplyStoredFont(*Memo1, font);
-  ApplyStoredFont(*Memo2, font);
+  ApplyMemoFonts();
+}
+
+void TAppForm::setZoomSteps(int steps) {
+  steps = std::clamp(steps, kMinZoomSteps, kMaxZoomSteps);
+  if (steps == zoom_steps_) return;
+  zoom_steps_ = steps;
+  ApplyMemoFonts();
+}
+
+void TAppForm::ApplyMemoFonts() {
+  if (!Memo1 || !Memo2) return;  // a palette change while the window is made
+  // The stored font (its colour taken from the palette as it is now), then
+  // the session's zoom on top; the stored font itself stays as it is.
+  for (TextBox* box : {Memo1, Memo2}) {
+    ApplyStoredFont(*box, memo_font_);
+    if (zoom_steps_ == 0) continue;
+    QFont zoomed = box->font();
+    const double points = zoomed.pointSizeF() * std::pow(kZoomStep, zoom_steps_);
+    zoomed.setPointSizeF(std::clamp(points, kMinZoomedPoints, double{kMaxPointSize}));
+    box->setFont(zoomed);
+  }
+}
+
+void TAppForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // The window's palette follows the application's; the boxes' text colour
+  // may stand for a system colour, which is taken again from the new one.
+  if (event->type() == QEvent::PaletteChange) ApplyMemoFonts();
+}
+
+void TAppForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (DraggedFile(event->mimeData()).isEmpty() || !(event->possibleActions() & Qt::CopyAction)) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+void TAppForm::dragMoveEvent(QDragMoveEvent* event) {
+  if (DraggedFile(event->mimeData()).isEmpty() || !(event->possibleActions() & Qt::CopyAction)) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+void TAppForm::dropEvent(QDropEvent* event) {
+  const QString path = DraggedFile(event->mimeData());
+  if (path.isEmpty() || !(event->possibleActions() & Qt::CopyAction)) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  OpenDroppedFile(path);
+}
+
+void TAppForm::OpenDroppedFile(const QString& path) {
+  // Loaded once the drop is over, so that the program the file came from
+  // hears of the drop before any error box shows.
+  QMetaObject::invokeMethod(this, [this, path] { OpenInputFile(path); }, Qt::QueuedConnection);
 }
 
 void TAppForm::showEvent(QShowEvent* event) {

@@ -4,6 +4,12 @@
 // "Remove Null Characters" in "settings.ini", loads and saves text files,
 // and forwards every conversion event to the ConversionController, whose
 // state it mirrors.
+//
+// Every command is within reach of the keyboard: access letters on the
+// menus and their items, standard shortcuts (Ctrl+O, Ctrl+S, Ctrl+Q, F1),
+// Ctrl+plus, Ctrl+minus and Ctrl+0 (or Ctrl+wheel over a box) to zoom the
+// two boxes for the session. A file dropped anywhere on the window loads
+// as "Load from file..." loads it.
 
 #ifndef RUNEWEAVE_APP_APP_FORM_H_
 #define RUNEWEAVE_APP_APP_FORM_H_
@@ -23,6 +29,9 @@
 QT_BEGIN_NAMESPACE
 class QAction;
 class QComboBox;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QKeyEvent;
 class QLabel;
 class QMenu;
@@ -72,6 +81,10 @@ class TAppForm : public QMainWindow {
   const SettingsIni& settingsIni() const { return settings_; }
   // The font of both text boxes, as it would be stored.
   const StoredFont& memoFont() const { return memo_font_; }
+  // The session's zoom of both boxes, in steps from the stored font's size
+  // (0: as stored). It is never saved.
+  int zoomSteps() const { return zoom_steps_; }
+  void setZoomSteps(int steps);
 
   // Puts the text of the file at `path` into the input box by the rules of
   // "Load from file..." (which calls it); a file that cannot be loaded raises
@@ -104,11 +117,18 @@ class TAppForm : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void createControls();
   void createMenus();
   void createStatusBar();
+  void createZoomCommands();
+  void ApplyMemoFonts();
+  void OpenDroppedFile(const QString& path);
   QAction* addCommand(QMenu* menu, const char* name, const QString& text,
                       void (TAppForm::*handler)(), const char* icon = nullptr);
 
@@ -148,6 +168,7 @@ class TAppForm : public QMainWindow {
   StoredFont memo_font_ = MemoDesignFont();
   qint64 background_load_bytes_ = qint64{4} << 20;
   std::function<void(const std::function<void()>& cancel)> load_watcher_;
+  int zoom_steps_ = 0;
   QString open_file_name_;  // the file chosen last in the open dialog
   QString save_file_name_;  // and in the save dialog
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPixmap>
 #include <QRadioButton>
@@ -23,10 +24,44 @@
 #include "app/conversion_controller.h"
 #include "app/new_version_form.h"
 #include "editor/text_box_widget.h"
+#include "editor/text_view.h"
 
 namespace runeweave {
 
 namespace {
+
+// A dark palette of the kind dark desktop themes give.
+QPalette DarkPalette() {
+  const QColor window(0x35, 0x35, 0x35);
+  const QColor base(0x24, 0x24, 0x24);
+  const QColor text(0xE8, 0xE8, 0xE8);
+  const QColor disabled(0x80, 0x80, 0x80);
+  const QColor highlight(0x2A, 0x82, 0xDA);
+  QPalette palette;
+  palette.setColor(QPalette::Window, window);
+  palette.setColor(QPalette::WindowText, text);
+  palette.setColor(QPalette::Base, base);
+  palette.setColor(QPalette::AlternateBase, window);
+  palette.setColor(QPalette::ToolTipBase, base);
+  palette.setColor(QPalette::ToolTipText, text);
+  palette.setColor(QPalette::PlaceholderText, disabled);
+  palette.setColor(QPalette::Text, text);
+  palette.setColor(QPalette::Button, window);
+  palette.setColor(QPalette::ButtonText, text);
+  palette.setColor(QPalette::BrightText, Qt::red);
+  palette.setColor(QPalette::Light, window.lighter(150));
+  palette.setColor(QPalette::Midlight, window.lighter(125));
+  palette.setColor(QPalette::Mid, window.darker(120));
+  palette.setColor(QPalette::Dark, window.darker(150));
+  palette.setColor(QPalette::Shadow, Qt::black);
+  palette.setColor(QPalette::Link, highlight.lighter(130));
+  palette.setColor(QPalette::Highlight, highlight);
+  palette.setColor(QPalette::HighlightedText, Qt::white);
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    palette.setColor(QPalette::Disabled, role, disabled);
+  }
+  return palette;
+}
 
 // See RUNEWEAVE_DEMO_POPUP_SCREENSHOT in the header.
 void ScreenshotPopupWhenShown(TAppForm& form, const QString& path) {
@@ -163,6 +198,10 @@ void InstallDemoHooks(TAppForm& form) {
     QTimer::singleShot(0, &form, [&form, typing] { WatchTyping(form, typing); });
     return;
   }
+  if (qEnvironmentVariable("RUNEWEAVE_DEMO_PALETTE") == QLatin1String("dark")) {
+    // From the event loop, as a change of desktop theme arrives.
+    QTimer::singleShot(0, &form, [] { QApplication::setPalette(DarkPalette()); });
+  }
   const QString feedback_screenshot = qEnvironmentVariable("RUNEWEAVE_DEMO_FEEDBACK_SCREENSHOT");
   if (!feedback_screenshot.isEmpty()) ScreenshotFeedbackWindow(form, feedback_screenshot);
   const QString popup_screenshot = qEnvironmentVariable("RUNEWEAVE_DEMO_POPUP_SCREENSHOT");
@@ -171,11 +210,12 @@ void InstallDemoHooks(TAppForm& form) {
   const QString screenshot = qEnvironmentVariable("RUNEWEAVE_DEMO_SCREENSHOT");
   const bool announce = qEnvironmentVariableIsSet("RUNEWEAVE_ANNOUNCE_READY");
   const bool about = qEnvironmentVariableIsSet("RUNEWEAVE_DEMO_ABOUT");
+  const bool select_output = qEnvironmentVariableIsSet("RUNEWEAVE_DEMO_SELECT_OUTPUT");
   const bool print_input = qEnvironmentVariableIsSet("RUNEWEAVE_DEMO_PRINT_INPUT");
   if (text.isEmpty() && screenshot.isEmpty() && !announce && !about && !print_input) return;
 
   // Runs from the event loop, after the window has been shown and laid out.
-  QTimer::singleShot(0, &form, [&form, text, screenshot, announce, about, print_input] {
+  QTimer::singleShot(0, &form, [&form, text, screenshot, announce, about, print_input, select_output] {
     if (print_input) {
       PrintInput(form);
       return;
@@ -185,6 +225,14 @@ void InstallDemoHooks(TAppForm& form) {
         encode->setChecked(true);
       }
       if (auto* input = form.findChild<TextBox*>(QStringLiteral("Memo1"))) input->setText(text);
+    }
+    if (select_output) {
+      if (auto* output = form.findChild<TextBox*>(QStringLiteral("Memo2")); output && output->view()) {
+        form.activateWindow();
+        output->setFocus(Qt::TabFocusReason);
+        TextView* view = output->view();
+        view->setSelection(0, view->buffer().lineEnd(0));
+      }
     }
     if (announce) {
       std::puts("ready");
@@ -203,8 +251,22 @@ void InstallDemoHooks(TAppForm& form) {
       return;
     }
     if (!screenshot.isEmpty()) {
-      const bool saved = form.grab().save(screenshot, "PNG");
-      QCoreApplication::exit(saved ? 0 : 1);
+      // Once a palette set above has reached every widget, and the focus
+      // the output box was given has arrived (both come through the event
+      // loop), or after three seconds all the same.
+      auto* settle = new QTimer(&form);
+      auto waited = std::make_shared<QElapsedTimer>();
+      waited->start();
+      QObject::connect(settle, &QTimer::timeout, &form, [&form, settle, waited, screenshot, select_output] {
+        auto* output = form.findChild<TextBox*>(QStringLiteral("Memo2"));
+        const bool themed = form.palette() == QApplication::palette(&form);
+        const bool focused = !select_output || (output && output->editor()->hasFocus());
+        if (!(themed && focused) && waited->elapsed() < 3000) return;
+        settle->stop();
+        const bool saved = form.grab().save(screenshot, "PNG");
+        QCoreApplication::exit(saved ? 0 : 1);
+      });
+      settle->start(20);
     }
   });
 }

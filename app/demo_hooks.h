@@ -31,6 +31,13 @@
 //   RUNEWEAVE_DEMO_ABOUT       opens the about box as "About..." does; with
 //                              RUNEWEAVE_DEMO_SCREENSHOT the picture is of
 //                              the about box after two seconds of its rain
+//   RUNEWEAVE_DEMO_PALETTE     "dark": gives the application a dark palette,
+//                              as a dark desktop theme would, once the
+//                              window is up
+//   RUNEWEAVE_DEMO_SELECT_OUTPUT
+//                              gives the output box the keyboard focus and
+//                              selects its first line (after
+//                              RUNEWEAVE_DEMO_TEXT)
 //   RUNEWEAVE_DEMO_PRINT_INPUT prints the text of an open message box as
 //                              "message: <text>" and the input box's text as
 //                              "input: <text>" (after a file named on the

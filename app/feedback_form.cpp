@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -89,6 +90,7 @@ void FeedbackPanel::applyColours() {
   palette.setColor(QPalette::Window, theme.color(selected_ ? QPalette::Highlight : QPalette::Button));
   palette.setColor(QPalette::WindowText,
                    theme.color(selected_ ? QPalette::HighlightedText : QPalette::WindowText));
+  const QScopedValueRollback<bool> applying(applying_colours_, true);
   setPalette(palette);
   setFrameShadow(selected_ ? QFrame::Sunken : QFrame::Raised);
 }
@@ -100,7 +102,12 @@ void FeedbackPanel::mousePressEvent(QMouseEvent* event) {
 
 void FeedbackPanel::changeEvent(QEvent* event) {
   QFrame::changeEvent(event);
-  if (event->type() == QEvent::ApplicationPaletteChange) applyColours();
+  // A new theme reaches the panel as a change of its inherited palette (its
+  // own setPalette below sends one too, which is not followed again).
+  if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) &&
+      !applying_colours_) {
+    applyColours();
+  }
 }
 
 // ---- TFeedbackForm ----------------------------------------------------------

@@ -53,6 +53,7 @@ class FeedbackPanel : public QFrame {
   QLabel* picture_ = nullptr;
   QLabel* caption_ = nullptr;
   bool selected_ = false;
+  bool applying_colours_ = false;
 };
 
 class TFeedbackForm : public QDialog {

@@ -7,9 +7,14 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
 #include <QPixmap>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,14 +53,28 @@ constexpr NamedColor kColors[] = {
     {QT_TRANSLATE_NOOP("Runeweave", "White"), 0xFFFFFF},
 };
 
-// The face's own name for the style of `font`. The picker finds styles by
-// name, and not every face calls its upright style "Normal" ("Book",
-// "Regular"); without the right name it would take the face's first style,
-// which may be an oblique one.
+// The size the dialog opens at, where the screen has room: about the main
+// window's, with lists a few rows long.
+constexpr QSize kOpeningSize(480, 440);
+
+// The face's own name for the style of `font`, as far as a stored font can
+// say it: bold or not, italic or not. The picker finds styles by name, and
+// not every face calls its upright style "Normal" ("Book", "Regular");
+// without the right name it would take the face's first style, which may
+// be an oblique one.
 QString StyleNameFor(const QString& family, const QFont& font) {
+  const QStringList styles = QFontDatabase::styles(family);
+  // The style a stored font comes back as is the one Qt's font matching
+  // gives the family with that weight and slant.
+  QFont plain(family);
+  plain.setBold(font.bold());
+  plain.setItalic(font.italic());
+  const QString matched = QFontInfo(plain).styleName();
+  if (styles.contains(matched)) return matched;
+  // Failing that, the nearest weight of the right slant.
   QString best;
   int best_distance = std::numeric_limits<int>::max();
-  for (const QString& style : QFontDatabase::styles(family)) {
+  for (const QString& style : styles) {
     // Oblique counts as italic here, as it does for the stored style bits.
     const QFont candidate = QFontDatabase::font(family, style, font.pointSize());
     if ((candidate.style() != QFont::StyleNormal) != font.italic()) continue;
@@ -66,6 +85,30 @@ QString StyleNameFor(const QString& family, const QFont& font) {
     }
   }
   return best;
+}
+
+// The styles of `family` that a stored font can hold: those that come back
+// as themselves from their bold and italic bits (at most one each for
+// plain, bold, italic and bold italic). Where none does, every style stays,
+// rather than none.
+QStringList StorableStyles(const QString& family) {
+  const QStringList styles = QFontDatabase::styles(family);
+  QStringList offered;
+  for (const QString& style : styles) {
+    const QFont face = QFontDatabase::font(family, style, 12);
+    QFont stored(family);
+    stored.setBold(face.weight() >= QFont::DemiBold);  // as StyleBits counts them
+    stored.setItalic(face.style() != QFont::StyleNormal);
+    if (StyleNameFor(family, stored) == style) offered.append(style);
+  }
+  return offered.isEmpty() ? styles : offered;
+}
+
+// The widget in `grid` at `row`, `column`, if it is a T.
+template <typename T>
+T* GridWidget(const QGridLayout* grid, int row, int column) {
+  const QLayoutItem* item = grid ? grid->itemAtPosition(row, column) : nullptr;
+  return item ? qobject_cast<T*>(item->widget()) : nullptr;
 }
 
 }  // namespace
@@ -90,20 +133,68 @@ FontDialog::FontDialog(std::function<int(QDialog&)> exec_dialog, QWidget* parent
   color_box_->setObjectName(QStringLiteral("ColorBox"));
   connect(color_box_, &QComboBox::currentIndexChanged, this, &FontDialog::colorChosen);
 
-  auto* rows = new QFormLayout;
-  rows->addRow(TranslateText("Sc&ript:"), script_box_);
-  rows->addRow(TranslateText("&Color:"), color_box_);
-
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(picker_);
-  layout->addLayout(rows);
+  arrangeRows(TranslateText("Sc&ript"), TranslateText("&Color"));
   layout->addWidget(buttons);
 
   setStoredFont(FontDialogDesignFont());
+
+  // Where the screen has room, about the main window's size; the dialog
+  // then centres itself over the window and stays on the screen.
+  const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+  QSize size = kOpeningSize.expandedTo(minimumSizeHint());
+  if (screen) size = size.boundedTo(screen->availableSize() - (frameSize() - this->size()));
+  resize(size);
+}
+
+void FontDialog::arrangeRows(const QString& script_label, const QString& color_label) {
+  auto* script_caption = new QLabel(script_label, this);
+  auto* color_caption = new QLabel(color_label, this);
+  script_caption->setBuddy(script_box_);
+  color_caption->setBuddy(color_box_);
+
+  // The picker lays out its parts in a grid: captions above their fields,
+  // the face's column on the left, the sample to the right of the effects,
+  // and below the effects its writing-system filter (whose choice of script
+  // only narrows the list of faces). The two rows take the filter's place,
+  // in the same form, and the sample grows beside them.
+  auto* grid = qobject_cast<QGridLayout*>(picker_->layout());
+  family_list_ = GridWidget<QListView>(grid, 2, 0);
+  style_list_ = GridWidget<QListView>(grid, 2, 2);
+  if (family_list_ && style_list_) {
+    connect(style_list_->model(), &QAbstractItemModel::modelReset, this, &FontDialog::hideUnstorableStyles);
+  } else {
+    family_list_ = style_list_ = nullptr;  // every style stays on offer
+  }
+  auto* writing_caption = GridWidget<QLabel>(grid, 5, 0);
+  auto* writing_box = GridWidget<QComboBox>(grid, 7, 0);
+  QWidget* sample = GridWidget<QWidget>(grid, 4, 2);
+  if (grid && writing_caption && writing_box && sample && grid->rowCount() == 10) {
+    writing_caption->hide();
+    writing_box->hide();
+    // Rows 5 to 7 were the filter's (caption, gap, field); the colour's
+    // follow in 8 to 10, where the picker's own buttons (row 9, hidden)
+    // leave room.
+    grid->addWidget(script_caption, 5, 0);
+    grid->addWidget(script_box_, 7, 0);
+    color_caption->setContentsMargins(0, grid->rowMinimumHeight(6) * 2, 0, 0);  // a little apart
+    grid->addWidget(color_caption, 8, 0);
+    grid->addWidget(color_box_, 10, 0);
+    grid->setRowMinimumHeight(9, grid->rowMinimumHeight(6));
+    grid->removeWidget(sample);
+    grid->addWidget(sample, 4, 2, 7, 3);
+    return;
+  }
+  // A picker laid out otherwise: the rows go below it.
+  auto* rows = new QFormLayout;
+  rows->addRow(script_caption, script_box_);
+  rows->addRow(color_caption, color_box_);
+  static_cast<QVBoxLayout*>(layout())->addLayout(rows);
 }
 
 void FontDialog::setStoredFont(const StoredFont& font) {
@@ -116,6 +207,7 @@ void FontDialog::setStoredFont(const StoredFont& font) {
   const QString style = StyleNameFor(shown.family(), shown);
   if (!style.isEmpty()) shown.setStyleName(style);
   picker_->setCurrentFont(shown);
+  offerStorableStyles();
   shown_family_ = current_family_ = picker_->currentFont().family();
   fillScripts(shown_family_, font.charset, /*keep_always=*/true);
   fillColors(font.color);
@@ -150,7 +242,54 @@ bool FontDialog::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+QStringList FontDialog::offeredStyles() const {
+  QStringList styles;
+  if (!style_list_) return QFontDatabase::styles(picker_->currentFont().family());
+  const QAbstractItemModel* model = style_list_->model();
+  for (int row = 0; row < model->rowCount(); ++row) {
+    if (!style_list_->isRowHidden(row)) styles.append(model->index(row, 0).data().toString());
+  }
+  return styles;
+}
+
+QString FontDialog::currentStyle() const {
+  return style_list_ ? style_list_->currentIndex().data().toString() : picker_->currentFont().styleName();
+}
+
+void FontDialog::hideUnstorableStyles() {
+  // The picker fills its style list anew for each face it shows, and then
+  // chooses one of them (offerStorableStyles mends a choice of one hidden).
+  if (!style_list_ || !family_list_) return;
+  const QString family = family_list_->currentIndex().data().toString();
+  const QStringList offered = StorableStyles(family);
+  const QAbstractItemModel* model = style_list_->model();
+  for (int row = 0; row < model->rowCount(); ++row) {
+    style_list_->setRowHidden(row, !offered.contains(model->index(row, 0).data().toString()));
+  }
+}
+
+void FontDialog::offerStorableStyles() {
+  if (!style_list_ || !family_list_ || offering_) return;
+  const QScopedValueRollback<bool> offering(offering_, true);
+  hideUnstorableStyles();
+  const QString family = family_list_->currentIndex().data().toString();
+  const QAbstractItemModel* model = style_list_->model();
+  const int current = style_list_->currentIndex().row();
+  if (current >= 0 && !style_list_->isRowHidden(current)) return;
+  // A style that is not offered: the offered one of the same boldness and
+  // slant, which the picker then shows.
+  const QString style = StyleNameFor(family, picker_->currentFont());
+  for (int row = 0; row < model->rowCount(); ++row) {
+    if (style_list_->isRowHidden(row)) continue;
+    if (model->index(row, 0).data().toString() == style || style.isEmpty()) {
+      style_list_->setCurrentIndex(model->index(row, 0));
+      return;
+    }
+  }
+}
+
 void FontDialog::pickerFontChanged(const QFont& font) {
+  offerStorableStyles();
   if (filling_ || font.family() == current_family_) return;
   // Another face: its scripts, keeping the chosen one where the face has it.
   current_family_ = font.family();

@@ -1,7 +1,12 @@
 // The font dialog of "Change Font...": Qt's font picker (face, style, size,
-// underline and strike-out, sample) with two rows added below it that a
-// stored font also carries: the script (its character-set number) and the
-// colour.
+// underline and strike-out, sample) with two rows added in its left column,
+// in place of its own "Writing System" filter, that a stored font also
+// carries: the script (its character-set number) and the colour.
+//
+// It offers only what a stored font can hold: of each face's styles, those
+// that a stored bold and italic bit bring back (so "Condensed" or "Light"
+// styles, which would be saved as plain ones, are not shown). It opens at a
+// size that fits on the screen beside the main window.
 //
 // It hands back what it was given unless the user changed it: the face name
 // stays as loaded (even one that is not installed and is shown as the
@@ -23,6 +28,7 @@ QT_BEGIN_NAMESPACE
 class QComboBox;
 class QFont;
 class QFontDialog;
+class QListView;
 QT_END_NAMESPACE
 
 namespace runeweave {
@@ -41,12 +47,18 @@ class FontDialog : public QDialog {
 
   // The picker inside; the user's face, style, size and effects are its.
   QFontDialog* picker() const { return picker_; }
+  // The styles offered for the face now shown, and the one chosen.
+  QStringList offeredStyles() const;
+  QString currentStyle() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void arrangeRows(const QString& script_label, const QString& color_label);
   void pickerFontChanged(const QFont& font);
+  void hideUnstorableStyles();
+  void offerStorableStyles();
   void fillScripts(const QString& family, int keep, bool keep_always);
   void fillColors(qint32 keep);
   void colorChosen(int index);
@@ -54,6 +66,8 @@ class FontDialog : public QDialog {
 
   std::function<int(QDialog&)> exec_dialog_;
   QFontDialog* picker_ = nullptr;
+  QListView* family_list_ = nullptr;  // the picker's own lists, where found
+  QListView* style_list_ = nullptr;
   QComboBox* script_box_ = nullptr;
   QComboBox* color_box_ = nullptr;
 
@@ -63,6 +77,7 @@ class FontDialog : public QDialog {
   int color_index_ = 0;     // the colour entry chosen last
   int custom_index_ = -1;   // the entry of a colour of no name, if any
   bool filling_ = false;
+  bool offering_ = false;
 };
 
 }  // namespace runeweave

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
 
+#include "app/access_letter_style.h"
 #include "app/app_form.h"
 #include "app/demo_hooks.h"
 #include "app/error_handler.h"
@@ -39,6 +41,8 @@ int main(int argc, char* argv[]) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(runeweave::kApplicationTitle));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/runeweave.svg")));
+  runeweave::InstallAccessLetterStyle();
   // The name of the installed desktop entry and icon, by which the desktop
   // matches the window to them.
   QGuiApplication::setDesktopFileName(QStringLiteral(RUNEWEAVE_APP_ID));

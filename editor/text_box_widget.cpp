@@ -1,6 +1,7 @@
 #include "editor/text_box_widget.h"
 
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTextBlock>
@@ -145,6 +146,14 @@ void TextBox::setReadOnly(bool read_only) {
   if (read_only) edit_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
+void TextBox::setBaseRole(QPalette::ColorRole role) {
+  if (view_) {
+    view_->setBaseRole(role);
+  } else {
+    edit_->viewport()->setBackgroundRole(role);
+  }
+}
+
 bool TextBox::isReadOnly() const { return view_ ? view_->isReadOnly() : edit_->isReadOnly(); }
 
 void TextBox::selectAll() {
@@ -170,6 +179,18 @@ bool TextBox::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void TextBox::connectNotify(const QMetaMethod& signal) {
+  QWidget::connectNotify(signal);
+  if (!view_) return;
+  if (signal == QMetaMethod::fromSignal(&TextBox::fileDropped) && !forwarding_file_) {
+    forwarding_file_ = true;
+    connect(view_, &TextView::fileDropped, this, &TextBox::fileDropped);
+  } else if (signal == QMetaMethod::fromSignal(&TextBox::zoomRequested) && !forwarding_zoom_) {
+    forwarding_zoom_ = true;
+    connect(view_, &TextView::zoomRequested, this, &TextBox::zoomRequested);
+  }
 }
 
 void TextBox::onContentsChange(int /*position*/, int removed, int added) {

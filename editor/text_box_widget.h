@@ -10,6 +10,7 @@
 #ifndef RUNEWEAVE_APP_TEXT_BOX_WIDGET_H_
 #define RUNEWEAVE_APP_TEXT_BOX_WIDGET_H_
 
+#include <QPalette>
 #include <QString>
 #include <QWidget>
 
@@ -54,6 +55,10 @@ class TextBox : public QWidget, public TextHolder {
   void setReadOnly(bool read_only);
   bool isReadOnly() const;
 
+  // The palette role the text is shown on (Base by default); a role rather
+  // than a colour, so that the box follows a change of theme.
+  void setBaseRole(QPalette::ColorRole role);
+
   // The most units setText accepts (after normalising and the cut at U+0000).
   void setCapacity(qsizetype units);
   qsizetype capacity() const override { return capacity_; }
@@ -74,11 +79,20 @@ class TextBox : public QWidget, public TextHolder {
   TextView* view() const { return view_; }
 
  signals:
-  // The text changed: typed, pasted, deleted, or set by setText.
+  // The text changed: typed, pasted, dropped, deleted, or set by setText.
   void changed();
+  // A local file was dropped on the box (with the box's own view only; a
+  // drag of a file is taken by the box only while this is connected).
+  void fileDropped(const QString& path);
+  // Ctrl+wheel over the box asks for a larger (positive steps) or smaller
+  // text; the box's font is left to its owner.
+  void zoomRequested(int steps);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The view offers file drops and Ctrl+wheel zoom only while someone
+  // listens, so the box forwards them from the first connection on.
+  void connectNotify(const QMetaMethod& signal) override;
 
  private:
   void onContentsChange(int position, int removed, int added);
@@ -98,6 +112,8 @@ class TextBox : public QWidget, public TextHolder {
   bool setting_ = false;
   qsizetype capacity_ = kMemoCapacity;
   KeyDownHandler key_down_;
+  bool forwarding_file_ = false;
+  bool forwarding_zoom_ = false;
 };
 
 }  // namespace runeweave

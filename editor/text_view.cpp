@@ -4,18 +4,26 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleHints>
 #include <QTextCharFormat>
+#include <QUrl>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -52,12 +60,54 @@ bool MatchesAny(QKeyEvent* event, std::initializer_list<QKeySequence::StandardKe
   return std::any_of(keys.begin(), keys.end(), [event](QKeySequence::StandardKey key) { return event->matches(key); });
 }
 
+// Ctrl+Y redoes as well as the platform's own redo key, as in most editors.
+bool IsRedo(QKeyEvent* event) {
+  return event->matches(QKeySequence::Redo) ||
+         (event->key() == Qt::Key_Y && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier);
+}
+
+// The Menu key and Shift+F10 open the context menu from the keyboard.
+bool IsContextMenuKey(const QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  return (event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+         (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
+// A key held with Alt or the logo key is a command (a menu's access letter,
+// a desktop shortcut), never text, even where the keyboard gives it a
+// character. Ctrl+Alt is AltGr on Windows and types.
+bool IsCommandChord(Qt::KeyboardModifiers modifiers) {
+#ifdef Q_OS_MACOS
+  // Option composes characters there.
+  return (modifiers & Qt::MetaModifier) != 0;
+#else
+  if ((modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier)) return false;
+  return (modifiers & (Qt::AltModifier | Qt::MetaModifier)) != 0;
+#endif
+}
+
 QString WithShortcut(const QString& text, QKeySequence::StandardKey key) {
   const QKeySequence sequence(key);
   return sequence.isEmpty() ? text : text + QLatin1Char('\t') + sequence.toString(QKeySequence::NativeText);
 }
 
 }  // namespace
+
+QString ClipboardText(const QString& text) {
+#ifdef Q_OS_WIN
+  return text;
+#else
+  QString lines = text;
+  return lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+#endif
+}
+
+QString DraggedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return QString();
+  const QList<QUrl> urls = data->urls();
+  if (urls.size() != 1 || !urls.first().isLocalFile()) return QString();
+  return urls.first().toLocalFile();
+}
 
 TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent), layouts_(buffer_) {
   InstallTextViewAccessibility();
@@ -67,6 +117,7 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent), layouts_(buff
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
+  viewport()->setAcceptDrops(true);  // dropKind decides what is taken
   layouts_.setFont(font());
   verticalScrollBar()->setSingleStep(1);
   updateScrollBars();
@@ -121,6 +172,11 @@ void TextView::setReadOnly(bool read_only) {
     QAccessibleStateChangeEvent event(this, changed);
     QAccessible::updateAccessibility(&event);
   }
+  viewport()->update();
+}
+
+void TextView::setBaseRole(QPalette::ColorRole role) {
+  viewport()->setBackgroundRole(role);
   viewport()->update();
 }
 
@@ -245,7 +301,7 @@ void TextView::selectAll() { setSelectionInternal(0, buffer_.size()); }
 
 void TextView::copy() {
   if (copy_guard_ && !copy_guard_()) return;
-  if (hasSelection()) QGuiApplication::clipboard()->setText(selectedText());
+  if (hasSelection()) QGuiApplication::clipboard()->setText(ClipboardText(selectedText()));
 }
 
 void TextView::cut() {
@@ -449,6 +505,22 @@ void TextView::paintEvent(QPaintEvent* event) {
     const QRect caret = cursorRect();
     if (caret.intersects(clip)) painter.fillRect(caret, palette().color(QPalette::Text));
   }
+  if (drop_caret_ >= 0) {
+    const qsizetype line = buffer_.lineOf(drop_caret_);
+    const QRect caret = caretRectAt(drop_caret_, layouts_.xOf(line, drop_caret_ - buffer_.lineStart(line)));
+    if (caret.intersects(clip)) painter.fillRect(caret, palette().color(QPalette::Text));
+  }
+  if (read_only_ && hasFocus()) {
+    // A read-only box shows no typing, and its thin caret is easily missed
+    // on an empty box: a frame says where the keyboard is.
+    const int width = std::max(2, style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this));
+    QPen pen(palette().color(QPalette::Active, QPalette::Highlight), width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const qreal inset = width / 2.0;
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(inset, inset, -inset, -inset));
+  }
   painting_ = false;
   // Widths learnt while painting may have widened the text.
   updateScrollBars();
@@ -555,7 +627,8 @@ bool TextView::event(QEvent* event) {
               QKeySequence::SelectNextPage, QKeySequence::SelectPreviousPage, QKeySequence::SelectStartOfLine,
               QKeySequence::SelectEndOfLine, QKeySequence::SelectStartOfDocument,
               QKeySequence::SelectEndOfDocument});
-    if (typing || editing || moving) {
+    const bool redo = !read_only_ && IsRedo(key);
+    if (typing || editing || moving || redo || IsContextMenuKey(key)) {
       key->accept();
       return true;
     }
@@ -568,6 +641,12 @@ void TextView::keyPressEvent(QKeyEvent* event) {
     selectAll();
   } else if (event->matches(QKeySequence::Copy)) {
     copy();
+  } else if (IsContextMenuKey(event)) {
+    // Below the caret, kept inside the box.
+    const QRect caret = cursorRect();
+    const QPoint at(std::clamp(caret.left(), 0, viewport()->width() - 1),
+                    std::clamp(caret.bottom(), 0, viewport()->height() - 1));
+    showContextMenu(viewport()->mapToGlobal(at));
   } else if (!handleMove(event) && (read_only_ || !handleEdit(event))) {
     event->ignore();
     return;
@@ -668,7 +747,7 @@ bool TextView::handleEdit(QKeyEvent* event) {
     paste();
   } else if (event->matches(QKeySequence::Undo)) {
     undo();
-  } else if (event->matches(QKeySequence::Redo)) {
+  } else if (IsRedo(event)) {
     redo();
   } else if (event->matches(QKeySequence::InsertParagraphSeparator) ||
              event->matches(QKeySequence::InsertLineSeparator)) {
@@ -684,7 +763,8 @@ bool TextView::handleEdit(QKeyEvent* event) {
   } else if (event->matches(QKeySequence::Backspace) ||
              (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier))) {
     deleteSelectionOr(buffer_.previousCodePoint(caret_), caret_, EditKind::kBackspace);
-  } else if (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab && IsPrintable(event->text())) {
+  } else if (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab && IsPrintable(event->text()) &&
+             !IsCommandChord(event->modifiers())) {
     // Tab moves the focus on; it is never typed into the box.
     edit(selectionStart(), selectionEnd(), ToBoxText(event->text()), EditKind::kTyping);
   } else {
@@ -866,7 +946,9 @@ void TextView::mouseReleaseEvent(QMouseEvent* event) {
   drag_ = DragUnit::kNone;
   drag_scroll_timer_.stop();
   QClipboard* clipboard = QGuiApplication::clipboard();
-  if (hasSelection() && clipboard->supportsSelection()) clipboard->setText(selectedText(), QClipboard::Selection);
+  if (hasSelection() && clipboard->supportsSelection()) {
+    clipboard->setText(ClipboardText(selectedText()), QClipboard::Selection);
+  }
 }
 
 void TextView::extendDrag(const QPointF& point) {
@@ -900,7 +982,19 @@ void TextView::extendDrag(const QPointF& point) {
 }
 
 void TextView::contextMenuEvent(QContextMenuEvent* event) {
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    const QRect caret = cursorRect();
+    showContextMenu(viewport()->mapToGlobal(QPoint(std::clamp(caret.left(), 0, viewport()->width() - 1),
+                                                   std::clamp(caret.bottom(), 0, viewport()->height() - 1))));
+  } else {
+    showContextMenu(event->globalPos());
+  }
+  event->accept();
+}
+
+void TextView::showContextMenu(const QPoint& global) {
   QMenu menu(this);
+  menu.setObjectName(QStringLiteral("TextViewMenu"));
   auto add = [&](const QString& text, QKeySequence::StandardKey key, bool enabled, auto slot) {
     QAction* action = menu.addAction(WithShortcut(text, key), this, slot);
     action->setEnabled(enabled);
@@ -916,12 +1010,101 @@ void TextView::contextMenuEvent(QContextMenuEvent* event) {
   if (!read_only_) {
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
     add(tr("&Paste"), QKeySequence::Paste, clipboard && clipboard->hasText(), &TextView::paste);
-    add(tr("Delete"), QKeySequence::UnknownKey, hasSelection(),
+    add(tr("&Delete"), QKeySequence::UnknownKey, hasSelection(),
         [this] { edit(selectionStart(), selectionEnd(), QString(), EditKind::kOther); });
   }
   menu.addSeparator();
-  add(tr("Select All"), QKeySequence::SelectAll, buffer_.size() > 0, &TextView::selectAll);
-  menu.exec(event->globalPos());
+  add(tr("Select &All"), QKeySequence::SelectAll, buffer_.size() > 0, &TextView::selectAll);
+  menu.exec(global);
+}
+
+// ---- Wheel, drag and drop ------------------------------------------------------
+
+void TextView::wheelEvent(QWheelEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier) ||
+      !isSignalConnected(QMetaMethod::fromSignal(&TextView::zoomRequested))) {
+    QAbstractScrollArea::wheelEvent(event);
+    return;
+  }
+  // One step per notch; a fine-grained wheel or touchpad adds up to one.
+  constexpr int kNotch = QWheelEvent::DefaultDeltasPerStep;
+  wheel_zoom_delta_ += event->angleDelta().y();
+  const int steps = wheel_zoom_delta_ / kNotch;
+  wheel_zoom_delta_ -= steps * kNotch;
+  if (steps != 0) emit zoomRequested(steps);
+  event->accept();
+}
+
+TextView::DropKind TextView::dropKind(const QMimeData* dragged) const {
+  if (!dragged) return DropKind::kNone;
+  if (dragged->hasUrls()) {
+    // A file is the window's to open, never its name as text.
+    const bool taken = !DraggedFile(dragged).isEmpty() &&
+                       isSignalConnected(QMetaMethod::fromSignal(&TextView::fileDropped));
+    return taken ? DropKind::kFile : DropKind::kNone;
+  }
+  return !read_only_ && dragged->hasText() ? DropKind::kText : DropKind::kNone;
+}
+
+void TextView::setDropCaret(qsizetype position) {
+  if (position == drop_caret_) return;
+  drop_caret_ = position;
+  viewport()->update();
+}
+
+void TextView::dragEnterEvent(QDragEnterEvent* event) {
+  const DropKind kind = dropKind(event->mimeData());
+  if (kind == DropKind::kNone || !(event->possibleActions() & Qt::CopyAction)) {
+    event->ignore();
+    return;
+  }
+  // The dragged data are copied in; the source keeps its own.
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  if (kind == DropKind::kText) setDropCaret(positionAt(event->position()));
+}
+
+void TextView::dragMoveEvent(QDragMoveEvent* event) {
+  const DropKind kind = dropKind(event->mimeData());
+  if (kind == DropKind::kNone || !(event->possibleActions() & Qt::CopyAction)) {
+    event->ignore();
+    setDropCaret(-1);
+    return;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  if (kind == DropKind::kText) {
+    const qsizetype at = positionAt(event->position());
+    setDropCaret(at);
+    ensureVisible(at);
+  }
+}
+
+void TextView::dragLeaveEvent(QDragLeaveEvent* event) {
+  setDropCaret(-1);
+  event->accept();
+}
+
+void TextView::dropEvent(QDropEvent* event) {
+  setDropCaret(-1);
+  const DropKind kind = dropKind(event->mimeData());
+  if (kind == DropKind::kNone || !(event->possibleActions() & Qt::CopyAction)) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  if (kind == DropKind::kFile) {
+    emit fileDropped(DraggedFile(event->mimeData()));
+    return;
+  }
+  // Inserted where it was dropped, as a paste is at the caret: one undo
+  // step, its line breaks made CR LF, cut before U+0000, within maxLength.
+  if (!preedit_.isEmpty()) QGuiApplication::inputMethod()->commit();
+  const QString text = event->mimeData()->text();
+  setCursorPosition(positionAt(event->position()));
+  if (!text.isEmpty()) insertText(text);
+  setFocus(Qt::MouseFocusReason);
 }
 
 }  // namespace runeweave

@@ -20,6 +20,7 @@
 #include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QList>
+#include <QPalette>
 #include <QPointF>
 #include <QString>
 #include <QTextLayout>
@@ -31,7 +32,20 @@
 #include "editor/line_layouts.h"
 #include "editor/text_buffer.h"
 
+QT_BEGIN_NAMESPACE
+class QMimeData;
+QT_END_NAMESPACE
+
 namespace runeweave {
+
+// `text` (CR LF between lines) as it goes to the clipboard: with the
+// platform's line break, CR LF on Windows and LF elsewhere.
+QString ClipboardText(const QString& text);
+
+// The path of the one local file a drag carries, or an empty text when it
+// carries none, several, or anything else as well (a web address, a remote
+// file).
+QString DraggedFile(const QMimeData* data);
 
 class TextView : public QAbstractScrollArea {
   Q_OBJECT
@@ -58,7 +72,14 @@ class TextView : public QAbstractScrollArea {
   // returns false stops the copy (the window waits there for a result to
   // be shown first).
   void setCopyGuard(std::function<bool()> guard) { copy_guard_ = std::move(guard); }
+  // A read-only view takes no edits and no dropped text; it shows that it
+  // has the keyboard focus with a frame in the highlight colour as well as
+  // its caret.
   void setReadOnly(bool read_only);
+
+  // The palette role the text is drawn on: Base unless set.
+  QPalette::ColorRole baseRole() const { return viewport()->backgroundRole(); }
+  void setBaseRole(QPalette::ColorRole role);
 
   // The most units the user's edits may bring the text to; an edit that
   // would pass it is refused with a beep.
@@ -98,6 +119,9 @@ class TextView : public QAbstractScrollArea {
 
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+  // Shows the context menu at `global` (screen coordinates).
+  void showContextMenu(const QPoint& global);
+
  public slots:
   void selectAll();
   void copy();
@@ -116,6 +140,13 @@ class TextView : public QAbstractScrollArea {
   void contentsReplaced(qsizetype from, qsizetype removed, const QString& inserted);
   void cursorPositionChanged();
   void selectionChanged();
+  // A local file was dropped on the view (DraggedFile). A drag of a file is
+  // taken only while something is connected here.
+  void fileDropped(const QString& path);
+  // Ctrl+wheel: `steps` notches towards a larger (positive) or a smaller
+  // (negative) text. The view does not scale itself; whoever owns the font
+  // decides.
+  void zoomRequested(int steps);
 
  protected:
   bool event(QEvent* event) override;
@@ -129,6 +160,11 @@ class TextView : public QAbstractScrollArea {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
@@ -172,6 +208,11 @@ class TextView : public QAbstractScrollArea {
   void restartBlink();
   void clearPreedit();
   void notifyCursor();
+  // What a drag over the view would do: nothing, insert text, or hand over
+  // files.
+  enum class DropKind { kNone, kText, kFile };
+  DropKind dropKind(const QMimeData* dragged) const;
+  void setDropCaret(qsizetype position);
 
   TextBuffer buffer_;
   // Laying out is caching: geometry queries that measure text stay const.
@@ -204,6 +245,9 @@ class TextView : public QAbstractScrollArea {
   QBasicTimer drag_scroll_timer_;
   QElapsedTimer since_double_click_;
   QPointF double_click_point_;
+
+  qsizetype drop_caret_ = -1;  // where dragged text would go; -1 when none
+  int wheel_zoom_delta_ = 0;   // Ctrl+wheel angle not yet a whole step
   std::function<bool()> copy_guard_;
 };
 

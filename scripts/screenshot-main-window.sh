@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts Runeweave on a virtual X display, puts a short sample into the input
-# box (ENCODE, Base64) and saves a PNG picture of the main window.
+# box (ENCODE, Base64) and saves a PNG picture of the main window; then again
+# under a dark palette, as a dark desktop theme gives it, with the output box
+# focused and its first line selected, beside it as <output>-dark.png.
 #
 #   scripts/screenshot-main-window.sh [output.png]
 #
@@ -18,17 +20,24 @@ if [ ! -x "$bin" ]; then
 fi
 mkdir -p "$(dirname "$output")"
 output=$(cd "$(dirname "$output")" && pwd)/$(basename "$output")
-rm -f "$output"
+dark="${output%.png}-dark.png"
+rm -f "$output" "$dark"
 
 sample=$'Hello, world!\nSecond line: caf\u00e9, \u00fcber, \u2713'
 
 # The program grabs its own window once the sample is in, saves the picture
 # and exits; the timeout only guards against a program that hangs.
-timeout 60 xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24 -dpi 96" \
-  env QT_QPA_PLATFORM=xcb \
-      RUNEWEAVE_DEMO_TEXT="$sample" \
-      RUNEWEAVE_DEMO_SCREENSHOT="$output" \
-      "$bin"
+shoot() {
+  timeout 60 xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24 -dpi 96" \
+    env QT_QPA_PLATFORM=xcb \
+        RUNEWEAVE_DEMO_TEXT="$sample" \
+        "$@" \
+        "$bin"
+}
+shoot RUNEWEAVE_DEMO_SCREENSHOT="$output"
+shoot RUNEWEAVE_DEMO_SCREENSHOT="$dark" RUNEWEAVE_DEMO_PALETTE=dark RUNEWEAVE_DEMO_SELECT_OUTPUT=1
 
-[ -s "$output" ] || { echo "no screenshot written" >&2; exit 1; }
-echo "$output"
+for picture in "$output" "$dark"; do
+  [ -s "$picture" ] || { echo "no screenshot written: $picture" >&2; exit 1; }
+  echo "$picture"
+done

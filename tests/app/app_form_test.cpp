@@ -5,7 +5,10 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +29,7 @@
 #include "app/conversion_controller.h"
 #include "app/error_handler.h"
 #include "editor/text_box_widget.h"
+#include "editor/text_view.h"
 #include "engine/pipeline.h"
 
 using namespace runeweave;
@@ -34,6 +38,13 @@ Q_DECLARE_METATYPE(Direction)
 Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
+
+// A menu or item caption as it reads: without the "&" before its access
+// letter.
+QString Caption(const QAction* action) {
+  QString text = action->text();
+  return text.remove(u'&');
+}
 
 struct Message {
   MessageIcon icon;
@@ -127,6 +138,8 @@ class TestAppForm : public QObject {
   void laysOutControlsAtDesignSizes();
   void menusHoldEveryItem_data();
   void menusHoldEveryItem();
+  void minimumSizeKeepsBoxesAndControlsUsable();
+  void windowShowsTheProgramIcon();
 
   void typingConvertsEachKeystroke();
   void outputKeepsTextBoxRules_data();
@@ -237,6 +250,39 @@ void TestAppForm::laysOutControlsAtDesignSizes() {
   QVERIFY(!w.memo1()->isReadOnly());
 }
 
+void TestAppForm::minimumSizeKeepsBoxesAndControlsUsable() {
+  Window w;
+  QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+  w.form.resize(220, 160);  // where the input box was a sliver
+  QTRY_COMPARE(w.form.size(), w.form.minimumSize());
+  QVERIFY(w.form.minimumWidth() > 220 && w.form.minimumHeight() > 160);
+
+  // Every control lies whole within the client area, the scheme list shows
+  // its longest name, and each box shows at least three lines.
+  QWidget* client = w.form.centralWidget();
+  for (const char* name : {"Panel1", "RadioButton1", "RadioButton2", "ComboBox1", "Label1", "Memo1", "Label2",
+                           "Memo2"}) {
+    auto* control = w.child<QWidget>(name);
+    const QRect in_client(control->mapTo(client, QPoint(0, 0)), control->size());
+    QVERIFY2(client->rect().contains(in_client), name);
+  }
+  QCOMPARE(w.decode()->width(), 81);
+  QCOMPARE(w.encode()->width(), 81);
+  QVERIFY(w.schemes()->width() >= w.schemes()->sizeHint().width());
+  for (TextBox* box : {w.memo1(), w.memo2()}) {
+    const int lines = box->view()->viewport()->height() / QFontMetrics(box->font()).lineSpacing();
+    QVERIFY2(lines >= 3, qPrintable(box->objectName() + QStringLiteral(": %1 lines").arg(lines)));
+  }
+  QCOMPARE(w.form.statusBar()->geometry().bottom(), w.form.rect().bottom());
+}
+
+void TestAppForm::windowShowsTheProgramIcon() {
+  Window w;
+  const QImage want = QIcon(QStringLiteral(":/icons/runeweave.svg")).pixmap(32, 32).toImage();
+  QVERIFY(!want.isNull());
+  QCOMPARE(w.form.windowIcon().pixmap(32, 32).toImage(), want);
+}
+
 void TestAppForm::menusHoldEveryItem_data() {
   QTest::addColumn<QString>("menu");
   QTest::addColumn<QStringList>("items");  // "-" is a separator
@@ -264,14 +310,14 @@ void TestAppForm::menusHoldEveryItem() {
   Window w;
   QMenu* found = nullptr;
   for (QAction* top : w.form.menuBar()->actions()) {
-    if (top->text() == menu) found = top->menu();
+    if (Caption(top) == menu) found = top->menu();
   }
   QVERIFY(found);
   QStringList texts;
   for (QAction* item : found->actions()) {
-    texts << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    texts << (item->isSeparator() ? QStringLiteral("-") : Caption(item));
     const bool has_picture = !item->icon().pixmap(16, 16).isNull();
-    QCOMPARE(has_picture, pictured.contains(item->text()));
+    QCOMPARE(has_picture, pictured.contains(Caption(item)));
   }
   QCOMPARE(texts, items);
 
@@ -590,9 +636,15 @@ void TestAppForm::generalErrorHandler() {
 }
 
 void TestAppForm::twoInstancesRunSideBySide() {
+  // The running-instance marker lives in the user's runtime folder, here
+  // one of the test's own, and leaves nothing there once the program ends.
+  QTemporaryDir runtime;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   environment.insert(QStringLiteral("RUNEWEAVE_ANNOUNCE_READY"), QStringLiteral("1"));
+  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+  const QDir folder(runtime.path());
+  const QStringList marker{QStringLiteral("KESTRIL_Runeweave.lock")};
   std::unique_ptr<QProcess> instances[2];
   for (auto& instance : instances) {
     instance = std::make_unique<QProcess>();
@@ -603,10 +655,23 @@ void TestAppForm::twoInstancesRunSideBySide() {
     QTRY_VERIFY_WITH_TIMEOUT((said += instance->readAllStandardOutput()).contains("ready"), 30000);
   }
   for (auto& instance : instances) QCOMPARE(instance->state(), QProcess::Running);
+  QCOMPARE(folder.entryList(QDir::Files), marker);
   for (auto& instance : instances) {
     instance->kill();
     instance->waitForFinished();
   }
+
+  // One that ends normally (here after saving a picture of itself) takes
+  // the file away with it, the killed ones' included.
+  QProcess last;
+  QTemporaryDir pictures;
+  environment.insert(QStringLiteral("RUNEWEAVE_DEMO_SCREENSHOT"), pictures.filePath(QStringLiteral("shot.png")));
+  last.setProcessEnvironment(environment);
+  last.start(QStringLiteral(RUNEWEAVE_EXECUTABLE), {});
+  QVERIFY(last.waitForFinished(30000));
+  QCOMPARE(last.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(last.exitCode(), 0);
+  QCOMPARE(folder.entryList(QDir::Files), QStringList());
 }
 
 QTEST_MAIN(TestAppForm)

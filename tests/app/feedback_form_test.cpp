@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -173,6 +174,21 @@ class FeedbackFormTest : public QObject {
     QCOMPARE(window.like()->palette().color(QPalette::Window),
              theme.color(likeSelected ? QPalette::Highlight : QPalette::Button));
     QCOMPARE(window.like()->frameShadow(), likeSelected ? QFrame::Sunken : QFrame::Raised);
+  }
+
+  void panelsFollowAChangeOfTheme() {
+    Window window;
+    QTest::mouseClick(window.like(), Qt::LeftButton);
+    const QPalette saved = QApplication::palette();
+    auto restore = qScopeGuard([&] { QApplication::setPalette(saved); });
+    QPalette dark = saved;
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
+    QApplication::setPalette(dark);
+    QTRY_COMPARE(window.like()->palette().color(QPalette::Window), QColor(0x2A, 0x82, 0xDA));
+    QCOMPARE(window.dislike()->palette().color(QPalette::Window), QColor(0x35, 0x35, 0x35));
+    QCOMPARE(window.dislike()->palette().color(QPalette::WindowText), QColor(0xEE, 0xEE, 0xEE));
   }
 
   void sendsTheFields_data() {

@@ -1,13 +1,19 @@
 // The text-file commands of the main window, "Load from file..." and "Save to
 // file...", and "Fix Broken UTF-8 Encoding", driven through the menus with
-// the file dialogs answered as a user would.
+// the file dialogs answered as a user would; and files dropped on the
+// window, which load by the same rules.
 
+#include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFileSystemModel>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 #include "app/file_dialogs.h"
+#include "editor/text_view.h"
 #include "tests/support/window_harness.h"
 
 using namespace runeweave;
@@ -17,7 +23,65 @@ namespace {
 
 QString Utf16(const char16_t* text) { return QString::fromUtf16(text); }
 
+// How a file reaches the input box: by the menu command (read at once, or
+// off the user-interface thread as a large file is), or dropped.
+enum class Way { kMenu, kMenuOffThread, kDropOnWindow, kDropOnInput, kDropOnOutput };
+
+// Drags `data` over the middle of `over` and drops it, as the window system
+// delivers a drag: to the nearest widget that takes drops. True when that
+// widget took the drop (as a copy).
+bool DragAndDrop(QWidget* over, const QMimeData& data) {
+  QWidget* target = over;
+  while (target && !target->acceptDrops() && !target->isWindow()) target = target->parentWidget();
+  const QPoint at = over->mapTo(target, over->rect().center());
+  QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  enter.ignore();
+  QApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  move.ignore();
+  QApplication::sendEvent(target, &move);
+  if (!move.isAccepted()) return false;
+  QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  drop.ignore();
+  QApplication::sendEvent(target, &drop);
+  return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
+}
+
+// Puts the file at `path` into the input box the `way` given, as a user
+// does. In the open dialog it is chosen past the dialog's own checks when
+// `forced` (a file that is not there, or a folder).
+void Load(Harness& w, Way way, const QString& path, bool forced = false) {
+  if (way == Way::kMenuOffThread) w.form().setBackgroundLoadBytes(0);
+  if (way == Way::kMenu || way == Way::kMenuOffThread) {
+    w.services.answers.push_back(forced ? ForceFile(path) : ChooseFile(path));
+    w.click("Loadfromfile1");
+    return;
+  }
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(path)});
+  QWidget* over = way == Way::kDropOnWindow  ? w.child<QWidget>("Label1")
+                  : way == Way::kDropOnInput ? w.memo1()->view()->viewport()
+                                             : w.memo2()->view()->viewport();
+  QVERIFY(DragAndDrop(over, data));
+  // The file is read once the drop is over.
+  QCoreApplication::sendPostedEvents();
+}
+
+// Each row of `rows` once for each way of loading, the way in its name.
+template <typename AddRow>
+void ForEachWay(AddRow add_row) {
+  const std::pair<Way, const char*> ways[] = {{Way::kMenu, "menu"},
+                                              {Way::kMenuOffThread, "menu, off the thread"},
+                                              {Way::kDropOnWindow, "dropped on the window"},
+                                              {Way::kDropOnInput, "dropped on the input box"},
+                                              {Way::kDropOnOutput, "dropped on the output box"}};
+  for (const auto& [way, name] : ways) add_row(way, name);
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Way)
 
 class TestFileCommands : public QObject {
   Q_OBJECT
@@ -32,6 +96,8 @@ class TestFileCommands : public QObject {
   void loadCancelledDoesNothing();
   void loadCancelledOffTheThreadKeepsInput();
   void loadTooLargeBySizeIsRefusedBeforeReading();
+  void dropRefusesWhatItCannotLoad_data();
+  void dropRefusesWhatItCannotLoad();
   void openDialogRemembersAndFilters();
   void openDialogAddsExtensionOnlyWhereNeeded();
 
@@ -52,84 +118,73 @@ void TestFileCommands::initTestCase() {
 
 // ---- Load from file ---------------------------------------------------------------
 
-// Every load runs twice: read at once, and read off the user-interface
-// thread as a large file is (the same rules, the same errors).
-namespace {
-template <typename AddRows>
-void BothWays(AddRows add_rows) {
-  for (const bool background : {false, true}) add_rows(background, background ? " (off the thread)" : "");
-}
-}  // namespace
-
 void TestFileCommands::loadPutsTextIntoInput_data() {
-  QTest::addColumn<bool>("background");
+  QTest::addColumn<Way>("way");
   QTest::addColumn<QByteArray>("bytes");
   QTest::addColumn<QString>("before");  // the input box's text beforehand
   QTest::addColumn<QString>("want");
   QTest::addColumn<int>("runs");  // conversions run
-  BothWays([](bool background, const char* way) {
-  const auto row = [&](const char* name) { return &(QTest::addRow("%s%s", name, way) << background); };
-  *row("UTF-8") << QByteArray("h\xC3\xA9llo") << "" << Utf16(u"h\u00E9llo") << 1;
-  *row("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBFh\xC3\xA9llo") << "" << Utf16(u"h\u00E9llo") << 1;
-  *row("UTF-16 LE with its mark") << QByteArray("\xFF\xFEH\0i\0\r\0\n\0\xE9\0", 12) << ""
-                                  << Utf16(u"Hi\r\n\u00E9") << 1;
-  *row("UTF-16 BE with its mark") << QByteArray("\xFE\xFF\0H\0i", 6) << "" << "Hi" << 1;
-  *row("UTF-16 without a mark: up to the first U+0000") << QByteArray("H\0i\0", 4) << "" << "H" << 1;
-  *row("Windows-1252 caf\\xE9") << QByteArray("caf\xE9") << "" << Utf16(u"caf\u00E9") << 1;
-  *row("bytes C3 A9 are one character") << QByteArray("\xC3\xA9") << "" << Utf16(u"\u00E9") << 1;
-  *row("LF and CR breaks become CR LF") << QByteArray("a\nb\rc") << "" << "a\r\nb\r\nc" << 1;
-  *row("empty file over empty input: nothing runs") << QByteArray() << "" << "" << 0;
-  *row("equal text: nothing runs") << QByteArray("same\n") << "same\r\n" << "same\r\n" << 0;
-  *row("empty file empties the input") << QByteArray() << "old" << "" << 1;
+  ForEachWay([](Way way, const char* how) {
+    auto row = [&](const char* name) -> QTestData& { return QTest::addRow("%s, %s", name, how) << way; };
+    row("UTF-8") << QByteArray("h\xC3\xA9llo") << "" << Utf16(u"h\u00E9llo") << 1;
+    row("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBFh\xC3\xA9llo") << "" << Utf16(u"h\u00E9llo") << 1;
+    row("UTF-16 LE with its mark") << QByteArray("\xFF\xFEH\0i\0\r\0\n\0\xE9\0", 12) << ""
+                                    << Utf16(u"Hi\r\n\u00E9") << 1;
+    row("UTF-16 BE with its mark") << QByteArray("\xFE\xFF\0H\0i", 6) << "" << "Hi" << 1;
+    row("UTF-16 without a mark: up to the first U+0000") << QByteArray("H\0i\0", 4) << "" << "H" << 1;
+    row("Windows-1252 caf\\xE9") << QByteArray("caf\xE9") << "" << Utf16(u"caf\u00E9") << 1;
+    row("bytes C3 A9 are one character") << QByteArray("\xC3\xA9") << "" << Utf16(u"\u00E9") << 1;
+    row("LF and CR breaks become CR LF") << QByteArray("a\nb\rc") << "" << "a\r\nb\r\nc" << 1;
+    row("empty file over empty input: nothing runs") << QByteArray() << "" << "" << 0;
+    row("equal text: nothing runs") << QByteArray("same\n") << "same\r\n" << "same\r\n" << 0;
+    row("empty file empties the input") << QByteArray() << "old" << "" << 1;
   });
 }
 
 void TestFileCommands::loadPutsTextIntoInput() {
-  QFETCH(bool, background);
+  QFETCH(Way, way);
   QFETCH(QByteArray, bytes);
   QFETCH(QString, before);
   QFETCH(QString, want);
   QFETCH(int, runs);
   Harness w;
   w.start();
-  if (background) w.form().setBackgroundLoadBytes(0);
   w.memo1()->setText(before);
   const QString path = w.file(QStringLiteral("in.txt"));
   Harness::WriteBytes(path, bytes);
   QSignalSpy ran(&w.form().controller(), &ConversionController::pipelineRan);
 
-  w.services.answers.push_back(ChooseFile(path));
-  w.click("Loadfromfile1");
-  QCOMPARE(w.services.shown, QStringList{QStringLiteral("OpenDialog1")});
+  Load(w, way, path);
+  const bool menu = way == Way::kMenu || way == Way::kMenuOffThread;
+  QCOMPARE(w.services.shown, menu ? QStringList{QStringLiteral("OpenDialog1")} : QStringList());
   QCOMPARE(w.memo1()->text(), want);
   QCOMPARE(ran.size(), runs);
   QVERIFY(w.services.messages.isEmpty());
 }
 
 void TestFileCommands::loadFailureKeepsInput_data() {
-  QTest::addColumn<bool>("background");
+  QTest::addColumn<Way>("way");
   QTest::addColumn<QString>("name");
   QTest::addColumn<QByteArray>("bytes");  // null: no such file
   QTest::addColumn<QString>("message");   // %1: the file's full path
-  BothWays([](bool background, const char* way) {
-    const auto row = [&](const char* name) { return &(QTest::addRow("%s%s", name, way) << background); };
-    *row("missing file") << "gone.txt" << QByteArray() << "Cannot open file \"%1\". No such file or directory.";
-    *row("a folder") << "folder.txt" << QByteArray("<folder>") << "Cannot open file \"%1\". Is a directory.";
-    *row("UTF-8 mark, then ill-formed bytes")
+  ForEachWay([](Way way, const char* how) {
+    auto row = [&](const char* name) -> QTestData& { return QTest::addRow("%s, %s", name, how) << way; };
+    row("missing file") << "gone.txt" << QByteArray() << "Cannot open file \"%1\". No such file or directory.";
+    row("a folder") << "folder.txt" << QByteArray("<folder>") << "Cannot open file \"%1\". Is a directory.";
+    row("UTF-8 mark, then ill-formed bytes")
         << "bad.txt" << QByteArray("\xEF\xBB\xBF" "caf\xE9")
         << "No mapping for the Unicode character exists in the target multi-byte code page.";
-    *row("too large for the box") << "big.txt" << QByteArray("0123456789") << "Text exceeds memo capacity.";
+    row("too large for the box") << "big.txt" << QByteArray("0123456789") << "Text exceeds memo capacity.";
   });
 }
 
 void TestFileCommands::loadFailureKeepsInput() {
-  QFETCH(bool, background);
+  QFETCH(Way, way);
   QFETCH(QString, name);
   QFETCH(QByteArray, bytes);
   QFETCH(QString, message);
   Harness w;
   w.start();
-  if (background) w.form().setBackgroundLoadBytes(0);
   w.memo1()->setText(QStringLiteral("SGk="));
   w.memo1()->setCapacity(8);
   const QString path = w.file(name);
@@ -140,8 +195,7 @@ void TestFileCommands::loadFailureKeepsInput() {
   }
   QSignalSpy ran(&w.form().controller(), &ConversionController::pipelineRan);
 
-  w.services.answers.push_back(ForceFile(path));
-  w.click("Loadfromfile1");
+  Load(w, way, path, /*forced=*/true);
   QCOMPARE(w.services.messages.size(), 1);
   QCOMPARE(w.services.messages[0].icon, MessageIcon::kError);
   QCOMPARE(w.services.messages[0].caption, QStringLiteral("Runeweave"));
@@ -192,6 +246,33 @@ void TestFileCommands::loadTooLargeBySizeIsRefusedBeforeReading() {
   QCOMPARE(w.services.messages.size(), 1);
   QCOMPARE(w.services.messages[0].text, QStringLiteral("Text exceeds memo capacity."));
   QCOMPARE(w.memo1()->text(), QString());
+}
+
+void TestFileCommands::dropRefusesWhatItCannotLoad_data() {
+  QTest::addColumn<QList<QUrl>>("urls");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("two files") << QList<QUrl>{QUrl::fromLocalFile("/tmp/a.txt"), QUrl::fromLocalFile("/tmp/b.txt")}
+                             << QString();
+  QTest::newRow("a web address") << QList<QUrl>{QUrl("https://example.com/a.txt")} << QString();
+  QTest::newRow("plain text") << QList<QUrl>{} << QStringLiteral("SGk=");
+}
+
+void TestFileCommands::dropRefusesWhatItCannotLoad() {
+  // Outside the input box, only a single local file is taken; text dropped
+  // there goes nowhere.
+  QFETCH(QList<QUrl>, urls);
+  QFETCH(QString, text);
+  Harness w;
+  w.start();
+  QMimeData data;
+  if (!urls.isEmpty()) data.setUrls(urls);
+  if (!text.isEmpty()) data.setText(text);
+  QVERIFY(!DragAndDrop(w.child<QWidget>("Label1"), data));
+  QVERIFY(!DragAndDrop(w.memo2()->view()->viewport(), data));
+  if (!urls.isEmpty()) QVERIFY(!DragAndDrop(w.memo1()->view()->viewport(), data));
+  QCoreApplication::sendPostedEvents();
+  QCOMPARE(w.memo1()->text(), QString());
+  QVERIFY(w.services.messages.isEmpty());
 }
 
 void TestFileCommands::openDialogRemembersAndFilters() {

@@ -2,20 +2,26 @@
 // takes from it, and the three Settings commands (Change Font..., Remove
 // Null Characters, Reset to Defaults...) with the dialogs they show.
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "app/font_dialog.h"
 #include "app/font_settings.h"
 #include "app/shared_dialogs.h"
+#include "editor/text_view.h"
 #include "settings/data_folder.h"
 #include "tests/support/window_harness.h"
 
@@ -80,6 +86,11 @@ class TestSettings : public QObject {
   void fontDialogColors();
   void fontDialogScriptFollowsFace_data();
   void fontDialogScriptFollowsFace();
+  void fontDialogOffersOnlyStorableStyles_data();
+  void fontDialogOffersOnlyStorableStyles();
+  void fontDialogRowsLineUpAndItFitsBesideTheWindow();
+  void boxesFollowAChangeOfTheme_data();
+  void boxesFollowAChangeOfTheme();
 
   void removeNullCharactersTogglesSavesAndConverts();
 
@@ -444,6 +455,139 @@ void TestSettings::fontDialogScriptFollowsFace() {
   if (!face.isEmpty()) dialog.picker()->setCurrentFont(QFont(face, 9));
   QCOMPARE(dialog.storedFont().charset, want);
   QCOMPARE(dialog.storedFont().name, face.isEmpty() ? font.name : face);
+}
+
+void TestSettings::fontDialogOffersOnlyStorableStyles_data() {
+  QTest::addColumn<QString>("family");
+  QTest::addColumn<QStringList>("offered");  // in any order
+  // Each of these faces also has condensed and (DejaVu Sans) extra-light
+  // styles, which a stored font cannot say.
+  QTest::newRow("DejaVu Sans") << "DejaVu Sans" << QStringList{"Bold", "Bold Oblique", "Book", "Oblique"};
+  QTest::newRow("DejaVu Serif") << "DejaVu Serif" << QStringList{"Bold", "Bold Italic", "Book", "Italic"};
+  QTest::newRow("DejaVu Sans Mono") << "DejaVu Sans Mono" << QStringList{"Bold", "Bold Oblique", "Book", "Oblique"};
+}
+
+void TestSettings::fontDialogOffersOnlyStorableStyles() {
+  QFETCH(QString, family);
+  QFETCH(QStringList, offered);
+  FontDialog dialog([](QDialog&) { return int(QDialog::Rejected); });
+  dialog.setStoredFont(StoredFont{family, 0, kWindowTextColor, 12, 0});
+  QStringList shown = dialog.offeredStyles();
+  shown.sort();
+  QCOMPARE(shown, offered);
+  QCOMPARE(dialog.currentStyle(), QStringLiteral("Book"));
+
+  // Each one offered is stored and comes back as itself.
+  for (const QString& style : offered) {
+    dialog.picker()->setCurrentFont(QFontDatabase::font(family, style, 12));
+    QCOMPARE(dialog.currentStyle(), style);
+    FontDialog again([](QDialog&) { return int(QDialog::Rejected); });
+    again.setStoredFont(dialog.storedFont());
+    QCOMPARE(again.currentStyle(), style);
+  }
+
+  // A style not offered, asked for all the same, gives way to the offered
+  // one of the same weight and slant.
+  for (const QString& style : QFontDatabase::styles(family)) {
+    if (offered.contains(style)) continue;
+    dialog.picker()->setCurrentFont(QFontDatabase::font(family, style, 12));
+    QVERIFY2(offered.contains(dialog.currentStyle()), qPrintable(style + " -> " + dialog.currentStyle()));
+    QCOMPARE(dialog.storedFont().style & kStyleBold, style.contains(QLatin1String("Bold")) ? kStyleBold : 0);
+  }
+}
+
+void TestSettings::fontDialogRowsLineUpAndItFitsBesideTheWindow() {
+  Harness w;
+  w.start();
+  QRect dialog_frame;
+  QRect screen_area;
+  QStringList combos;
+  QStringList captions;
+  int font_left = -1;
+  int font_width = -1;
+  QList<QRect> rows;  // the captions and fields of Script and Color
+  w.services.answers.push_back([&](QDialog& dialog) {
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog)) return int(QDialog::Rejected);
+    dialog_frame = dialog.frameGeometry();
+    screen_area = dialog.screen()->availableGeometry();
+    auto at = [&](QWidget* widget) { return QRect(widget->mapTo(&dialog, QPoint()), widget->size()); };
+    for (auto* combo : dialog.findChildren<QComboBox*>()) {
+      if (combo->isVisibleTo(&dialog)) combos << combo->objectName();
+    }
+    for (auto* label : dialog.findChildren<QLabel*>()) {
+      if (!label->isVisibleTo(&dialog)) continue;
+      const QString caption = label->text().remove(u'&');
+      captions << caption;
+      if (caption == QLatin1String("Font")) {
+        font_left = at(label).left();
+        font_width = at(label).width();
+      }
+      if (caption == QLatin1String("Script") || caption == QLatin1String("Color")) rows << at(label);
+    }
+    for (const char* name : {"ScriptBox", "ColorBox"}) rows << at(dialog.findChild<QWidget*>(QLatin1String(name)));
+    dialog.reject();
+    return dialog.result();
+  });
+  w.click("ChangeFont1");
+
+  // One row for the script: the picker's own writing-system filter is gone.
+  QCOMPARE(combos, (QStringList{QStringLiteral("ScriptBox"), QStringLiteral("ColorBox")}));
+  QVERIFY(!captions.contains(QStringLiteral("Writing System")));
+  // The rows stand in the face's column, captions above their fields, as
+  // the picker's own.
+  QCOMPARE(rows.size(), 4);
+  for (const QRect& row : rows) {
+    QCOMPARE(row.left(), font_left);
+    QCOMPARE(row.width(), font_width);
+  }
+  QVERIFY(rows[0].bottom() < rows[2].top() && rows[2].bottom() < rows[1].top());
+  // About the main window's size, over it, and on the screen.
+  QVERIFY(screen_area.contains(dialog_frame));
+  QVERIFY2(dialog_frame.width() <= w.form().frameGeometry().width() + 20 &&
+               dialog_frame.height() <= w.form().frameGeometry().height() + 60,
+           qPrintable(QStringLiteral("%1 x %2").arg(dialog_frame.width()).arg(dialog_frame.height())));
+  QVERIFY(dialog_frame.contains(w.form().frameGeometry().center()));
+}
+
+void TestSettings::boxesFollowAChangeOfTheme_data() {
+  QTest::addColumn<QByteArray>("settings");
+  QTest::addColumn<QColor>("text");  // invalid: the theme's text colour
+  QTest::newRow("design font") << QByteArray() << QColor();
+  QTest::newRow("stored font in the window-text colour")
+      << FontFile("DejaVu Sans", 0, kWindowTextColor, 12, 0) << QColor();
+  QTest::newRow("stored font in navy") << FontFile("DejaVu Sans", 0, 0x800000, 12, 0) << QColor(0, 0, 0x80);
+}
+
+void TestSettings::boxesFollowAChangeOfTheme() {
+  // The boxes' colours come from the palette's roles, so a dark theme, or a
+  // theme changed while the program runs, is followed; a colour the user
+  // chose stays.
+  QFETCH(QByteArray, settings);
+  QFETCH(QColor, text);
+  Harness w;
+  if (!settings.isEmpty()) w.writeSettings(settings);
+  w.start();
+  const QPalette saved = QApplication::palette();
+  auto restore = qScopeGuard([&] { QApplication::setPalette(saved); });
+  QPalette dark = saved;
+  const QColor face(0x35, 0x35, 0x35);
+  const QColor base(0x20, 0x20, 0x20);
+  const QColor light(0xEE, 0xEE, 0xEE);
+  dark.setColor(QPalette::Button, face);
+  dark.setColor(QPalette::Base, base);
+  dark.setColor(QPalette::Text, light);
+  QApplication::setPalette(dark);
+
+  // The output box on the button face, the input box on the base colour.
+  QWidget* output = w.memo2()->view()->viewport();
+  QWidget* input = w.memo1()->view()->viewport();
+  QTRY_COMPARE(output->palette().color(output->backgroundRole()), face);  // through the event loop
+  QCOMPARE(input->palette().color(input->backgroundRole()), base);
+  for (TextBox* box : {w.memo1(), w.memo2()}) {
+    QCOMPARE(box->view()->palette().color(QPalette::Text), text.isValid() ? text : light);
+  }
+  QCOMPARE(output->grab().toImage().pixelColor(output->width() - 10, output->height() - 10), face);
 }
 
 // ---- Remove Null Characters -----------------------------------------------------

@@ -131,7 +131,7 @@ void TestTranslations::everyExtractedTextKeepsItsContext() {
   const auto has = [this](const char* context, const char* text) {
     return translator_.pairs.contains({QString::fromUtf8(context), QString::fromUtf8(text)});
   };
-  QVERIFY(has("runeweave::TAppForm", "Load from file..."));
+  QVERIFY(has("runeweave::TAppForm", "&Load from file..."));  // with its access letter
   QVERIFY(has("runeweave::ConversionController", "Please enter key: (0 - 65535)"));
   QVERIFY(has(kTranslationContext, "File not found!"));      // the about box
   QVERIFY(has(kTranslationContext, "Restart Application?"));  // the main window

@@ -285,12 +285,15 @@ void TestTextBox::userEditReportsOneChange() {
 }
 
 void TestTextBox::readOnlyBoxTakesNoEditsAndShowsItsPalette() {
-  // As the window sets up its output box.
+  // As the window sets up its output box: on the button face.
   TextBox box;
   box.setReadOnly(true);
+  box.setBaseRole(QPalette::Button);
   QPalette palette = box.palette();
   const QColor face(0xC0, 0xD0, 0xE0);
-  palette.setColor(QPalette::Base, face);
+  const QColor highlight(0x20, 0x40, 0xC0);
+  palette.setColor(QPalette::Button, face);
+  palette.setColor(QPalette::Highlight, highlight);
   box.setPalette(palette);
   box.setText(QStringLiteral("result"));
   box.resize(200, 100);
@@ -305,9 +308,22 @@ void TestTextBox::readOnlyBoxTakesNoEditsAndShowsItsPalette() {
   QTest::keyClick(box.editor(), Qt::Key_End, Qt::ShiftModifier);
   QCOMPARE(box.selectedText(), QStringLiteral("result"));
 
+  // With the focus, a frame in the highlight colour shows where the keyboard
+  // is; without it, none.
   QWidget* viewport = box.view()->viewport();
-  const QImage image = viewport->grab().toImage();
-  QCOMPARE(image.pixelColor(viewport->width() - 2, viewport->height() - 2), face);
+  box.activateWindow();
+  box.setFocus();
+  QTRY_VERIFY(box.view()->hasFocus());
+  QImage image = viewport->grab().toImage();
+  const QPoint edge(0, viewport->height() / 2);
+  const QPoint inside(viewport->width() - 10, viewport->height() - 10);
+  QCOMPARE(image.pixelColor(edge), highlight);
+  QCOMPARE(image.pixelColor(inside), face);
+  box.view()->clearFocus();
+  QTRY_VERIFY(!box.view()->hasFocus());
+  image = viewport->grab().toImage();
+  QCOMPARE(image.pixelColor(edge), face);
+  QCOMPARE(image.pixelColor(inside), face);
 }
 
 QTEST_MAIN(TestTextBox)

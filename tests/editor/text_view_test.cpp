@@ -9,7 +9,11 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
+#include <QTimer>
+#include <QUrl>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -36,8 +40,34 @@ void Press(QWidget* widget, QKeySequence::StandardKey key) {
   QTest::keyClick(widget, combination.key(), combination.keyboardModifiers());
 }
 
+// `text` with LF line breaks, as text leaves for the clipboard (outside
+// Windows).
+QString Lf(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+
 QFont FixedFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
 QFont ProportionalFont() { return QFontDatabase::systemFont(QFontDatabase::GeneralFont); }
+
+// Drags `data` onto the view's viewport at `at` and drops it there as a
+// copy; false when the view refused the drag on entering.
+bool DragAndDrop(TextView& view, const QMimeData& data, const QPoint& at) {
+  QWidget* target = view.viewport();
+  QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  enter.ignore();
+  QApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  drop.ignore();
+  QApplication::sendEvent(target, &drop);
+  return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
+}
+
+// A Ctrl+wheel turn of `delta` eighths of a degree over the view.
+void CtrlWheel(TextView& view, int delta) {
+  const QPoint center = view.viewport()->rect().center();
+  QWheelEvent wheel(center, view.viewport()->mapToGlobal(center), QPoint(), QPoint(0, delta), Qt::NoButton,
+                    Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view.viewport(), &wheel);
+}
 
 // The point a user clicks to put the caret before the character at
 // `position`: inside the character, near its leading edge.
@@ -81,6 +111,18 @@ class TestTextView : public QObject {
   void pageDownMovesCaretAndView();
   void wheelScrolls();
   void inputMethodComposesThenCommits();
+  void copyLeavesWithLfAndPastesBack_data();
+  void copyLeavesWithLfAndPastesBack();
+  void redoKeys_data();
+  void redoKeys();
+  void contextMenuFromKeyboard_data();
+  void contextMenuFromKeyboard();
+  void commandChordsTypeNothing_data();
+  void commandChordsTypeNothing();
+  void droppedTextGoesInLikeAPaste();
+  void droppedFileIsHandedOn_data();
+  void droppedFileIsHandedOn();
+  void ctrlWheelAsksForZoom();
   void accessibleAsEditableText();
   void accessibleReadOnlyField();
 
@@ -137,7 +179,7 @@ void TestTextView::selectAllCopiesWholeText() {
   Press(view_.get(), QKeySequence::SelectAll);
   QCOMPARE(view_->selectedText(), text);
   Press(view_.get(), QKeySequence::Copy);
-  QCOMPARE(QGuiApplication::clipboard()->text(), text);
+  QCOMPARE(QGuiApplication::clipboard()->text(), Lf(text));
 }
 
 void TestTextView::shiftEndSelectsToLineEndAndOverTheBreak() {
@@ -151,7 +193,7 @@ void TestTextView::shiftEndSelectsToLineEndAndOverTheBreak() {
   QTest::keyClick(view_.get(), Qt::Key_Down, Qt::ShiftModifier);
   QCOMPARE(view_->selectedText(), line + QStringLiteral("\r\nsecond"));
   Press(view_.get(), QKeySequence::Copy);
-  QCOMPARE(QGuiApplication::clipboard()->text(), view_->text());
+  QCOMPARE(QGuiApplication::clipboard()->text(), Lf(view_->text()));
 }
 
 void TestTextView::ctrlArrowsMoveByWord() {
@@ -362,7 +404,7 @@ void TestTextView::readOnlySelectsAndCopiesButTakesNoEdit() {
   QCOMPARE(view_->text(), QStringLiteral("out\r\nput"));
   Press(view_.get(), QKeySequence::SelectAll);
   Press(view_.get(), QKeySequence::Copy);
-  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("out\r\nput"));
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("out\nput"));
   QCOMPARE(edits.count(), 0);
   QVERIFY(!view_->inputMethodQuery(Qt::ImEnabled).toBool());
 }
@@ -425,6 +467,193 @@ void TestTextView::inputMethodComposesThenCommits() {
   replace.setCommitString(QStringLiteral("A"), -2, 1);
   QApplication::sendEvent(view_.get(), &replace);
   QCOMPARE(view_->text(), QStringLiteral("A\u4F60b\r\ncd"));
+}
+
+void TestTextView::copyLeavesWithLfAndPastesBack_data() {
+  QTest::addColumn<QString>("text");
+  QTest::newRow("two lines") << QStringLiteral("alpha\r\nbeta");
+  QTest::newRow("blank lines and a final break") << QStringLiteral("\r\na\r\n\r\nb\r\n");
+  QTest::newRow("one line") << QStringLiteral("no break");
+  QString many;
+  for (int i = 0; i < 12548; ++i) many += QStringLiteral("line %1\r\n").arg(i);
+  QTest::newRow("12,548 lines") << many;
+}
+
+void TestTextView::copyLeavesWithLfAndPastesBack() {
+  // Other programs get LF line breaks (a terminal shows a CR as a stray
+  // character); pasting back gives the box's own CR LF again.
+  QFETCH(QString, text);
+  show(text);
+  Press(view_.get(), QKeySequence::SelectAll);
+  Press(view_.get(), QKeySequence::Copy);
+  const QString copied = QGuiApplication::clipboard()->text();
+  QVERIFY(!copied.contains(u'\r'));
+  QCOMPARE(copied.count(u'\n'), text.count(QStringLiteral("\r\n")));
+
+  TextView other;
+  other.show();
+  Press(&other, QKeySequence::Paste);
+  QCOMPARE(other.text(), text);
+
+  // The primary selection, where there is one, gets the same form.
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard->supportsSelection()) {
+    const QPoint center = view_->viewport()->rect().center();
+    QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, center);
+    Press(view_.get(), QKeySequence::SelectAll);
+    QTest::mouseRelease(view_->viewport(), Qt::LeftButton, {}, center);
+    QCOMPARE(clipboard->text(QClipboard::Selection), copied);
+  }
+}
+
+void TestTextView::redoKeys_data() {
+  QTest::addColumn<QKeyCombination>("key");
+  QTest::newRow("Ctrl+Y") << QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
+  QTest::newRow("Ctrl+Shift+Z") << QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+}
+
+void TestTextView::redoKeys() {
+  QFETCH(QKeyCombination, key);
+  show(QString());
+  QTest::keyClicks(view_.get(), QStringLiteral("ab"));
+  Press(view_.get(), QKeySequence::Undo);
+  QCOMPARE(view_->text(), QString());
+  QTest::keyClick(view_.get(), key.key(), key.keyboardModifiers());
+  QCOMPARE(view_->text(), QStringLiteral("ab"));
+  QVERIFY(!view_->isRedoAvailable());
+}
+
+void TestTextView::contextMenuFromKeyboard_data() {
+  QTest::addColumn<QKeyCombination>("key");
+  QTest::addColumn<bool>("read_only");
+  QTest::newRow("Menu key") << QKeyCombination(Qt::Key_Menu) << false;
+  QTest::newRow("Shift+F10") << QKeyCombination(Qt::ShiftModifier, Qt::Key_F10) << false;
+  QTest::newRow("Shift+F10, read-only") << QKeyCombination(Qt::ShiftModifier, Qt::Key_F10) << true;
+}
+
+void TestTextView::contextMenuFromKeyboard() {
+  QFETCH(QKeyCombination, key);
+  QFETCH(bool, read_only);
+  show(QStringLiteral("some text"));
+  view_->setReadOnly(read_only);
+  QTest::keyClick(view_.get(), Qt::Key_End);
+  // The menu runs its own event loop; it is read and closed from there.
+  QStringList items;
+  QRect menu_at;
+  QTimer::singleShot(0, this, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    menu_at = menu->geometry();
+    for (QAction* action : menu->actions()) {
+      if (!action->isSeparator()) items << action->text().section(u'\t', 0, 0).remove(u'&');
+    }
+    menu->close();
+  });
+  QTest::keyClick(view_.get(), key.key(), key.keyboardModifiers());
+  const QStringList want = read_only ? QStringList{"Copy", "Select All"}
+                                     : QStringList{"Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"};
+  QCOMPARE(items, want);
+  // At the caret, below its line.
+  const QRect caret = view_->cursorRect();
+  QCOMPARE(menu_at.topLeft(), view_->viewport()->mapToGlobal(caret.bottomLeft()));
+  QCOMPARE(view_->text(), QStringLiteral("some text"));
+}
+
+void TestTextView::commandChordsTypeNothing_data() {
+  QTest::addColumn<QKeyCombination>("key");
+  QTest::newRow("Alt+Z") << QKeyCombination(Qt::AltModifier, Qt::Key_Z);
+  QTest::newRow("Alt+Shift+Z") << QKeyCombination(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_Z);
+  QTest::newRow("Meta+Z") << QKeyCombination(Qt::MetaModifier, Qt::Key_Z);
+  QTest::newRow("Ctrl+Z with nothing to undo") << QKeyCombination(Qt::ControlModifier, Qt::Key_Z);
+}
+
+void TestTextView::commandChordsTypeNothing() {
+  QFETCH(QKeyCombination, key);
+  show(QStringLiteral("x"));
+  QSignalSpy edits(view_.get(), &TextView::textEdited);
+  // The letter as the keyboard would deliver it alongside the chord.
+  QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers(), QStringLiteral("z"));
+  QApplication::sendEvent(view_.get(), &press);
+  QCOMPARE(view_->text(), QStringLiteral("x"));
+  QCOMPARE(edits.count(), 0);
+  // The same letter alone is typed.
+  QTest::keyClick(view_.get(), Qt::Key_Z);
+  QCOMPARE(view_->text(), QStringLiteral("zx"));
+}
+
+void TestTextView::droppedTextGoesInLikeAPaste() {
+  show(QStringLiteral("[]"));
+  QSignalSpy edits(view_.get(), &TextView::textEdited);
+  QMimeData data;
+  const char16_t dropped[] = u"a\nb\rc\r\nd\0e";
+  data.setText(QString(reinterpret_cast<const QChar*>(dropped), static_cast<qsizetype>(std::size(dropped) - 1)));
+  // Dropped between the brackets, wherever the caret was.
+  view_->setCursorPosition(0);
+  QVERIFY(DragAndDrop(*view_, data, LeadingEdgeOf(*view_, 1)));
+  QCOMPARE(view_->text(), QStringLiteral("[a\r\nb\r\nc\r\nd]"));
+  QCOMPARE(view_->cursorPosition(), 11);
+  QCOMPARE(edits.count(), 1);
+  Press(view_.get(), QKeySequence::Undo);
+  QCOMPARE(view_->text(), QStringLiteral("[]"));
+
+  // Past the most the view takes, it is refused as a paste is.
+  view_->setMaxLength(4);
+  QVERIFY(DragAndDrop(*view_, data, LeadingEdgeOf(*view_, 1)));
+  QCOMPARE(view_->text(), QStringLiteral("[]"));
+
+  // A read-only view takes no text at all.
+  view_->setReadOnly(true);
+  view_->setMaxLength(100);
+  QVERIFY(!DragAndDrop(*view_, data, LeadingEdgeOf(*view_, 1)));
+  QCOMPARE(view_->text(), QStringLiteral("[]"));
+}
+
+void TestTextView::droppedFileIsHandedOn_data() {
+  QTest::addColumn<QList<QUrl>>("urls");
+  QTest::addColumn<QString>("want");  // empty: the drag is refused
+  QTest::newRow("one local file") << QList<QUrl>{QUrl::fromLocalFile("/data/in.txt")} << "/data/in.txt";
+  QTest::newRow("two local files") << QList<QUrl>{QUrl::fromLocalFile("/a.txt"), QUrl::fromLocalFile("/b.txt")}
+                                   << "";
+  QTest::newRow("a web address") << QList<QUrl>{QUrl("https://example.com/in.txt")} << "";
+}
+
+void TestTextView::droppedFileIsHandedOn() {
+  QFETCH(QList<QUrl>, urls);
+  QFETCH(QString, want);
+  show(QStringLiteral("kept"));
+  QMimeData data;
+  data.setUrls(urls);  // file managers add the names as text, too
+  data.setText(urls.first().toString());
+  const QPoint at = view_->viewport()->rect().center();
+  // Nobody to open it: refused, and never inserted as text.
+  QVERIFY(!DragAndDrop(*view_, data, at));
+
+  QSignalSpy dropped(view_.get(), &TextView::fileDropped);
+  for (const bool read_only : {false, true}) {
+    view_->setReadOnly(read_only);
+    QCOMPARE(DragAndDrop(*view_, data, at), !want.isEmpty());
+  }
+  QCOMPARE(dropped.count(), want.isEmpty() ? 0 : 2);
+  if (!want.isEmpty()) QCOMPARE(dropped.last().at(0).toString(), want);
+  QCOMPARE(view_->text(), QStringLiteral("kept"));
+  QVERIFY(!view_->isUndoAvailable());
+}
+
+void TestTextView::ctrlWheelAsksForZoom() {
+  QString text;
+  for (int i = 0; i < 100; ++i) text += QStringLiteral("line %1\r\n").arg(i);
+  show(text);
+  QSignalSpy zoom(view_.get(), &TextView::zoomRequested);
+  CtrlWheel(*view_, 120);
+  CtrlWheel(*view_, 60);  // half a notch: nothing yet
+  CtrlWheel(*view_, 60);
+  CtrlWheel(*view_, -360);
+  QCOMPARE(zoom.count(), 3);
+  QCOMPARE(zoom.at(0).at(0).toInt(), 1);
+  QCOMPARE(zoom.at(1).at(0).toInt(), 1);
+  QCOMPARE(zoom.at(2).at(0).toInt(), -3);
+  QCOMPARE(view_->verticalScrollBar()->value(), 0);  // zooming does not scroll
+  QCOMPARE(view_->font(), FixedFont());              // nor scale the view itself
 }
 
 void TestTextView::accessibleAsEditableText() {

@@ -1,0 +1,42 @@
+// The underlined access letters of menus, buttons and labels ("&Input"),
+// shown as desktops show them: while Alt is held, in open menus, and while
+// the menu bar has the keyboard. The styles Qt brings for Linux underline
+// them all the time.
+
+#ifndef RUNEWEAVE_APP_ACCESS_LETTER_STYLE_H_
+#define RUNEWEAVE_APP_ACCESS_LETTER_STYLE_H_
+
+#include <QProxyStyle>
+
+namespace runeweave {
+
+// A style that draws as `base` does (the application's style when none is
+// given; it takes `base` over) but for when access letters show.
+class AccessLetterStyle : public QProxyStyle {
+  Q_OBJECT
+
+ public:
+  explicit AccessLetterStyle(QStyle* base = nullptr);
+
+  int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                QStyleHintReturn* data = nullptr) const override;
+
+  bool altHeld() const { return alt_held_; }
+
+ protected:
+  // Watches the application's keys for Alt, and the windows losing the
+  // keyboard (Alt+Tab: the release goes elsewhere).
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void setAltHeld(bool held);
+
+  bool alt_held_ = false;
+};
+
+// Makes the application's style an AccessLetterStyle over the style it has.
+void InstallAccessLetterStyle();
+
+}  // namespace runeweave
+
+#endif  // RUNEWEAVE_APP_ACCESS_LETTER_STYLE_H_
