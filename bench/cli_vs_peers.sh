@@ -150,7 +150,7 @@ measure() {  # output file, command...
   local out="$1"; shift
   local i start end results=()
   for ((i = 0; i < runs; i++)); do
-    rm -f "$out"
+    [[ -f "$out" ]] && rm -f "$out"  # never a device such as /dev/null
     start=$EPOCHREALTIME
     /usr/bin/time -v -o "$work/time.txt" "$@" > "$out"
     end=$EPOCHREALTIME
