@@ -9,30 +9,20 @@
 # The output defaults to build/screenshots/main-window.png. The program is
 # $RUNEWEAVE_BIN if set, else build/release/app/runeweave, which is built
 # with the "release" preset when it is missing. Needs xvfb and xauth
-# (scripts/debian-packages.txt).
+# (scripts/debian-packages.txt). Nothing is sent.
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-output=${1:-"$root/build/screenshots/main-window.png"}
-bin=${RUNEWEAVE_BIN:-"$root/build/release/app/runeweave"}
-
-if [ ! -x "$bin" ]; then
-  (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target runeweave)
-fi
-mkdir -p "$(dirname "$output")"
-output=$(cd "$(dirname "$output")" && pwd)/$(basename "$output")
+source "$(dirname "${BASH_SOURCE[0]}")/window-common.sh"
+picture_output main-window.png "${1:-}"
+keep_to_itself
 dark="${output%.png}-dark.png"
-rm -f "$output" "$dark"
+rm -f "$dark"
 
 sample=$'Hello, world!\nSecond line: caf\u00e9, \u00fcber, \u2713'
 
 # The program grabs its own window once the sample is in, saves the picture
 # and exits; the timeout only guards against a program that hangs.
 shoot() {
-  timeout 60 xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24 -dpi 96" \
-    env QT_QPA_PLATFORM=xcb \
-        RUNEWEAVE_DEMO_TEXT="$sample" \
-        "$@" \
-        "$bin"
+  on_xvfb 60 RUNEWEAVE_DEMO_TEXT="$sample" "$@" "$bin"
 }
 shoot RUNEWEAVE_DEMO_SCREENSHOT="$output"
 shoot RUNEWEAVE_DEMO_SCREENSHOT="$dark" RUNEWEAVE_DEMO_PALETTE=dark RUNEWEAVE_DEMO_SELECT_OUTPUT=1

@@ -12,16 +12,8 @@
 # with the "release" preset when it is missing. Needs xvfb, xauth, python3
 # and openssl (scripts/debian-packages.txt).
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-output=${1:-"$root/build/screenshots/update-popup.png"}
-bin=${RUNEWEAVE_BIN:-"$root/build/release/app/runeweave"}
-
-if [ ! -x "$bin" ]; then
-  (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target runeweave)
-fi
-mkdir -p "$(dirname "$output")"
-output=$(cd "$(dirname "$output")" && pwd)/$(basename "$output")
-rm -f "$output"
+source "$(dirname "${BASH_SOURCE[0]}")/window-common.sh"
+picture_output update-popup.png "${1:-}"
 
 work=$(mktemp -d)
 server_pid=
@@ -47,9 +39,7 @@ port=$(awk '{print $2}' "$work/port")
 [ -n "$port" ] || { echo "the test server did not start" >&2; exit 1; }
 
 mkdir -p "$work/config"
-timeout 60 xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24 -dpi 96" \
-  env QT_QPA_PLATFORM=xcb \
-      XDG_CONFIG_HOME="$work/config" \
+on_xvfb 60 XDG_CONFIG_HOME="$work/config" \
       RUNEWEAVE_WEB_HOST="127.0.0.1:$port" \
       RUNEWEAVE_CA_FILE="$work/certs/ca.pem" \
       RUNEWEAVE_DEMO_POPUP_SCREENSHOT="$output" \

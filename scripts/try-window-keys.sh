@@ -26,6 +26,11 @@ if [ "${1:-}" != --inside ]; then
   trap 'rm -rf "$work"' EXIT
   cp "$bin" "$work/runeweave"
   mkdir -m 700 "$work/runtime"
+  # The per-user store of the update check stays in the folder too, and the
+  # check finds nothing listening.
+  mkdir "$work/config"
+  export XDG_CONFIG_HOME="$work/config"
+  export RUNEWEAVE_WEB_HOST=${RUNEWEAVE_WEB_HOST:-127.0.0.1:9}
   exec_status=0
   timeout 180 xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24 -dpi 96" \
     bash "${BASH_SOURCE[0]}" --inside "$work" || exec_status=$?
