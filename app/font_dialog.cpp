@@ -200,6 +200,7 @@ void FontDialog::arrangeRows(const QString& script_label, const QString& color_l
 void FontDialog::setStoredFont(const StoredFont& font) {
   const QScopedValueRollback<bool> filling(filling_, true);
   loaded_name_ = font.name;
+  loaded_weight_bits_ = font.style & (kStyleBold | kStyleItalic);
   // A face that is not installed is shown as the face that stands in for it
   // in the text boxes.
   QFont shown = ToQFont(font);
@@ -209,6 +210,7 @@ void FontDialog::setStoredFont(const StoredFont& font) {
   picker_->setCurrentFont(shown);
   offerStorableStyles();
   shown_family_ = current_family_ = picker_->currentFont().family();
+  shown_style_ = currentStyle();
   fillScripts(shown_family_, font.charset, /*keep_always=*/true);
   fillColors(font.color);
 }
@@ -222,6 +224,12 @@ StoredFont FontDialog::storedFont() const {
   const double points = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : chosen.pointSize();
   font.size = std::max(1, qRound(points));
   font.style = StyleBits(chosen);
+  // The face and style as they were shown: bold and italic stay as loaded.
+  // A face that stands in for one not installed may have no italic (or no
+  // bold) of its own, and showing it must not lose the stored style.
+  if (chosen.family() == shown_family_ && currentStyle() == shown_style_) {
+    font.style = (font.style & ~(kStyleBold | kStyleItalic)) | loaded_weight_bits_;
+  }
   return font;
 }
 

@@ -72,7 +72,9 @@ class FontDialog : public QDialog {
   QComboBox* color_box_ = nullptr;
 
   QString loaded_name_;
+  int loaded_weight_bits_ = 0;  // the bold and italic bits as loaded
   QString shown_family_;    // the picker's face right after loading
+  QString shown_style_;     // and its style then
   QString current_family_;  // the picker's face now
   int color_index_ = 0;     // the colour entry chosen last
   int custom_index_ = -1;   // the entry of a colour of no name, if any
