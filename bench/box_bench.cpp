@@ -545,6 +545,11 @@ void RegisterAll() {
 int main(int argc, char** argv) {
   runeweave::KeepFreedMemoryForReuse();  // as the program does
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The window of Load/1GiB keeps its update check's store in a folder of
+  // its own and finds nothing listening.
+  QTemporaryDir config;
+  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+  qputenv("RUNEWEAVE_WEB_HOST", "127.0.0.1:9");
   int qt_argc = 1;
   QApplication app(qt_argc, argv);
   RegisterAll();

@@ -31,6 +31,7 @@
 #include "editor/text_box_widget.h"
 #include "editor/text_view.h"
 #include "engine/pipeline.h"
+#include "net/web_host.h"
 
 using namespace runeweave;
 
@@ -600,7 +601,7 @@ void TestAppForm::onlineHelpOpensHelpAddress() {
   QTest::keyClick(&w.form, Qt::Key_F1);
   QCOMPARE(w.recorder.urls.size(), 1);
   QCOMPARE(w.recorder.urls.first().toString(),
-           QStringLiteral("http://" RUNEWEAVE_WEB_HOST "/help/runeweave/"));
+           QStringLiteral("http://") + WebHost() + QStringLiteral("/help/runeweave/"));
   QVERIFY(w.recorder.messages.isEmpty());  // the browser's refusal is ignored
 }
 

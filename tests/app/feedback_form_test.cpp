@@ -378,6 +378,7 @@ class FeedbackFormTest : public QObject {
     FormServer server({{QStringLiteral("/php/feedback.php"), FormServer::Answer(QStringLiteral("OK"))},
                        {QStringLiteral("*"), FormServer::Answer(QStringLiteral("ERROR"))}});
     QVERIFY(server.ok());
+    const QByteArray host = qgetenv("RUNEWEAVE_WEB_HOST");
     qputenv("RUNEWEAVE_WEB_HOST", server.host().toUtf8());
     qputenv("RUNEWEAVE_CA_FILE", TestCertificates::Get().caFile().toUtf8());
     QTemporaryDir exe_dir;
@@ -398,7 +399,7 @@ class FeedbackFormTest : public QObject {
     form.setUpdateCheckSetup({[&](UpdateCheckConfig&) {}, std::make_shared<FakeTransport>(QStringLiteral("ERROR"))});
     form.show();
     form.findChild<QAction*>(QStringLiteral("SendFeedback1"))->trigger();
-    qunsetenv("RUNEWEAVE_WEB_HOST");
+    qputenv("RUNEWEAVE_WEB_HOST", host);  // the test's own again
     qunsetenv("RUNEWEAVE_CA_FILE");
     QVERIFY(shown);
     QCOMPARE(recorder.messages.size(), 1);

@@ -122,6 +122,7 @@ class UpdateWindowTest : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(TestCertificates::Get().ok());
+    host_ = qgetenv("RUNEWEAVE_WEB_HOST");
     TNewVer::CloseCountdown() = 1'000'000;  // the popups stay while the tests look
   }
 
@@ -142,7 +143,12 @@ class UpdateWindowTest : public QObject {
   }
 
   void cleanup() {
-    qunsetenv("RUNEWEAVE_WEB_HOST");
+    // The host the test program was started with, if any.
+    if (host_.isEmpty()) {
+      qunsetenv("RUNEWEAVE_WEB_HOST");
+    } else {
+      qputenv("RUNEWEAVE_WEB_HOST", host_);
+    }
     qunsetenv("RUNEWEAVE_CA_FILE");
   }
 
@@ -368,6 +374,9 @@ class UpdateWindowTest : public QObject {
     qInfo("window closed %lld ms into a dripping answer", timer.elapsed());
     QVERIFY(timer.elapsed() < 1000);
   }
+
+ private:
+  QByteArray host_;
 };
 
 QTEST_MAIN(UpdateWindowTest)
