@@ -132,7 +132,7 @@ void PrintInput(TAppForm& form) {
 // See RUNEWEAVE_DEMO_TYPING in the header.
 void WatchTyping(TAppForm& form, const QString& spec) {
   const QStringList parts = spec.split(u'|');
-  const QString scheme = parts.value(0, QStringLiteral("Binary"));
+  const QString scheme = parts.value(0);
   const qsizetype units = parts.value(1, QStringLiteral("10485760")).toLongLong();
   const int keys = parts.value(2, QStringLiteral("30")).toInt();
   auto* input = form.findChild<TextBox*>(QStringLiteral("Memo1"));
@@ -140,7 +140,8 @@ void WatchTyping(TAppForm& form, const QString& spec) {
   auto* encode = form.findChild<QRadioButton*>(QStringLiteral("RadioButton2"));
   if (!input || !combo || !encode) return;
   encode->setChecked(true);
-  const int index = combo->findText(scheme);
+  // No scheme named: the one the list shows now.
+  const int index = scheme.isEmpty() ? combo->currentIndex() : combo->findText(scheme);
   combo->setCurrentIndex(index);
   emit combo->activated(index);
   // Prose, twelve words to a line.
