@@ -73,6 +73,14 @@ class PartSink final : public StreamSink {
   void Append(std::u16string_view text) override {
     if (!text.empty()) texts_.emplace_back(text);
   }
+  void AppendOwned(std::u16string&& text) override {
+    // Kept as it is unless it holds much more room than text.
+    if (text.capacity() - text.size() > text.size() / 4) {
+      Append(text);
+    } else if (!text.empty()) {
+      texts_.push_back(std::move(text));
+    }
+  }
   void AppendUtf8(std::string_view bytes) override {
     if (!bytes.empty()) texts_.push_back(DecodeUtf8Strict(bytes));
   }
@@ -257,7 +265,7 @@ std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction directi
   if (!raw) {
     std::vector<std::u16string> parts;
     for (PartSink& sink : sinks) {
-      for (std::u16string& text : sink.texts()) parts.push_back(std::move(text));
+      for (std::u16string& piece : sink.texts()) parts.push_back(std::move(piece));
     }
     return parts;
   }

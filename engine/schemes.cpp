@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "engine/base64.h"
 #include "engine/binary_codec.h"
@@ -109,7 +110,7 @@ class AnywhereConverter : public CutConverter {
  protected:
   std::size_t LastCut(std::u16string_view known, std::size_t) const override { return known.size(); }
   void Convert(std::u16string_view piece, std::size_t, bool, StreamSink& out) override {
-    if (!piece.empty()) out.Append(convert_(piece, options_));
+    if (!piece.empty()) out.AppendOwned(convert_(piece, options_));
   }
 
  private:
@@ -140,7 +141,7 @@ class PathEncodeConverter final : public CutConverter {
  protected:
   std::size_t LastCut(std::u16string_view known, std::size_t) const override { return known.size(); }
   void Convert(std::u16string_view piece, std::size_t offset, bool, StreamSink& out) override {
-    if (!piece.empty()) out.Append(TIdURI::PathEncode(piece, nullptr, offset));
+    if (!piece.empty()) out.AppendOwned(TIdURI::PathEncode(piece, nullptr, offset));
   }
 };
 
@@ -156,7 +157,7 @@ class RuleConverter final : public CutConverter {
  protected:
   std::size_t LastCut(std::u16string_view known, std::size_t from) const override { return cut_(known, from); }
   void Convert(std::u16string_view piece, std::size_t, bool, StreamSink& out) override {
-    if (!piece.empty()) out.Append(convert_(piece, {}));
+    if (!piece.empty()) out.AppendOwned(convert_(piece, {}));
   }
 
  private:
@@ -194,13 +195,13 @@ class BinaryDecodeConverter final : public CutConverter {
   void Convert(std::u16string_view piece, std::size_t offset, bool last, StreamSink& out) override {
     if (last) {
       while (!piece.empty() && piece.back() <= u' ') piece.remove_suffix(1);
-      out.Append(BinaryToText(piece, offset));
+      out.AppendOwned(BinaryToText(piece, offset));
       return;
     }
     // The piece ends in its space; more groups follow it.
     const std::u16string_view groups = piece.substr(0, piece.size() - 1);
     if (groups.empty()) ThrowEmptyBinaryGroup(offset);
-    out.Append(BinaryToText(groups, offset));
+    out.AppendOwned(BinaryToText(groups, offset));
   }
 
  private:
@@ -231,7 +232,7 @@ class AsciiDecodeConverter final : public CutConverter {
   void Convert(std::u16string_view piece, std::size_t, bool last, StreamSink& out) override {
     if (!separator_) separator_ = CodeSeparator(SurveyText(piece));  // the whole text
     if (last) {
-      out.Append(AsciiCodesToText(piece, *separator_));
+      out.AppendOwned(AsciiCodesToText(piece, *separator_));
       return;
     }
     // The piece ends in its separator, and more codes follow: its own codes
@@ -240,7 +241,7 @@ class AsciiDecodeConverter final : public CutConverter {
     const std::u16string_view codes = piece.substr(0, piece.size() - 1);
     std::u16string text = AsciiCodesToText(codes, *separator_);
     if (codes.empty() || codes.back() == *separator_) StrToInt(u"");  // "'' is not a valid integer value"
-    out.Append(text);
+    out.AppendOwned(std::move(text));
   }
 
  private:
@@ -432,7 +433,7 @@ class QuotedPrintableEncodeConverter final : public CutConverter {
     return QuotedPrintableEncodeCut(known, from);
   }
   void Convert(std::u16string_view piece, std::size_t, bool, StreamSink& out) override {
-    if (!piece.empty()) out.Append(TIdEncoderQuotedPrintable::EncodeString(piece, &kUtf8ByteEncoding));
+    if (!piece.empty()) out.AppendOwned(TIdEncoderQuotedPrintable::EncodeString(piece, &kUtf8ByteEncoding));
   }
 
  private:

@@ -218,7 +218,7 @@ void Utf8Reader::Hand(std::string_view bytes, StreamSink& out) {
   if (IsWellFormedUtf8(bytes)) {
     out.AppendUtf8(bytes);
   } else if (mode_ == Mode::kLenient) {
-    out.Append(DecodeUtf8Lenient(bytes));
+    out.AppendOwned(DecodeUtf8Lenient(bytes));
   } else {
     failed_ = true;
   }
@@ -252,7 +252,7 @@ void Utf8Reader::Finish(StreamSink& out) {
   if (mode_ == Mode::kStrict) {
     failed_ = true;
   } else {
-    out.Append(DecodeUtf8Lenient(held_));
+    out.AppendOwned(DecodeUtf8Lenient(held_));
   }
   held_.clear();
 }

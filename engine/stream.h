@@ -44,6 +44,9 @@ class StreamSink {
   virtual ~StreamSink() = default;
   // Code units; a surrogate pair may be split between two calls.
   virtual void Append(std::u16string_view text) = 0;
+  // The same for a text the converter made and needs no more: a sink that
+  // keeps the pieces takes it as it is instead of copying it.
+  virtual void AppendOwned(std::u16string&& text) { Append(std::u16string_view(text)); }
   // Well-formed UTF-8 of whole characters.
   virtual void AppendUtf8(std::string_view bytes) = 0;
   // Bytes that a decoder made, to be read as UTF-8 only once the parts of a
