@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/errors.h"
+#include "engine/parallel.h"
 #include "engine/stream_parts.h"
 #include "engine/utf16.h"
 #include "engine/utf8.h"
@@ -27,92 +28,6 @@ constexpr std::size_t kSegmentBytes = std::size_t{1} << 20;
 // Bytes fed to a segment's converter at a time: each step's result is a few
 // hundred kilobytes, which the heap hands each thread again and again.
 constexpr std::size_t kStepBytes = std::size_t{1} << 16;
-// Bytes of the input before a planned cut that a cut rule may look at (at
-// least sixteen characters; no rule looks back further than eight).
-constexpr std::size_t kContext = 64;
-// How far past a planned cut a place to cut is looked for before the two
-// segments stay one.
-constexpr std::size_t kReach = std::size_t{1} << 16;
-
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// The start of the character at or after `at`.
-std::size_t NextCharacter(std::string_view bytes, std::size_t at) {
-  while (at < bytes.size() && IsContinuation(bytes[at])) ++at;
-  return at;
-}
-
-// The start of the character that holds `at`.
-std::size_t ThisCharacter(std::string_view bytes, std::size_t at) {
-  while (at > 0 && at < bytes.size() && IsContinuation(bytes[at])) --at;
-  return at;
-}
-
-// UTF-16 units of well-formed UTF-8: one per character, two for a character
-// of four bytes.
-std::size_t UnitsOf(std::string_view bytes) {
-  std::size_t units = 0;
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    units += (b & 0xC0) != 0x80 ? 1 : 0;
-    units += b >= 0xF0 ? 1 : 0;
-  }
-  return units;
-}
-
-bool IsBase64Alphabet(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
-}
-
-// Places to cut by the scheme's cut rule, read on the characters around
-// each planned place.
-std::vector<std::size_t> CutsByRule(const SchemeDirection& row, std::string_view body, const TextSurvey& survey,
-                                    std::size_t target) {
-  std::vector<std::size_t> cuts;
-  for (std::size_t at = target; at < body.size(); at += target) {
-    const std::size_t from = NextCharacter(body, std::max(at, cuts.empty() ? 0 : cuts.back() + 1));
-    if (from >= body.size()) break;
-    const std::size_t begin = ThisCharacter(body, from > kContext ? from - kContext : 0);
-    const std::size_t from_units = UnitsOf(body.substr(begin, from - begin));
-    for (std::size_t reach = 256;; reach *= 4) {
-      const std::size_t end = NextCharacter(body, std::min(body.size(), from + reach));
-      const std::u16string known = DecodeUtf8Strict(body.substr(begin, end - begin));
-      const std::u16string_view view(known);
-      std::size_t k = row.cut != nullptr ? row.cut(view, from_units, survey) : view.size();
-      while (k > from_units && IsHighSurrogate(view[k - 1])) {
-        k = row.cut != nullptr ? (k - 1 > from_units ? row.cut(view.substr(0, k - 1), from_units, survey) : 0) : k - 1;
-      }
-      if (k > from_units) {
-        const std::size_t cut = begin + Utf8Length(view.substr(0, k));
-        if (cut < body.size()) cuts.push_back(cut);
-        break;
-      }
-      if (end == body.size() || reach >= kReach) break;
-    }
-  }
-  return cuts;
-}
-
-// Places to cut where the bytes so far are whole groups of three.
-std::vector<std::size_t> CutsByByteGroups(std::string_view body, std::size_t target) {
-  std::vector<std::size_t> cuts;
-  for (std::size_t at = (target + 2) / 3 * 3; at < body.size(); at += (target + 2) / 3 * 3) cuts.push_back(at);
-  return cuts;
-}
-
-// Places to cut where the Base64 characters so far are whole groups of four.
-std::vector<std::size_t> CutsByBase64Groups(std::string_view body, std::size_t target) {
-  std::vector<std::size_t> cuts;
-  std::size_t count = 0;
-  std::size_t at = 0;
-  for (std::size_t next = target; next < body.size(); next += target) {
-    for (; at < next; ++at) count += IsBase64Alphabet(body[at]) ? 1 : 0;
-    while (count % 4 != 0 && at < body.size()) count += IsBase64Alphabet(body[at++]) ? 1 : 0;
-    if (at < body.size() && (cuts.empty() || at > cuts.back())) cuts.push_back(at);
-    next = std::max(next, at);
-  }
-  return cuts;
-}
 
 // Buffers for the segments' results, given back once written and taken
 // again by the next segments: the memory of a result is touched only once
@@ -279,20 +194,7 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
   }
   const TextSurvey whole_survey = survey != nullptr ? *survey : SurveyText(body);
   const std::size_t target = segment_bytes != 0 ? segment_bytes : kSegmentBytes;
-  std::vector<std::size_t> cuts;
-  switch (row.split) {
-    case Split::kAtCuts:
-      cuts = CutsByRule(row, body, whole_survey, target);
-      break;
-    case Split::kUtf8Groups:
-      cuts = CutsByByteGroups(body, target);
-      break;
-    case Split::kBase64Groups:
-      cuts = CutsByBase64Groups(body, target);
-      break;
-    case Split::kNone:
-      break;
-  }
+  const std::vector<std::size_t> cuts = Utf8SplitPlaces(row, body, whole_survey, target);
   // Where a segment starts in the text's units matters only to the message
   // of an error (and whether it starts at all): a segment that fails is
   // converted again, placed where it really starts, for its message.
@@ -306,7 +208,7 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
     segments[i].units_before = i == 0 ? 0 : 1;
   }
   const auto units_before = [&](std::size_t begin) {
-    return input == StreamInput::kAscii ? begin : UnitsOf(body.substr(0, begin));
+    return input == StreamInput::kAscii ? begin : Utf16Length(body.substr(0, begin));
   };
 
   const bool raw = row.utf8 != Utf8Result::kNone;

@@ -1,8 +1,8 @@
 // A large input converted in segments side by side on every core: the
-// segments are cut where the scheme's split allows (SchemeDirection::split,
-// as engine/parallel.h cuts a text), each is converted by a converter
-// placed at its offset, and their results are handed on in order as they
-// are done, a few segments ahead at most, so that memory stays bounded. The
+// segments are cut where the scheme's split allows (Utf8SplitPlaces of
+// engine/parallel.h), each is converted by a converter placed at its
+// offset, and their results are handed on in order as they are done, a few
+// segments ahead at most, so that memory stays bounded. The
 // bytes some decoders make are read as UTF-8 in order. The result is what
 // converting the whole input in one stream gives, failures included.
 

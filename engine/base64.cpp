@@ -326,6 +326,12 @@ std::size_t CountBase64Alphabet(std::u16string_view text) noexcept {
   return count;
 }
 
+std::size_t CountBase64Alphabet(std::string_view bytes) noexcept {
+  std::size_t count = 0;
+  for (const char c : bytes) count += ValueOf(c) >= 0 ? 1 : 0;
+  return count;
+}
+
 std::string TBase64Decoder::Decode(std::u16string_view text) { return DecodeText(text, accumulator_, pending_); }
 
 std::string TBase64Decoder::Decode(std::string_view text) { return DecodeText(text, accumulator_, pending_); }

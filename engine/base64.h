@@ -63,6 +63,8 @@ class TBase64Encoding : public TNetEncoding {
 // How many characters of `text` are in the 64-character alphabet: the ones
 // the decoder reads (every fourth of them ends a group).
 std::size_t CountBase64Alphabet(std::u16string_view text) noexcept;
+// The same for the bytes of a UTF-8 text (the alphabet is ASCII).
+std::size_t CountBase64Alphabet(std::string_view bytes) noexcept;
 
 // TBase64Encoding::DecodeToBytes of a text given in pieces cut anywhere:
 // each Decode gives the bytes of the groups its piece completes, and Finish

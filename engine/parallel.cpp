@@ -214,7 +214,105 @@ std::vector<std::u16string> ReadUtf8(std::string&& bytes, Utf8Result mode, std::
   return texts;
 }
 
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The start of the character at or after `at`.
+std::size_t NextCharacter(std::string_view bytes, std::size_t at) {
+  while (at < bytes.size() && IsContinuation(bytes[at])) ++at;
+  return at;
+}
+
+// The start of the character that holds `at`.
+std::size_t ThisCharacter(std::string_view bytes, std::size_t at) {
+  while (at > 0 && at < bytes.size() && IsContinuation(bytes[at])) --at;
+  return at;
+}
+
+// Bytes before a planned cut that a cut rule may look at (at least sixteen
+// characters; no rule looks back further than eight).
+constexpr std::size_t kContextBytes = 64;
+// How far past a planned cut a place to cut is looked for before the two
+// parts stay one.
+constexpr std::size_t kReachBytes = std::size_t{1} << 16;
+
+// CutsByRule on bytes: the rule reads the characters around each planned
+// place.
+std::vector<std::size_t> Utf8CutsByRule(const SchemeDirection& row, std::string_view body, const TextSurvey& survey,
+                                        std::size_t target) {
+  std::vector<std::size_t> cuts;
+  for (std::size_t at = target; at < body.size(); at += target) {
+    const std::size_t from = NextCharacter(body, std::max(at, cuts.empty() ? 0 : cuts.back() + 1));
+    if (from >= body.size()) break;
+    const std::size_t begin = ThisCharacter(body, from > kContextBytes ? from - kContextBytes : 0);
+    const std::size_t from_units = Utf16Length(body.substr(begin, from - begin));
+    for (std::size_t reach = 256;; reach *= 4) {
+      const std::size_t end = NextCharacter(body, std::min(body.size(), from + reach));
+      const std::u16string known = DecodeUtf8Strict(body.substr(begin, end - begin));
+      const std::u16string_view view(known);
+      std::size_t k = row.cut != nullptr ? row.cut(view, from_units, survey) : view.size();
+      while (k > from_units && IsHighSurrogate(view[k - 1])) {
+        k = row.cut != nullptr ? (k - 1 > from_units ? row.cut(view.substr(0, k - 1), from_units, survey) : 0) : k - 1;
+      }
+      if (k > from_units) {
+        const std::size_t cut = begin + Utf8Length(view.substr(0, k));
+        if (cut < body.size()) cuts.push_back(cut);
+        break;
+      }
+      if (end == body.size() || reach >= kReachBytes) break;
+    }
+  }
+  return cuts;
+}
+
+// Places where the bytes so far are whole groups of three.
+std::vector<std::size_t> Utf8CutsByByteGroups(std::string_view body, std::size_t target) {
+  std::vector<std::size_t> cuts;
+  const std::size_t step = (target + 2) / 3 * 3;
+  for (std::size_t at = step; at < body.size(); at += step) cuts.push_back(at);
+  return cuts;
+}
+
+// Places where the Base64 characters so far are whole groups of four.
+std::vector<std::size_t> Utf8CutsByBase64Groups(std::string_view body, std::size_t target) {
+  std::vector<std::size_t> cuts;
+  std::size_t count = 0;
+  std::size_t at = 0;
+  for (std::size_t next = target; next < body.size(); next += target) {
+    count += CountBase64Alphabet(body.substr(at, next - at));
+    at = next;
+    while (count % 4 != 0 && at < body.size()) count += CountBase64Alphabet(body.substr(at++, 1));
+    if (at < body.size() && (cuts.empty() || at > cuts.back())) cuts.push_back(at);
+    next = std::max(next, at);
+  }
+  return cuts;
+}
+
 }  // namespace
+
+std::size_t Utf16Length(std::string_view utf8) noexcept {
+  std::size_t units = 0;
+  for (const char c : utf8) {
+    const auto b = static_cast<unsigned char>(c);
+    units += (b & 0xC0) != 0x80 ? 1 : 0;
+    units += b >= 0xF0 ? 1 : 0;
+  }
+  return units;
+}
+
+std::vector<std::size_t> Utf8SplitPlaces(const SchemeDirection& row, std::string_view body, const TextSurvey& survey,
+                                         std::size_t target) {
+  switch (row.split) {
+    case Split::kAtCuts:
+      return Utf8CutsByRule(row, body, survey, target);
+    case Split::kUtf8Groups:
+      return Utf8CutsByByteGroups(body, target);
+    case Split::kBase64Groups:
+      return Utf8CutsByBase64Groups(body, target);
+    case Split::kNone:
+      break;
+  }
+  return {};
+}
 
 std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction direction, std::u16string_view text,
                                          const SchemeOptions& options, const ParallelControl& control) {

@@ -62,6 +62,18 @@ std::u16string JoinParts(std::vector<std::u16string>&& parts);
 std::u16string ConvertInParallel(const Scheme& scheme, Direction direction, std::u16string_view text,
                                  const SchemeOptions& options, const ParallelControl& control = {});
 
+// The same places for a text given as its well-formed UTF-8 `body` (a
+// converter fed bytes): where the scheme's split allows, about every
+// `target` bytes, as byte offsets in order. A scheme that trims its text
+// must be given it trimmed. Each part is then converted by a converter
+// placed at the part's offset in UTF-16 units (Utf16Length).
+std::vector<std::size_t> Utf8SplitPlaces(const SchemeDirection& row, std::string_view body, const TextSurvey& survey,
+                                         std::size_t target);
+
+// The UTF-16 units of well-formed UTF-8: one per character, two for a
+// character of four bytes.
+std::size_t Utf16Length(std::string_view utf8) noexcept;
+
 }  // namespace runeweave
 
 #endif  // RUNEWEAVE_ENGINE_PARALLEL_H_
