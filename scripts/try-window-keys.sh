@@ -4,23 +4,32 @@
 # letters or shortcut, the output copied to the clipboard and read back as
 # a terminal reads it (no CR may come with it), the files that "Save to
 # file..." writes, and the running-instance marker, there while the program
-# runs and gone after "Exit".
+# runs and gone after "Exit". Besides the keys: a file dragged onto the
+# window through the X server, as from a file manager, loads; and "Online
+# Help" hands its address to the desktop's opener, here a stand-in for
+# xdg-open that writes down what it was given.
 #
 #   scripts/try-window-keys.sh
 #
-# The program is $RUNEWEAVE_BIN if set, else build/release/app/runeweave,
-# which is built with the "release" preset when it is missing. It runs from
-# a copy in a temporary folder, which is then its data folder, so no
-# settings of the build or the user change. Needs xvfb, xauth, xdotool and
-# xclip (scripts/debian-packages.txt). Prints each step; exits 1 at the
-# first that fails.
+# The program is $RUNEWEAVE_BIN if set, else build/release/app/runeweave;
+# the drag comes from $RUNEWEAVE_DRAG_SOURCE if set, else
+# build/release/tests/tools/drag_source. Either is built with the "release"
+# preset when it is missing. The program runs from a copy in a temporary
+# folder, which is then its data folder, so no settings of the build or the
+# user change. Needs xvfb, xauth, xdotool and xclip
+# (scripts/debian-packages.txt). Prints each step; exits 1 at the first
+# that fails.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin=${RUNEWEAVE_BIN:-"$root/build/release/app/runeweave"}
+drag_source=${RUNEWEAVE_DRAG_SOURCE:-"$root/build/release/tests/tools/drag_source"}
 
 if [ "${1:-}" != --inside ]; then
   if [ ! -x "$bin" ]; then
     (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target runeweave)
+  fi
+  if [ ! -x "$drag_source" ]; then
+    (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target drag_source)
   fi
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
@@ -77,8 +86,25 @@ dialog_and_escape() {
   back_to_window
 }
 
+# Where a drag starts and ends: the top left corner of `window` and its
+# size, as "x y width height".
+window_box() {
+  xdotool getwindowgeometry --shell "$1" |
+    awk -F= '$1 == "X" { x = $2 } $1 == "Y" { y = $2 } $1 == "WIDTH" { w = $2 }
+             $1 == "HEIGHT" { h = $2 } END { print x, y, w, h }'
+}
+
 printf 'SGk=' > "$work/in.txt"
-QT_QPA_PLATFORM=xcb "$work/runeweave" > "$work/runeweave.log" 2>&1 &
+printf 'RHJvcHBlZA==' > "$work/dropped.txt"  # "Dropped"
+# No browser here: the desktop's opener is this, first on the program's
+# PATH, and it only notes each address it is given.
+mkdir "$work/bin"
+cat > "$work/bin/xdg-open" <<EOF
+#!/bin/sh
+printf '%s\n' "\$*" >> '$work/opened.txt'
+EOF
+chmod +x "$work/bin/xdg-open"
+PATH="$work/bin:$PATH" QT_QPA_PLATFORM=xcb "$work/runeweave" > "$work/runeweave.log" 2>&1 &
 app=$!
 window=$(xdotool search --sync --name "KESTRIL - Runeweave" | head -1)
 back_to_window
@@ -115,6 +141,42 @@ keys alt+i l
 choose_file "Open" "$work/in.txt"
 step "Alt+I, L: Load from file..."
 
+# A file manager's drag, by the mouse through the X server (XDND): pressed
+# on the drag source's window, moved in steps onto the input box, with
+# time between them for the two programs to trade their messages, and let
+# go there. The source says what the window did with the drop.
+QT_QPA_PLATFORM=xcb "$drag_source" "$work/dropped.txt" > "$work/drag.txt" 2> "$work/drag.log" &
+dragger=$!
+source_window=$(timeout 10 xdotool search --sync --onlyvisible --name '^drag source$' | head -1)
+[ -n "$source_window" ] || fail "the drag source showed no window"
+xdotool windowmove --sync "$source_window" 20 20
+read -r sx sy sw sh < <(window_box "$source_window")
+read -r tx ty tw th < <(window_box "$window")
+from_x=$((sx + sw / 2)) from_y=$((sy + sh / 2))
+to_x=$((tx + tw / 2)) to_y=$((ty + th / 3))  # the middle of the input box
+xdotool mousemove --sync "$from_x" "$from_y"
+sleep 0.2
+xdotool mousedown 1
+sleep 0.2
+for i in 1 2 3 4 5 6 7 8; do
+  xdotool mousemove --sync $((from_x + (to_x - from_x) * i / 8)) $((from_y + (to_y - from_y) * i / 8))
+  sleep 0.1
+done
+for dx in 4 8 12; do  # over the box, until it has said it takes the file
+  xdotool mousemove --sync $((to_x + dx)) "$to_y"
+  sleep 0.15
+done
+xdotool mouseup 1
+wait_for test -s "$work/drag.txt" || fail "the drag did not end"
+[ "$(cat "$work/drag.txt")" = copy ] || fail "the drop was not taken: $(cat "$work/drag.txt")"
+back_to_window
+keys ctrl+s
+choose_file "Save As" "$work/out4.txt"
+expect_file "$work/out4.txt" "Dropped"
+wait_for bash -c "! kill -0 $dragger 2>/dev/null" || fail "the drag source did not end"
+wait "$dragger" || fail "the drag source ended with status $?"
+step "a file dragged from another program onto the input box loads"
+
 dialog_and_escape alt+s c "Font"
 step "Alt+S, C: Change Font..."
 
@@ -130,6 +192,35 @@ step "Alt+H, F: Send Feedback..."
 
 dialog_and_escape alt+h a "About Runeweave"
 step "Alt+H, A: About..."
+
+help_address="http://$RUNEWEAVE_WEB_HOST/help/runeweave/"
+opened() { [ -f "$work/opened.txt" ] && [ "$(wc -l < "$work/opened.txt")" -eq "$1" ]; }
+keys F1
+wait_for opened 1 || fail "F1 opened nothing"
+sleep 0.3
+opened 1 || fail "F1 opened $(wc -l < "$work/opened.txt") addresses"
+keys alt+h n
+wait_for opened 2 || fail "Alt+H, N opened nothing"
+sleep 0.3
+opened 2 || fail "Alt+H, N opened more than one address"
+[ "$(sort -u "$work/opened.txt")" = "$help_address" ] ||
+  fail "the help address is not $help_address: $(cat "$work/opened.txt")"
+wait_for has_focus "KESTRIL - Runeweave" || fail "the window lost the keyboard (focus: $(focused))"
+step "F1, Alt+H, N: Online Help opens $help_address"
+
+# The item is enabled once the update check has finished, failed or not:
+# here a moment after its post, which nothing at the port answers. The
+# check notes the post in its store just before it is sent.
+check_posted() { grep -qs "^LastUpdateCheckCount=" "$work"/config/*/*/update.ini; }
+wait_for check_posted || fail "the update check did not run"
+store=$(echo "$work"/config/*/*/update.ini)
+sleep 0.5
+keys alt+h u
+wait_for grep -q "^ShowUpdate=0" "$store" || fail "Alt+H, U did not switch update notifications off"
+keys alt+h u
+wait_for grep -q "^ShowUpdate=1" "$store" || fail "Alt+H, U did not switch update notifications on"
+wait_for has_focus "KESTRIL - Runeweave" || fail "the window lost the keyboard (focus: $(focused))"
+step "Alt+H, U: Update Notifications, off and on again"
 
 windows_shown() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
 before=$(windows_shown)
