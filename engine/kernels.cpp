@@ -28,6 +28,7 @@ constexpr Kernels kSse2Kernels = [] {
   k.find_sequence_units = x86::FindSequenceSse2;
   k.find_sequence_bytes = x86::FindSequenceSse2;
   k.ascii_prefix = x86::AsciiPrefixSse2;
+  k.copy_past_cache = x86::CopyPastCacheSse2;
   k.utf8_length = x86::Utf8LengthSse2;
   k.paired_prefix = x86::PairedPrefixSse2;
   k.write_binary_groups = x86::WriteBinaryGroupsSse2;
@@ -35,6 +36,7 @@ constexpr Kernels kSse2Kernels = [] {
   k.read_digit_pieces = x86::ReadDigitPiecesSse2;
   k.decrypt = {x86::DecryptSse2, x86::DecryptSse2};
   k.qp_encode = {x86::QpEncodeRunSse2, x86::QpEncodeRunSse2};
+  k.scan_box_text = x86::ScanBoxTextSse2;
   return k;
 }();
 
@@ -66,6 +68,7 @@ constexpr Kernels kAvx2Kernels = [] {
   k.write_unicode_escapes = x86::WriteUnicodeEscapesAvx2;
   k.decrypt = {x86::DecryptAvx2, x86::DecryptAvx2};
   k.qp_decode = x86::QpDecodeRunAvx2;
+  k.scan_box_text = x86::ScanBoxTextAvx2;
   return k;
 }();
 #endif

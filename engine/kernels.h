@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 #include "engine/simd.h"
 
@@ -106,6 +107,7 @@ struct Kernels {
   std::size_t (*find_sequence_bytes)(const unsigned char* in, std::size_t n, const unsigned char* pattern,
                                      std::size_t length) noexcept = nullptr;
   std::size_t (*ascii_prefix)(const unsigned char* in, std::size_t n) noexcept = nullptr;
+  std::size_t (*copy_past_cache)(const char16_t* in, std::size_t n, char16_t* out) noexcept = nullptr;
 
   // ---- UTF-8 (engine/utf8.cpp).
   // Whether [p, p + n) is well-formed on its own; `ascii` whether all ASCII.
@@ -163,6 +165,13 @@ struct Kernels {
   // The decoder's steps over p[i, stop); returns where they stopped: `stop`
   // or beyond, or at a "=" left to the plain steps.
   std::size_t (*qp_decode)(const unsigned char* p, std::size_t i, std::size_t stop, char*& out) noexcept = nullptr;
+
+  // ---- Box text (engine/text_box.cpp).
+  // ScanBoxText over units [i, stop) in steps; `i` ends where the plain loop
+  // goes on. False when the text is not in box form. (It may throw: the
+  // line starts grow.)
+  bool (*scan_box_text)(const char16_t* units, std::size_t size, std::size_t& i, std::size_t stop,
+                        std::vector<std::uint32_t>* line_starts) = nullptr;
 };
 
 namespace kernels_detail {

@@ -1,5 +1,7 @@
 #include "engine/simd.h"
 
+#include <cstring>
+
 #include "engine/kernels.h"
 
 namespace runeweave::simd {
@@ -144,6 +146,12 @@ std::size_t AsciiPrefix(const unsigned char* in, std::size_t n) noexcept {
   for (; i < n && in[i] < 0x80; ++i) {
   }
   return i;
+}
+
+void CopyPastCache(const char16_t* in, std::size_t n, char16_t* out) noexcept {
+  const auto kernel = ActiveKernels().copy_past_cache;
+  const std::size_t i = kernel != nullptr ? kernel(in, n, out) : 0;
+  std::memcpy(out + i, in + i, (n - i) * sizeof(char16_t));
 }
 
 }  // namespace runeweave::simd

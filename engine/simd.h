@@ -108,6 +108,11 @@ std::size_t FindSequence(const unsigned char* in, std::size_t n, const unsigned 
 // Number of leading bytes of in[0, n) below 0x80.
 std::size_t AsciiPrefix(const unsigned char* in, std::size_t n) noexcept;
 
+// Copies in[0, n) to out, which will not be read again soon (a big text's
+// copy, of which a box shows a screenful): the vector stores go past the
+// cache instead of reading each line of the target in first.
+void CopyPastCache(const char16_t* in, std::size_t n, char16_t* out) noexcept;
+
 }  // namespace simd
 }  // namespace runeweave
 

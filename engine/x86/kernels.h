@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/simd.h"
 
@@ -51,6 +52,7 @@ std::size_t FindSequenceSse2(const char16_t* in, std::size_t n, const char16_t* 
 std::size_t FindSequenceSse2(const unsigned char* in, std::size_t n, const unsigned char* pattern,
                              std::size_t length) noexcept;
 std::size_t AsciiPrefixSse2(const unsigned char* in, std::size_t n) noexcept;
+std::size_t CopyPastCacheSse2(const char16_t* in, std::size_t n, char16_t* out) noexcept;
 
 // ---- engine/utf8.cpp
 bool IsWellFormedUtf8Ssse3(const unsigned char* p, std::size_t n, bool& ascii) noexcept;
@@ -105,6 +107,12 @@ void QpEncodeRunSsse3(const unsigned char* p, std::size_t n, std::size_t stop,
                       qp::EncodeState<char16_t>& state) noexcept;
 std::size_t QpDecodeRunSsse3(const unsigned char* p, std::size_t i, std::size_t stop, char*& out) noexcept;
 std::size_t QpDecodeRunAvx2(const unsigned char* p, std::size_t i, std::size_t stop, char*& out) noexcept;
+
+// ---- engine/text_box.cpp
+bool ScanBoxTextSse2(const char16_t* units, std::size_t size, std::size_t& i, std::size_t stop,
+                     std::vector<std::uint32_t>* line_starts);
+bool ScanBoxTextAvx2(const char16_t* units, std::size_t size, std::size_t& i, std::size_t stop,
+                     std::vector<std::uint32_t>* line_starts);
 
 }  // namespace x86
 }  // namespace runeweave

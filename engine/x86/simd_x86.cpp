@@ -250,5 +250,18 @@ std::size_t AsciiPrefixSse2(const unsigned char* in, std::size_t n) noexcept {
   return i;
 }
 
+std::size_t CopyPastCacheSse2(const char16_t* in, std::size_t n, char16_t* out) noexcept {
+  std::size_t i = 0;
+  while (i < n && reinterpret_cast<std::uintptr_t>(out + i) % 16 != 0) {
+    out[i] = in[i];
+    ++i;
+  }
+  for (; n - i >= 32; i += 32) {
+    for (std::size_t k = 0; k < 32; k += 8) _mm_stream_si128(reinterpret_cast<__m128i*>(out + i + k), Load(in + i + k));
+  }
+  _mm_sfence();
+  return i;
+}
+
 }  // namespace runeweave::x86
 #endif  // RUNEWEAVE_X86_64
