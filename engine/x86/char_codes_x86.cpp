@@ -105,7 +105,7 @@ inline std::size_t ReadDigitPieces(const char16_t* at, __m128i separator, char16
   const std::uint64_t two = digits & digits << 1;
   const std::uint64_t four = two & two << 2;
   const std::uint64_t eight = four & four << 4;
-  const std::uint64_t nine = eight & digits << 8;
+  const std::uint64_t nine = eight & digits << kMaxScanDigits;
   const std::uint64_t stop = ~(separators | digits) | empty | nine;
   // The separators before it end pieces of one to eight digits.
   std::uint64_t ends = separators & ((stop & (0 - stop)) - 1);
