@@ -3,12 +3,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
-
-#if defined(__SSE2__)
-#include <immintrin.h>
-#endif
+#include <cstddef>
 
 #include "editor/qt_text.h"
 #include "engine/simd.h"
@@ -25,148 +20,21 @@ constexpr qsizetype kWordWindow = 1024;
 // Longer than any grapheme cluster met in practice.
 constexpr qsizetype kClusterWindow = 64;
 
-// ControlsIn32(units): one bit for each of the 32 units from `units`, set
-// where the unit is at or below CR.
-#if defined(__SSE2__)
-struct Sse2Controls {
-  static inline __attribute__((always_inline)) std::uint32_t ControlsIn32(const char16_t* units) {
-    // Unsigned saturating subtraction leaves zero exactly for units <= 13.
-    const __m128i thirteen = _mm_set1_epi16(13);
-    const __m128i zero = _mm_setzero_si128();
-    __m128i low[4];
-    for (int i = 0; i < 4; ++i) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 8 * i));
-      low[i] = _mm_cmpeq_epi16(_mm_subs_epu16(block, thirteen), zero);
-    }
-    const auto first = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low[0], low[1])));
-    const auto second = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low[2], low[3])));
-    return first | (second << 16);
-  }
-};
-using PlainControls = Sse2Controls;
-#else
-struct PlainControls {
-  static inline std::uint32_t ControlsIn32(const char16_t* units) {
-    std::uint32_t mask = 0;
-    for (int i = 0; i < 32; ++i) mask |= static_cast<std::uint32_t>(units[i] <= u'\r') << i;
-    return mask;
-  }
-};
-#endif
-
-#if defined(__x86_64__)
-struct Avx2Controls {
-  static inline __attribute__((target("avx2"))) std::uint32_t ControlsIn32(const char16_t* units) {
-    const __m256i thirteen = _mm256_set1_epi16(13);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i low = _mm256_cmpeq_epi16(
-        _mm256_subs_epu16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(units)), thirteen), zero);
-    const __m256i high = _mm256_cmpeq_epi16(
-        _mm256_subs_epu16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(units + 16)), thirteen), zero);
-    // The pack works in each 128-bit half; the permutation puts the units
-    // back in order.
-    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi16(low, high), 0xD8);
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(packed));
-  }
-};
-#endif
-
-// Checks that units [i, stop) of a text of `size` units are in box form,
-// calling on_line(start) for the start of each line after the first. `i`
-// ends at `stop`, or one past it when a CR LF pair spans it.
-template <typename Controls, typename OnLine>
-inline __attribute__((always_inline)) bool ScanBoxTextWith(const char16_t* units, qsizetype size, qsizetype& i,
-                                                           qsizetype stop, OnLine& on_line) {
-  // Thirty-two units at a time, looking only at those at or below CR.
-  while (i + 32 <= stop) {
-    qsizetype next = i + 32;
-    for (std::uint32_t controls = Controls::ControlsIn32(units + i); controls != 0; controls &= controls - 1) {
-      const qsizetype at = i + std::countr_zero(controls);
-      const char16_t c = units[at];
-      if (c == 0 || c == u'\n') return false;
-      if (c != u'\r') continue;
-      if (at + 1 >= size || units[at + 1] != u'\n') return false;
-      on_line(at + 2);
-      // The LF is part of the break: its bit, or the next block's first unit.
-      if (at + 1 < next) {
-        controls &= ~(std::uint32_t{1} << (at + 1 - i));
-      } else {
-        next = at + 2;
-      }
-    }
-    i = next;
-  }
-  for (; i < stop; ++i) {
-    const char16_t c = units[i];
-    if (c > u'\r') continue;
-    if (c == 0 || c == u'\n') return false;
-    if (c == u'\r') {
-      if (i + 1 >= size || units[i + 1] != u'\n') return false;
-      ++i;
-      on_line(i + 1);
-    }
-  }
-  return true;
-}
-
-#if defined(__x86_64__)
-template <typename OnLine>
-__attribute__((target("avx2"))) bool ScanBoxTextAvx2(const char16_t* units, qsizetype size, qsizetype& i,
-                                                     qsizetype stop, OnLine& on_line) {
-  return ScanBoxTextWith<Avx2Controls>(units, size, i, stop, on_line);
-}
-#endif
-
-template <typename OnLine>
-bool ScanBoxText(const char16_t* units, qsizetype size, qsizetype& i, qsizetype stop, OnLine on_line) {
-#if defined(__x86_64__)
-  if (ActiveSimdLevel() >= SimdLevel::kAvx2) return ScanBoxTextAvx2(units, size, i, stop, on_line);
-#endif
-  return ScanBoxTextWith<PlainControls>(units, size, i, stop, on_line);
-}
-
-// Copies `n` units to memory that will not be read again soon (a big
-// text's copy, of which a box shows a screenful): the vector stores go
-// past the cache instead of reading each line of the target in first.
-void CopyPast(char16_t* to, const char16_t* from, qsizetype n) {
-#if defined(__SSE2__)
-  qsizetype i = 0;
-  while (i < n && reinterpret_cast<std::uintptr_t>(to + i) % 16 != 0) {
-    to[i] = from[i];
-    ++i;
-  }
-  for (; n - i >= 32; i += 32) {
-    for (int k = 0; k < 32; k += 8) {
-      _mm_stream_si128(reinterpret_cast<__m128i*>(to + i + k),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + k)));
-    }
-  }
-  _mm_sfence();
-  std::memcpy(to + i, from + i, static_cast<std::size_t>(n - i) * sizeof(char16_t));
-#else
-  std::memcpy(to, from, static_cast<std::size_t>(n) * sizeof(char16_t));
-#endif
-}
-
-template <typename OnLine>
-bool ScanBoxText(QStringView text, OnLine on_line) {
-  qsizetype i = 0;
-  return ScanBoxText(text.utf16(), text.size(), i, text.size(), on_line);
+// ScanBoxText of the engine over a whole text.
+bool ScanWhole(QStringView text, std::vector<std::uint32_t>* line_starts) {
+  std::size_t i = 0;
+  const auto size = static_cast<std::size_t>(text.size());
+  return ScanBoxText(text.utf16(), size, i, size, line_starts);
 }
 
 }  // namespace
 
-bool IsBoxText(QStringView text) noexcept {
-  return ScanBoxText(text, [](qsizetype) {});
-}
+bool IsBoxText(QStringView text) noexcept { return ScanWhole(text, nullptr); }
 
 std::optional<IndexedText> IndexBoxText(const QString& text) {
   if (text.size() > kMaxBufferUnits) return std::nullopt;
   IndexedText indexed{text, {0}};
-  const bool box_form = ScanBoxText(text, [&indexed](qsizetype start) {
-    indexed.line_starts.push_back(static_cast<std::uint32_t>(start));
-  });
-  if (!box_form) return std::nullopt;
+  if (!ScanWhole(text, &indexed.line_starts)) return std::nullopt;
   return indexed;
 }
 
@@ -177,13 +45,11 @@ std::optional<IndexedText> IndexBoxText(std::u16string_view text) {
   char16_t* copy = reinterpret_cast<char16_t*>(indexed.text.data());
   // A piece at a time: copied, then checked while it is still in the cache.
   constexpr qsizetype kPiece = qsizetype{1} << 15;
-  qsizetype i = 0;
+  std::size_t i = 0;
   for (qsizetype from = 0; from < size; from += kPiece) {
     const qsizetype to = std::min(size, from + kPiece);
-    CopyPast(copy + from, text.data() + from, to - from);
-    if (!ScanBoxText(text.data(), size, i, to, [&indexed](qsizetype start) {
-          indexed.line_starts.push_back(static_cast<std::uint32_t>(start));
-        })) {
+    simd::CopyPastCache(text.data() + from, static_cast<std::size_t>(to - from), copy + from);
+    if (!ScanBoxText(text.data(), text.size(), i, static_cast<std::size_t>(to), &indexed.line_starts)) {
       return std::nullopt;
     }
   }

@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/kernels.h"
 #include "engine/output_buffer.h"
-#include "engine/simd.h"
 #include "engine/utf8.h"
-
-#if RUNEWEAVE_X86_64
-#include <tmmintrin.h>
-#endif
 
 namespace runeweave {
 namespace {
@@ -67,114 +63,21 @@ std::size_t DecodeGroupsPlain(const CharT* p, std::size_t count, unsigned char* 
   return g;
 }
 
-#if RUNEWEAVE_X86_64
-#define RUNEWEAVE_SSSE3 __attribute__((target("ssse3")))
 
-// Sixteen 6-bit values to their alphabet characters: each value range gets
-// the offset that takes it to its characters (after W. Muła, "Base64
-// encoding with SIMD instructions"). The saturated difference from 51 tells
-// the ranges 52-61 (1 to 10), "+" (11) and "/" (12) apart; 0-25 is marked 13
-// and 26-51 stays 0.
-RUNEWEAVE_SSSE3 inline __m128i ToAlphabet(__m128i values) {
-  const __m128i offsets = _mm_setr_epi8('a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
-                                        '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '+' - 62,
-                                        '/' - 63, 'A', 0, 0);
-  __m128i range = _mm_subs_epu8(values, _mm_set1_epi8(51));
-  const __m128i upper = _mm_cmpgt_epi8(_mm_set1_epi8(26), values);
-  range = _mm_or_si128(range, _mm_and_si128(upper, _mm_set1_epi8(13)));
-  return _mm_add_epi8(_mm_shuffle_epi8(offsets, range), values);
-}
-
-// Twelve bytes (of sixteen read) to sixteen 6-bit values, one per byte:
-// each group of three bytes is spread over four bytes by a shuffle, and two
-// multiplications move each 6-bit field into place.
-RUNEWEAVE_SSSE3 inline __m128i SplitGroups(__m128i in) {
-  in = _mm_shuffle_epi8(in, _mm_set_epi8(10, 11, 9, 10, 7, 8, 6, 7, 4, 5, 3, 4, 1, 2, 0, 1));
-  const __m128i t0 = _mm_and_si128(in, _mm_set1_epi32(0x0FC0FC00));
-  const __m128i t1 = _mm_mulhi_epu16(t0, _mm_set1_epi32(0x04000040));
-  const __m128i t2 = _mm_and_si128(in, _mm_set1_epi32(0x003F03F0));
-  const __m128i t3 = _mm_mullo_epi16(t2, _mm_set1_epi32(0x01000010));
-  return _mm_or_si128(t1, t3);
-}
-
-// EncodeGroupsPlain four groups at a time; reads 16 bytes per 12 used, so
-// the last steps go the plain way.
+// EncodeGroupsPlain, the kernel (if any) taking the groups it can first.
 template <typename CharT>
-RUNEWEAVE_SSSE3 CharT* EncodeGroupsSsse3(const unsigned char* p, std::size_t count, CharT* o) {
-  const __m128i zero = _mm_setzero_si128();
-  for (; count >= 6; count -= 4, p += 12, o += 16) {
-    const __m128i chars = ToAlphabet(SplitGroups(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
-    if constexpr (sizeof(CharT) == 1) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), chars);
-    } else {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(chars, zero));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(chars, zero));
-    }
-  }
-  return EncodeGroupsPlain(p, count, o);
+CharT* EncodeGroups(const Kernels& kernels, const unsigned char* p, std::size_t count, CharT* o) noexcept {
+  std::size_t done = 0;
+  if (const auto kernel = kernels.base64_encode.For<CharT>(); kernel != nullptr) done = kernel(p, count, o);
+  return EncodeGroupsPlain(p + 3 * done, count - done, o + 4 * done);
 }
 
-// Sixteen characters (as bytes) to their 6-bit values; false when any is
-// outside the alphabet. Ranges by signed comparison: a byte at or above 0x80
-// (also a unit above 0xFF, saturated to 0xFF) is negative and in no range.
-RUNEWEAVE_SSSE3 inline bool FromAlphabet(__m128i chars, __m128i& values) {
-  const __m128i upper = simd::BytesInRange(chars, 'A', 'Z');
-  const __m128i lower = simd::BytesInRange(chars, 'a', 'z');
-  const __m128i digit = simd::BytesInRange(chars, '0', '9');
-  const __m128i plus = _mm_cmpeq_epi8(chars, _mm_set1_epi8('+'));
-  const __m128i slash = _mm_cmpeq_epi8(chars, _mm_set1_epi8('/'));
-  const __m128i known = _mm_or_si128(_mm_or_si128(upper, lower), _mm_or_si128(digit, _mm_or_si128(plus, slash)));
-  if (_mm_movemask_epi8(known) != 0xFFFF) return false;
-  const __m128i offset = _mm_or_si128(
-      _mm_or_si128(_mm_and_si128(upper, _mm_set1_epi8(-'A')), _mm_and_si128(lower, _mm_set1_epi8(26 - 'a'))),
-      _mm_or_si128(_mm_and_si128(digit, _mm_set1_epi8(52 - '0')),
-                   _mm_or_si128(_mm_and_si128(plus, _mm_set1_epi8(62 - '+')),
-                                _mm_and_si128(slash, _mm_set1_epi8(63 - '/')))));
-  values = _mm_add_epi8(chars, offset);
-  return true;
-}
-
-// DecodeGroupsPlain four groups at a time; writes 16 bytes per 12 kept.
+// DecodeGroupsPlain, the kernel (if any) taking the groups it can first.
 template <typename CharT>
-RUNEWEAVE_SSSE3 std::size_t DecodeGroupsSsse3(const CharT* p, std::size_t count, unsigned char* o) {
-  std::size_t g = 0;
-  for (; count - g >= 4; g += 4, p += 16, o += 12) {
-    __m128i chars;
-    if constexpr (sizeof(CharT) == 1) {
-      chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    } else {
-      chars = _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)));
-    }
-    __m128i values;
-    if (!FromAlphabet(chars, values)) break;
-    // Pairs of values to 12 bits, pairs of those to 24, then the three bytes
-    // of each group in order.
-    const __m128i pairs = _mm_maddubs_epi16(values, _mm_set1_epi32(0x01400140));
-    const __m128i groups = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00011000));
-    const __m128i bytes = _mm_shuffle_epi8(groups, _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), bytes);
-  }
-  return g + DecodeGroupsPlain(p, count - g, o);
-}
-
-inline bool UseSsse3() noexcept { return ActiveSimdLevel() >= SimdLevel::kSsse3; }
-#endif
-
-template <typename CharT>
-CharT* EncodeGroups(const unsigned char* p, std::size_t count, CharT* o) {
-#if RUNEWEAVE_X86_64
-  if (UseSsse3()) return EncodeGroupsSsse3(p, count, o);
-#endif
-  return EncodeGroupsPlain(p, count, o);
-}
-
-template <typename CharT>
-std::size_t DecodeGroups(const CharT* p, std::size_t count, unsigned char* o) {
-#if RUNEWEAVE_X86_64
-  if (UseSsse3()) return DecodeGroupsSsse3(p, count, o);
-#endif
-  return DecodeGroupsPlain(p, count, o);
+std::size_t DecodeGroups(const Kernels& kernels, const CharT* p, std::size_t count, unsigned char* o) noexcept {
+  std::size_t done = 0;
+  if (const auto kernel = kernels.base64_decode.For<CharT>(); kernel != nullptr) done = kernel(p, count, o);
+  return done + DecodeGroupsPlain(p + 4 * done, count - done, o + 3 * done);
 }
 
 }  // namespace
@@ -198,6 +101,7 @@ std::basic_string<CharT> TBase64Encoding::EncodeTo(std::string_view bytes) const
   const std::size_t per_line =
       CharsPerLine <= 0 ? 0 : (CharsPerLine / 4 > 0 ? static_cast<std::size_t>(CharsPerLine / 4) : 1);
   const std::size_t line_groups = per_line != 0 ? per_line : kBlockGroups;
+  const Kernels& kernels = ActiveKernels();
   std::size_t g = 0;
   while (g < groups) {
     // The groups up to the next separator (or a block of them on one line).
@@ -205,7 +109,7 @@ std::basic_string<CharT> TBase64Encoding::EncodeTo(std::string_view bytes) const
     for (std::size_t done = 0; done < run;) {
       const std::size_t block = std::min(run - done, kBlockGroups);
       CharT* o = out.Room(4 * block + kSlack);
-      out.Commit(EncodeGroups(p, block, o));
+      out.Commit(EncodeGroups(kernels, p, block, o));
       p += 3 * block;
       done += block;
     }
@@ -262,13 +166,14 @@ std::string DecodeText(std::basic_string_view<CharT> text, unsigned& accumulator
   OutputBuffer<char> bytes(text.size() / 4 * 3 + 6 + kSlack);
   const CharT* p = text.data();
   const CharT* const end = p + text.size();
+  const Kernels& kernels = ActiveKernels();
   while (p < end) {
     const CharT* const stop = p + std::min<std::size_t>(static_cast<std::size_t>(end - p), kBlockChars);
     auto* o = reinterpret_cast<unsigned char*>(bytes.Room(static_cast<std::size_t>(stop - p) / 4 * 3 + 3 + kSlack));
     while (p < stop) {
       // Fast path: whole groups of alphabet characters at the start of a group.
       if (pending == 0) {
-        const std::size_t groups = DecodeGroups(p, static_cast<std::size_t>(stop - p) / 4, o);
+        const std::size_t groups = DecodeGroups(kernels, p, static_cast<std::size_t>(stop - p) / 4, o);
         p += 4 * groups;
         o += 3 * groups;
         if (p == stop) break;

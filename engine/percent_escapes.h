@@ -10,13 +10,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/simd.h"
+#include "engine/kernels.h"
 #include "engine/text_helpers.h"
 #include "engine/utf8.h"
-
-#if RUNEWEAVE_X86_64
-#include <tmmintrin.h>
-#endif
 
 namespace runeweave {
 
@@ -93,98 +89,12 @@ constexpr ByteEscaper MakeByteEscaper(const std::array<UnitPattern, 256>& patter
   return escaper;
 }
 
-namespace escapes_detail {
-
-// For each mask of eight bytes to escape: where each unit written comes
-// from, 0..7 the byte itself or its high hex digit, 8..15 its low hex digit
-// and 0x80 a "%"; and how many units that is.
-struct EscapeShuffles {
-  std::array<std::array<std::uint8_t, 32>, 256> index{};
-  std::array<std::uint8_t, 256> length{};
-};
-
-inline constexpr EscapeShuffles kEscapeShuffles = [] {
-  EscapeShuffles table{};
-  for (unsigned mask = 0; mask < 256; ++mask) {
-    unsigned k = 0;
-    for (unsigned b = 0; b < 8; ++b) {
-      if (mask >> b & 1) {
-        table.index[mask][k++] = 0x80;
-        table.index[mask][k++] = static_cast<std::uint8_t>(b);
-        table.index[mask][k++] = static_cast<std::uint8_t>(8 + b);
-      } else {
-        table.index[mask][k++] = static_cast<std::uint8_t>(b);
-      }
-    }
-    table.length[mask] = static_cast<std::uint8_t>(k);
-    for (; k < 32; ++k) table.index[mask][k] = 0x80;
-  }
-  return table;
-}();
-
-#if RUNEWEAVE_X86_64
-// Eight bytes' units from `source` (the bytes as written or their high hex
-// digits, then their low hex digits) for the escape mask `mask`; writes 24
-// units at `o` and returns the end of those that count.
-__attribute__((target("ssse3"))) inline char16_t* WriteEightEscaped(__m128i source, unsigned mask,
-                                                                   char16_t* o) noexcept {
-  const __m128i zero = _mm_setzero_si128();
-  const auto* index = reinterpret_cast<const __m128i*>(kEscapeShuffles.index[mask].data());
-  __m128i first = _mm_shuffle_epi8(source, _mm_loadu_si128(index));
-  __m128i rest = _mm_shuffle_epi8(source, _mm_loadu_si128(index + 1));
-  // Only the places for "%" are zero: no byte written as itself is.
-  first = _mm_or_si128(first, _mm_and_si128(_mm_cmpeq_epi8(first, zero), _mm_set1_epi8('%')));
-  rest = _mm_or_si128(rest, _mm_and_si128(_mm_cmpeq_epi8(rest, zero), _mm_set1_epi8('%')));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(first, zero));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(first, zero));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), _mm_unpacklo_epi8(rest, zero));
-  return o + kEscapeShuffles.length[mask];
-}
-
-// WriteBytePatterns sixteen bytes at a time; returns the bytes done.
-__attribute__((target("ssse3"))) inline std::size_t WriteEscapedVector(const ByteEscaper& escaper,
-                                                                      const unsigned char* bytes, std::size_t n,
-                                                                      char16_t*& out) noexcept {
-  const __m128i rows = _mm_loadu_si128(reinterpret_cast<const __m128i*>(escaper.literal_rows.data()));
-  const __m128i row_bits = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, static_cast<char>(128), 0, 0, 0, 0, 0, 0, 0, 0);
-  const __m128i hex = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kHexDigits));
-  const __m128i nibble = _mm_set1_epi8(0x0F);
-  const __m128i replaced = _mm_set1_epi8(static_cast<char>(escaper.replaced));
-  const __m128i replacement = _mm_set1_epi8(static_cast<char>(escaper.replacement));
-  char16_t* o = out;
-  std::size_t i = 0;
-  for (; n - i >= 16; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-    const __m128i high = _mm_and_si128(_mm_srli_epi16(v, 4), nibble);
-    const __m128i low = _mm_and_si128(v, nibble);
-    // Escaped: the byte's row has no bit for its high half (none from 0x80 on).
-    const __m128i escaped = _mm_cmpeq_epi8(
-        _mm_and_si128(_mm_shuffle_epi8(rows, low), _mm_shuffle_epi8(row_bits, high)), _mm_setzero_si128());
-    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(escaped));
-    const __m128i is_replaced = _mm_cmpeq_epi8(v, replaced);
-    const __m128i as_written =
-        _mm_or_si128(_mm_andnot_si128(is_replaced, v), _mm_and_si128(is_replaced, replacement));
-    const __m128i first = _mm_or_si128(_mm_and_si128(escaped, _mm_shuffle_epi8(hex, high)),
-                                       _mm_andnot_si128(escaped, as_written));
-    const __m128i second = _mm_shuffle_epi8(hex, low);
-    o = WriteEightEscaped(_mm_unpacklo_epi64(first, second), mask & 0xFF, o);
-    o = WriteEightEscaped(_mm_unpackhi_epi64(first, second), mask >> 8, o);
-  }
-  out = o;
-  return i;
-}
-#endif
-
-}  // namespace escapes_detail
-
 // Each of bytes[0, n) as `escaper` writes it, at `o`, which has room for
 // 3 * n + 1 units; returns the end of what was written.
 inline char16_t* WriteBytePatterns(const ByteEscaper& escaper, const unsigned char* bytes, std::size_t n,
                                    char16_t* o) noexcept {
-  std::size_t i = 0;
-#if RUNEWEAVE_X86_64
-  if (ActiveSimdLevel() >= SimdLevel::kSsse3) i = escapes_detail::WriteEscapedVector(escaper, bytes, n, o);
-#endif
+  const auto kernel = ActiveKernels().write_byte_patterns;
+  std::size_t i = kernel != nullptr ? kernel(escaper, bytes, n, o) : 0;
   for (; i < n; ++i) o = WritePattern(escaper.patterns[bytes[i]], o);
   return o;
 }
@@ -198,26 +108,6 @@ inline char16_t* WriteBytePatterns(const ByteEscaper& escaper, const unsigned ch
 // decoder's own rules.
 
 namespace escapes_detail {
-
-// For each mask of eight bytes to keep: the shuffle that moves them to the
-// front, in order (0x80 clears the rest), and how many they are.
-struct KeepShuffles {
-  std::array<std::array<std::uint8_t, 8>, 256> index{};
-  std::array<std::uint8_t, 256> count{};
-};
-
-inline constexpr KeepShuffles kKeepShuffles = [] {
-  KeepShuffles table{};
-  for (unsigned mask = 0; mask < 256; ++mask) {
-    unsigned k = 0;
-    for (unsigned b = 0; b < 8; ++b) {
-      if (mask >> b & 1) table.index[mask][k++] = static_cast<std::uint8_t>(b);
-    }
-    table.count[mask] = static_cast<std::uint8_t>(k);
-    for (; k < 8; ++k) table.index[mask][k] = 0x80;
-  }
-  return table;
-}();
 
 // One step of the plain rule at in[i]: writes its byte and returns the
 // units it took, or 0 when the unit is not one to take here.
@@ -236,91 +126,6 @@ inline std::size_t ReadSimpleToken(const char16_t* in, std::size_t i, std::size_
   return 1;
 }
 
-#if RUNEWEAVE_X86_64
-// Hex digit values of the bytes of `v` that are hex digits (anything below
-// 0x20 for the rest), and a mask of which are.
-__attribute__((target("ssse3"))) inline __m128i HexValues(__m128i v, unsigned& is_hex) noexcept {
-  // Unsigned x <= limit as min(x, limit) == x.
-  const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-  const __m128i is_digit = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
-  const __m128i l = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
-  const __m128i is_letter = _mm_cmpeq_epi8(_mm_min_epu8(l, _mm_set1_epi8(5)), l);
-  is_hex = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(is_digit, is_letter)));
-  // "0".."9" are 0x30..0x39, "A".."F" and "a".."f" end in 1..6 and lie
-  // above "9": the low four bits, plus 9 for a letter.
-  return _mm_add_epi8(_mm_and_si128(v, _mm_set1_epi8(0x0F)),
-                      _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('9')), _mm_set1_epi8(9)));
-}
-
-// ReadSimpleEscapes sixteen units at a time, while a step starts before
-// `limit` and the 18 units it reads are within `available`; returns the
-// units taken. Each step takes all sixteen or stops for good at the first
-// unit not to take. An escape in a step's last two places reads its digits
-// from the next one, which then skips them, so that every step starts 16
-// units after the one before and the loads never wait for the arithmetic.
-template <bool kPlusAsSpace>
-__attribute__((target("ssse3"))) inline std::size_t ReadSimpleVector(const char16_t* in, std::size_t limit,
-                                                                     std::size_t available,
-                                                                     char*& out) noexcept {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i wide = _mm_set1_epi16(static_cast<short>(0xFF80));
-  char* o = out;
-  std::size_t i = 0;
-  unsigned skip = 0;  // the units at the start of this step that are digits of the last escape
-  for (; i < limit && available - i >= 18; i += 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 8));
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 10));
-    const unsigned ascii = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(
-        _mm_cmpeq_epi16(_mm_and_si128(a, wide), zero), _mm_cmpeq_epi16(_mm_and_si128(b, wide), zero))));
-    // Units 0..15 as bytes, exact for the ASCII ones; units above 0xFF
-    // saturate, and no unit from U+0080 on becomes "%" or a hex digit.
-    const __m128i v = _mm_packus_epi16(a, b);
-    // Units 16 and 17 in the first two bytes.
-    const __m128i next = _mm_srli_si128(_mm_packus_epi16(c, c), 6);
-    // Each place's next unit and the one after: an escape's two digits.
-    unsigned first_hex, second_hex;
-    const __m128i first = HexValues(_mm_alignr_epi8(next, v, 1), first_hex);
-    const __m128i second = HexValues(_mm_alignr_epi8(next, v, 2), second_hex);
-    const __m128i percent = _mm_cmpeq_epi8(v, _mm_set1_epi8('%'));
-    const unsigned escapes = static_cast<unsigned>(_mm_movemask_epi8(percent));
-    const unsigned bad = escapes & ~(first_hex & second_hex);
-    const unsigned digits = escapes << 1 | escapes << 2 | skip;
-    unsigned keep = ~digits & 0xFFFFu;
-    const unsigned stops = (~ascii | bad) & 0xFFFFu;
-    if (stops != 0) keep &= (1u << __builtin_ctz(stops)) - 1;
-
-    // The value of the digits at each place, kept to four bits so that
-    // shifting it within its 16-bit lane leaves the other byte alone.
-    const __m128i values =
-        _mm_or_si128(_mm_slli_epi16(_mm_and_si128(first, _mm_set1_epi8(0x0F)), 4), second);
-    __m128i bytes = v;
-    if (kPlusAsSpace) {
-      const __m128i plus = _mm_cmpeq_epi8(v, _mm_set1_epi8('+'));
-      bytes = _mm_or_si128(_mm_andnot_si128(plus, bytes), _mm_and_si128(plus, _mm_set1_epi8(' ')));
-    }
-    bytes = _mm_or_si128(_mm_andnot_si128(percent, bytes), _mm_and_si128(percent, values));
-    const unsigned low = keep & 0xFF;
-    const unsigned high = keep >> 8;
-    const __m128i low_shuffle = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kKeepShuffles.index[low].data()));
-    const __m128i high_shuffle = _mm_add_epi8(
-        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kKeepShuffles.index[high].data())), _mm_set1_epi8(8));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(bytes, low_shuffle));
-    o += kKeepShuffles.count[low];
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(bytes, high_shuffle));
-    o += kKeepShuffles.count[high];
-    if (stops != 0) {
-      out = o;
-      return i + static_cast<std::size_t>(__builtin_ctz(stops));
-    }
-    skip = digits >> 16;
-  }
-  out = o;
-  // The digits of an escape that began in the last step.
-  return i + (skip & 1) + (skip >> 1);
-}
-#endif
-
 }  // namespace escapes_detail
 
 // Converts the leading units of in[0, available) that are ASCII characters
@@ -337,13 +142,13 @@ template <bool kPlusAsSpace>
 inline std::size_t ReadSimpleEscapes(const char16_t* in, std::size_t limit, std::size_t available,
                                      char*& out) noexcept {
   std::size_t i = 0;
-#if RUNEWEAVE_X86_64
-  if (ActiveSimdLevel() >= SimdLevel::kSsse3) {
-    i = escapes_detail::ReadSimpleVector<kPlusAsSpace>(in, limit, available, out);
+  const Kernels& kernels = ActiveKernels();
+  if (const auto kernel = kPlusAsSpace ? kernels.read_simple_escapes_plus_as_space : kernels.read_simple_escapes;
+      kernel != nullptr) {
+    i = kernel(in, limit, available, out);
     // It stopped at a unit not to take, or near the end of what it may read.
     if (i < limit && available - i >= 18) return i;
   }
-#endif
   while (i < limit) {
     const std::size_t taken = escapes_detail::ReadSimpleToken<kPlusAsSpace>(in, i, available, out);
     if (taken == 0) break;

@@ -1,186 +1,45 @@
 #include "engine/simd.h"
 
-#include <atomic>
+#include <cstring>
 
-namespace runeweave {
-namespace {
+#include "engine/kernels.h"
 
-SimdLevel DetectSimdLevel() noexcept {
-#if RUNEWEAVE_X86_64
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return SimdLevel::kAvx2;
-  if (__builtin_cpu_supports("ssse3")) return SimdLevel::kSsse3;
-  return SimdLevel::kSse2;
-#else
-  return SimdLevel::kNone;
-#endif
-}
+namespace runeweave::simd {
 
-// Function-local statics, so that codecs called while other files' statics
-// are being initialised (test tables, say) already see the detected level.
-SimdLevel Supported() noexcept {
-  static const SimdLevel level = DetectSimdLevel();
-  return level;
-}
-
-std::atomic<int>& ActiveLevel() noexcept {
-  static std::atomic<int> level{static_cast<int>(Supported())};
-  return level;
-}
-
-}  // namespace
-
-SimdLevel SupportedSimdLevel() noexcept { return Supported(); }
-
-SimdLevel ActiveSimdLevel() noexcept {
-  return static_cast<SimdLevel>(ActiveLevel().load(std::memory_order_relaxed));
-}
-
-SimdLevel SetSimdLevel(SimdLevel level) noexcept {
-  const SimdLevel chosen = level < Supported() ? level : Supported();
-  ActiveLevel().store(static_cast<int>(chosen), std::memory_order_relaxed);
-  return chosen;
-}
-
-namespace simd {
-namespace {
-
-#if RUNEWEAVE_X86_64
-inline bool UseSse2() noexcept { return ActiveSimdLevel() >= SimdLevel::kSse2; }
-
-inline __m128i Load(const void* p) noexcept { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
-inline void Store(void* p, __m128i v) noexcept { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
-
-// Two mask bits for each unit of `v` above `floor` (SSE2 has no unsigned
-// 16-bit comparison, but a saturating subtraction leaves zero exactly for the
-// units at or below it).
-inline unsigned UnitsAbove(__m128i v, __m128i floor) noexcept {
-  const __m128i excess = _mm_subs_epu16(v, floor);
-  return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(excess, _mm_setzero_si128()))) &
-         0xFFFFu;
-}
-
-// Finds four given units among eight.
-class AnyOf4 {
- public:
-  AnyOf4(char16_t a, char16_t b, char16_t c, char16_t d) noexcept
-      : a_(_mm_set1_epi16(static_cast<short>(a))),
-        b_(_mm_set1_epi16(static_cast<short>(b))),
-        c_(_mm_set1_epi16(static_cast<short>(c))),
-        d_(_mm_set1_epi16(static_cast<short>(d))) {}
-
-  // Two mask bits for each unit of `v` equal to one of the four.
-  unsigned Mask(__m128i v) const noexcept {
-    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, a_), _mm_cmpeq_epi16(v, b_)),
-                                     _mm_or_si128(_mm_cmpeq_epi16(v, c_), _mm_cmpeq_epi16(v, d_)));
-    return static_cast<unsigned>(_mm_movemask_epi8(hit));
-  }
-
- private:
-  __m128i a_, b_, c_, d_;
-};
-
-// Two bits (one per byte) for each of the eight units: the mask of a
-// comparison of 16-bit lanes, read through _mm_movemask_epi8.
-inline std::size_t UnitIndex(unsigned byte_mask) noexcept {
-  return static_cast<std::size_t>(__builtin_ctz(byte_mask)) / 2;
-}
-#endif
-
-}  // namespace
+// Each helper lets the active level's kernel, if there is one, start the
+// work and goes on from where it stopped.
 
 std::size_t WidenAscii(const unsigned char* in, std::size_t n, char16_t* out) noexcept {
-  std::size_t i = 0;
-#if RUNEWEAVE_X86_64
-  if (UseSse2()) {
-    const __m128i zero = _mm_setzero_si128();
-    for (; n - i >= 16; i += 16) {
-      const __m128i v = Load(in + i);
-      const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
-      if (high != 0) {
-        const std::size_t ascii = static_cast<std::size_t>(__builtin_ctz(high));
-        for (std::size_t k = 0; k < ascii; ++k) out[i + k] = in[i + k];
-        return i + ascii;
-      }
-      Store(out + i, _mm_unpacklo_epi8(v, zero));
-      Store(out + i + 8, _mm_unpackhi_epi8(v, zero));
-    }
-  }
-#endif
+  const auto kernel = ActiveKernels().widen_ascii;
+  std::size_t i = kernel != nullptr ? kernel(in, n, out) : 0;
   for (; i < n && in[i] < 0x80; ++i) out[i] = in[i];
   return i;
 }
 
 std::size_t NarrowAscii(const char16_t* in, std::size_t n, unsigned char* out) noexcept {
-  std::size_t i = 0;
-#if RUNEWEAVE_X86_64
-  if (UseSse2()) {
-    const __m128i non_ascii = _mm_set1_epi16(static_cast<short>(0xFF80));
-    for (; n - i >= 16; i += 16) {
-      const __m128i a = Load(in + i);
-      const __m128i b = Load(in + i + 8);
-      const __m128i any = _mm_and_si128(_mm_or_si128(a, b), non_ascii);
-      if (_mm_movemask_epi8(_mm_cmpeq_epi16(any, _mm_setzero_si128())) != 0xFFFF) break;
-      Store(out + i, _mm_packus_epi16(a, b));
-    }
-  }
-#endif
+  const auto kernel = ActiveKernels().narrow_ascii;
+  std::size_t i = kernel != nullptr ? kernel(in, n, out) : 0;
   for (; i < n && in[i] < 0x80; ++i) out[i] = static_cast<unsigned char>(in[i]);
   return i;
 }
 
 void WidenBytes(const unsigned char* in, std::size_t n, char16_t* out) noexcept {
-  std::size_t i = 0;
-#if RUNEWEAVE_X86_64
-  if (UseSse2()) {
-    const __m128i zero = _mm_setzero_si128();
-    for (; n - i >= 16; i += 16) {
-      const __m128i v = Load(in + i);
-      Store(out + i, _mm_unpacklo_epi8(v, zero));
-      Store(out + i + 8, _mm_unpackhi_epi8(v, zero));
-    }
-  }
-#endif
+  const auto kernel = ActiveKernels().widen_bytes;
+  std::size_t i = kernel != nullptr ? kernel(in, n, out) : 0;
   for (; i < n; ++i) out[i] = in[i];
 }
 
 void NarrowUnits(const char16_t* in, std::size_t n, unsigned char* out,
                  unsigned char substitute) noexcept {
-  std::size_t i = 0;
-#if RUNEWEAVE_X86_64
-  if (UseSse2()) {
-    const __m128i byte_max = _mm_set1_epi16(0x00FF);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i sub = _mm_set1_epi16(substitute);
-    for (; n - i >= 16; i += 16) {
-      __m128i a = Load(in + i);
-      __m128i b = Load(in + i + 8);
-      // Units above 0xFF become the substitute; the rest fit a byte as they are.
-      const __m128i narrow_a = _mm_cmpeq_epi16(_mm_subs_epu16(a, byte_max), zero);
-      const __m128i narrow_b = _mm_cmpeq_epi16(_mm_subs_epu16(b, byte_max), zero);
-      a = _mm_or_si128(_mm_and_si128(narrow_a, a), _mm_andnot_si128(narrow_a, sub));
-      b = _mm_or_si128(_mm_and_si128(narrow_b, b), _mm_andnot_si128(narrow_b, sub));
-      Store(out + i, _mm_packus_epi16(a, b));
-    }
-  }
-#endif
+  const auto kernel = ActiveKernels().narrow_units;
+  std::size_t i = kernel != nullptr ? kernel(in, n, out, substitute) : 0;
   for (; i < n; ++i) out[i] = in[i] <= 0xFF ? static_cast<unsigned char>(in[i]) : substitute;
 }
 
 std::size_t FindAnyOfOrAbove(const char16_t* in, std::size_t n, char16_t a, char16_t b,
                              char16_t c, char16_t d, char16_t limit) noexcept {
-  std::size_t i = 0;
-#if RUNEWEAVE_X86_64
-  if (UseSse2()) {
-    const AnyOf4 any_of(a, b, c, d);
-    const __m128i floor = _mm_set1_epi16(static_cast<short>(limit - 1));
-    for (; n - i >= 8; i += 8) {
-      const __m128i v = Load(in + i);
-      const unsigned mask = any_of.Mask(v) | UnitsAbove(v, floor);
-      if (mask != 0) return i + UnitIndex(mask);
-    }
-  }
-#endif
+  const auto kernel = ActiveKernels().find_any_of_or_above;
+  std::size_t i = kernel != nullptr ? kernel(in, n, a, b, c, d, limit) : 0;
   for (; i < n; ++i) {
     const char16_t u = in[i];
     if (u == a || u == b || u == c || u == d || u >= limit) return i;
@@ -190,17 +49,8 @@ std::size_t FindAnyOfOrAbove(const char16_t* in, std::size_t n, char16_t a, char
 
 std::size_t FindAnyOf(const char16_t* in, std::size_t n, char16_t a, char16_t b, char16_t c,
                       char16_t d) noexcept {
-  std::size_t i = 0;
-#if RUNEWEAVE_X86_64
-  if (UseSse2()) {
-    const AnyOf4 any_of(a, b, c, d);
-    for (; n - i >= 8; i += 8) {
-      const __m128i v = Load(in + i);
-      const unsigned mask = any_of.Mask(v);
-      if (mask != 0) return i + UnitIndex(mask);
-    }
-  }
-#endif
+  const auto kernel = ActiveKernels().find_any_of_units;
+  std::size_t i = kernel != nullptr ? kernel(in, n, a, b, c, d) : 0;
   for (; i < n; ++i) {
     const char16_t u = in[i];
     if (u == a || u == b || u == c || u == d) return i;
@@ -209,19 +59,8 @@ std::size_t FindAnyOf(const char16_t* in, std::size_t n, char16_t a, char16_t b,
 }
 
 std::size_t FindAnyOf(const unsigned char* in, std::size_t n, unsigned char a, unsigned char b) noexcept {
-  std::size_t i = 0;
-#if RUNEWEAVE_X86_64
-  if (UseSse2()) {
-    const __m128i want_a = _mm_set1_epi8(static_cast<char>(a));
-    const __m128i want_b = _mm_set1_epi8(static_cast<char>(b));
-    for (; n - i >= 16; i += 16) {
-      const __m128i v = Load(in + i);
-      const auto mask = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, want_a), _mm_cmpeq_epi8(v, want_b))));
-      if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
-    }
-  }
-#endif
+  const auto kernel = ActiveKernels().find_any_of_bytes;
+  std::size_t i = kernel != nullptr ? kernel(in, n, a, b) : 0;
   for (; i < n; ++i) {
     if (in[i] == a || in[i] == b) return i;
   }
@@ -229,16 +68,8 @@ std::size_t FindAnyOf(const unsigned char* in, std::size_t n, unsigned char a, u
 }
 
 std::size_t FindAbove(const char16_t* in, std::size_t n, char16_t limit) noexcept {
-  std::size_t i = 0;
-#if RUNEWEAVE_X86_64
-  if (UseSse2()) {
-    const __m128i floor = _mm_set1_epi16(static_cast<short>(limit - 1));
-    for (; n - i >= 8; i += 8) {
-      const unsigned mask = UnitsAbove(Load(in + i), floor);
-      if (mask != 0) return i + UnitIndex(mask);
-    }
-  }
-#endif
+  const auto kernel = ActiveKernels().find_above;
+  std::size_t i = kernel != nullptr ? kernel(in, n, limit) : 0;
   for (; i < n; ++i) {
     if (in[i] >= limit) return i;
   }
@@ -247,18 +78,8 @@ std::size_t FindAbove(const char16_t* in, std::size_t n, char16_t limit) noexcep
 
 std::size_t CopyUntilAnyOf(const char16_t* in, std::size_t n, char16_t* out, char16_t a, char16_t b,
                            char16_t c, char16_t d) noexcept {
-  std::size_t i = 0;
-#if RUNEWEAVE_X86_64
-  if (UseSse2()) {
-    const AnyOf4 any_of(a, b, c, d);
-    for (; n - i >= 8; i += 8) {
-      const __m128i v = Load(in + i);
-      Store(out + i, v);
-      const unsigned mask = any_of.Mask(v);
-      if (mask != 0) return i + UnitIndex(mask);
-    }
-  }
-#endif
+  const auto kernel = ActiveKernels().copy_until_any_of;
+  std::size_t i = kernel != nullptr ? kernel(in, n, out, a, b, c, d) : 0;
   for (; i < n; ++i) {
     const char16_t u = in[i];
     if (u == a || u == b || u == c || u == d) return i;
@@ -269,26 +90,8 @@ std::size_t CopyUntilAnyOf(const char16_t* in, std::size_t n, char16_t* out, cha
 
 std::size_t NarrowUntil(const char16_t* in, std::size_t n, unsigned char* out, char16_t stop,
                         char16_t from, unsigned char to) noexcept {
-  std::size_t i = 0;
-#if RUNEWEAVE_X86_64
-  if (UseSse2()) {
-    const __m128i vstop = _mm_set1_epi16(static_cast<short>(stop));
-    const __m128i vfrom = _mm_set1_epi16(static_cast<short>(from));
-    const __m128i vto = _mm_set1_epi16(to);
-    const __m128i wide = _mm_set1_epi16(static_cast<short>(0xFF80));
-    for (; n - i >= 8; i += 8) {
-      const __m128i v = Load(in + i);
-      const __m128i replaced = _mm_cmpeq_epi16(v, vfrom);
-      const __m128i bytes = _mm_or_si128(_mm_andnot_si128(replaced, v), _mm_and_si128(replaced, vto));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(bytes, bytes));
-      const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(v, vstop),
-                                        _mm_xor_si128(_mm_cmpeq_epi16(_mm_and_si128(v, wide), _mm_setzero_si128()),
-                                                      _mm_set1_epi16(-1)));
-      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
-      if (mask != 0) return i + UnitIndex(mask);
-    }
-  }
-#endif
+  const auto kernel = ActiveKernels().narrow_until;
+  std::size_t i = kernel != nullptr ? kernel(in, n, out, stop, from, to) : 0;
   for (; i < n; ++i) {
     const char16_t u = in[i];
     if (u >= 0x80 || u == stop) return i;
@@ -299,18 +102,8 @@ std::size_t NarrowUntil(const char16_t* in, std::size_t n, unsigned char* out, c
 
 std::size_t CopyBytesUntil(const unsigned char* in, std::size_t n, unsigned char* out,
                            unsigned char stop) noexcept {
-  std::size_t i = 0;
-#if RUNEWEAVE_X86_64
-  if (UseSse2()) {
-    const __m128i vstop = _mm_set1_epi8(static_cast<char>(stop));
-    for (; n - i >= 16; i += 16) {
-      const __m128i v = Load(in + i);
-      Store(out + i, v);
-      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vstop)));
-      if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
-    }
-  }
-#endif
+  const auto kernel = ActiveKernels().copy_bytes_until;
+  std::size_t i = kernel != nullptr ? kernel(in, n, out, stop) : 0;
   for (; i < n; ++i) {
     if (in[i] == stop) return i;
     out[i] = in[i];
@@ -320,38 +113,13 @@ std::size_t CopyBytesUntil(const unsigned char* in, std::size_t n, unsigned char
 
 namespace {
 
-// FindSequence for units (eight places a vector step) or bytes (sixteen).
+// FindSequence for units or bytes.
 template <typename T>
-std::size_t FindSequenceOf(const T* in, std::size_t n, const T* pattern, std::size_t length) noexcept {
+std::size_t FindSequenceOf(const T* in, std::size_t n, const T* pattern, std::size_t length,
+                           std::size_t (*kernel)(const T*, std::size_t, const T*, std::size_t) noexcept) noexcept {
   if (n < length) return n;
   const std::size_t last = n - length;  // the last place a match can begin
-  std::size_t i = 0;
-#if RUNEWEAVE_X86_64
-  if (UseSse2()) {
-    constexpr std::size_t kPlaces = 16 / sizeof(T);
-    const auto splat = [](T c) {
-      if constexpr (sizeof(T) == 1) return _mm_set1_epi8(static_cast<char>(c));
-      else return _mm_set1_epi16(static_cast<short>(c));
-    };
-    const auto equal = [](__m128i a, __m128i b) {
-      if constexpr (sizeof(T) == 1) return _mm_cmpeq_epi8(a, b);
-      else return _mm_cmpeq_epi16(a, b);
-    };
-    // Each step compares kPlaces places at once, one shifted load per
-    // element of the pattern; a shorter pattern repeats its last element,
-    // compared again.
-    __m128i want[4];
-    for (std::size_t k = 0; k < 4; ++k) want[k] = splat(pattern[k < length ? k : length - 1]);
-    const std::size_t shift[4] = {0, length > 1 ? 1u : 0u, length > 2 ? 2u : length - 1, length > 3 ? 3u : length - 1};
-    for (; n - i >= length + kPlaces - 1; i += kPlaces) {
-      const __m128i all = _mm_and_si128(
-          _mm_and_si128(equal(Load(in + i + shift[0]), want[0]), equal(Load(in + i + shift[1]), want[1])),
-          _mm_and_si128(equal(Load(in + i + shift[2]), want[2]), equal(Load(in + i + shift[3]), want[3])));
-      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(all));
-      if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask)) / sizeof(T);
-    }
-  }
-#endif
+  std::size_t i = kernel != nullptr ? kernel(in, n, pattern, length) : 0;
   for (; i <= last; ++i) {
     std::size_t k = 0;
     while (k < length && in[i + k] == pattern[k]) ++k;
@@ -364,28 +132,26 @@ std::size_t FindSequenceOf(const T* in, std::size_t n, const T* pattern, std::si
 
 std::size_t FindSequence(const char16_t* in, std::size_t n, const char16_t* pattern,
                          std::size_t length) noexcept {
-  return FindSequenceOf(in, n, pattern, length);
+  return FindSequenceOf(in, n, pattern, length, ActiveKernels().find_sequence_units);
 }
 
 std::size_t FindSequence(const unsigned char* in, std::size_t n, const unsigned char* pattern,
                          std::size_t length) noexcept {
-  return FindSequenceOf(in, n, pattern, length);
+  return FindSequenceOf(in, n, pattern, length, ActiveKernels().find_sequence_bytes);
 }
 
 std::size_t AsciiPrefix(const unsigned char* in, std::size_t n) noexcept {
-  std::size_t i = 0;
-#if RUNEWEAVE_X86_64
-  if (UseSse2()) {
-    for (; n - i >= 16; i += 16) {
-      const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(Load(in + i)));
-      if (high != 0) return i + static_cast<std::size_t>(__builtin_ctz(high));
-    }
-  }
-#endif
+  const auto kernel = ActiveKernels().ascii_prefix;
+  std::size_t i = kernel != nullptr ? kernel(in, n) : 0;
   for (; i < n && in[i] < 0x80; ++i) {
   }
   return i;
 }
 
-}  // namespace simd
-}  // namespace runeweave
+void CopyPastCache(const char16_t* in, std::size_t n, char16_t* out) noexcept {
+  const auto kernel = ActiveKernels().copy_past_cache;
+  const std::size_t i = kernel != nullptr ? kernel(in, n, out) : 0;
+  std::memcpy(out + i, in + i, (n - i) * sizeof(char16_t));
+}
+
+}  // namespace runeweave::simd

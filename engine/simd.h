@@ -1,11 +1,13 @@
-// Vector helpers behind the fast paths of the codecs.
+// The vector level of the codecs, and small search and copy helpers that
+// several of them share.
 //
-// Every helper here has a plain loop beside its vector form, and every codec
-// that uses one gives the same result at every level. The level is chosen
-// once from what the processor offers (SSE2 is part of x86-64; SSSE3 and
-// AVX2 are checked at run time); tests lower it with SetSimdLevel to run the
-// narrower paths on the same inputs and compare them with the plain rules.
-// On other processors only the plain loops exist.
+// Every helper here is a plain loop that a vector kernel (engine/x86/) may
+// start for it, and every codec that uses one gives the same result at every
+// level. The level is chosen once from what the processor offers (SSE2 is
+// part of x86-64; SSSE3 and AVX2 are checked at run time); tests lower it
+// with SetSimdLevel to run the narrower paths on the same inputs and compare
+// them with the plain rules. On other processors only the plain loops exist.
+// Which kernel runs at which level is decided in one place: engine/kernels.cpp.
 
 #ifndef RUNEWEAVE_ENGINE_SIMD_H_
 #define RUNEWEAVE_ENGINE_SIMD_H_
@@ -15,7 +17,6 @@
 
 #if defined(__x86_64__) || defined(_M_X64)
 #define RUNEWEAVE_X86_64 1
-#include <immintrin.h>
 #endif
 
 namespace runeweave {
@@ -107,19 +108,10 @@ std::size_t FindSequence(const unsigned char* in, std::size_t n, const unsigned 
 // Number of leading bytes of in[0, n) below 0x80.
 std::size_t AsciiPrefix(const unsigned char* in, std::size_t n) noexcept;
 
-#if RUNEWEAVE_X86_64
-// 0xFF in each byte of `v` from `low` to `high`, 0 elsewhere. Bytes compare
-// as signed, so one at or above 0x80 is in no range of ASCII characters.
-inline __m128i BytesInRange(__m128i v, char low, char high) noexcept {
-  return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(low - 1))),
-                       _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(high + 1)), v));
-}
-
-__attribute__((target("avx2"), always_inline)) inline __m256i BytesInRange(__m256i v, char low, char high) noexcept {
-  return _mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(static_cast<char>(low - 1))),
-                          _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(high + 1)), v));
-}
-#endif
+// Copies in[0, n) to out, which will not be read again soon (a big text's
+// copy, of which a box shows a screenful): the vector stores go past the
+// cache instead of reading each line of the target in first.
+void CopyPastCache(const char16_t* in, std::size_t n, char16_t* out) noexcept;
 
 }  // namespace simd
 }  // namespace runeweave

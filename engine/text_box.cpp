@@ -1,8 +1,26 @@
 #include "engine/text_box.h"
 
+#include "engine/kernels.h"
 #include "engine/simd.h"
 
 namespace runeweave {
+
+bool ScanBoxText(const char16_t* units, std::size_t size, std::size_t& i, std::size_t stop,
+                 std::vector<std::uint32_t>* line_starts) {
+  const auto kernel = ActiveKernels().scan_box_text;
+  if (kernel != nullptr && !kernel(units, size, i, stop, line_starts)) return false;
+  for (; i < stop; ++i) {
+    const char16_t c = units[i];
+    if (c > u'\r') continue;
+    if (c == 0 || c == u'\n') return false;
+    if (c == u'\r') {
+      if (i + 1 >= size || units[i + 1] != u'\n') return false;
+      ++i;
+      if (line_starts != nullptr) line_starts->push_back(static_cast<std::uint32_t>(i + 1));
+    }
+  }
+  return true;
+}
 
 std::u16string NormalizeLineBreaks(std::u16string_view text) {
   // At most two units per input unit (each lone CR or LF grows by one).

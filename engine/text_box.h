@@ -11,11 +11,21 @@
 #define RUNEWEAVE_ENGINE_TEXT_BOX_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace runeweave {
+
+// Checks that units [i, stop) of a text of `size` units are in the form a
+// box holds: no U+0000, every CR followed by LF and every LF after a CR.
+// Adds the start of each line that begins after one of them to
+// `line_starts`, when given. `i` ends at `stop`, or one past it when a CR LF
+// pair spans it, so that a text can be checked a piece at a time; false, and
+// `i` anywhere, when the units are not in box form.
+bool ScanBoxText(const char16_t* units, std::size_t size, std::size_t& i, std::size_t stop,
+                 std::vector<std::uint32_t>* line_starts);
 
 // CR LF stays; every other CR and every LF becomes CR LF ("\n\r" becomes two
 // line breaks).

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/errors.h"
+#include "engine/kernels.h"
 #include "engine/output_buffer.h"
 #include "engine/percent_escapes.h"
 #include "engine/simd.h"
@@ -104,27 +105,9 @@ std::size_t CheckedRunEnd(std::u16string_view text, std::size_t i, Escaped escap
 // the latest before the first eight units that hold anything else), and
 // never between the two halves of a pair. The rest is for CheckedRunEnd,
 // which names the unpaired surrogate. Without vectors: 0.
-std::size_t PairedPrefix([[maybe_unused]] const char16_t* in, [[maybe_unused]] std::size_t n) noexcept {
-  std::size_t i = 0;
-#if RUNEWEAVE_X86_64
-  if (ActiveSimdLevel() >= SimdLevel::kSse2) {
-    const __m128i kind = _mm_set1_epi16(static_cast<short>(0xFC00));
-    const __m128i high = _mm_set1_epi16(static_cast<short>(0xD800));
-    const __m128i low = _mm_set1_epi16(static_cast<short>(0xDC00));
-    unsigned carry = 0;  // the mask bits of a high surrogate just before these eight units
-    for (; n - i >= 8; i += 8) {
-      const __m128i units = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), kind);
-      const unsigned highs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, high)));
-      const unsigned lows = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, low)));
-      // Two mask bits a unit: every high surrogate moved on by one unit
-      // lands exactly on the low ones.
-      if (((highs << 2 | carry) & 0xFFFFu) != lows) return carry != 0 ? i - 1 : i;
-      carry = highs >> 14;
-    }
-    if (carry != 0) return i - 1;  // what follows the last high surrogate is not looked at here
-  }
-#endif
-  return i;
+std::size_t PairedPrefix(const char16_t* in, std::size_t n) noexcept {
+  const auto kernel = ActiveKernels().paired_prefix;
+  return kernel != nullptr ? kernel(in, n) : 0;
 }
 
 // PathEncode in UTF-8: an ASCII character is its own byte, and every byte
