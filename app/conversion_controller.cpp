@@ -76,20 +76,17 @@ Outcome Prepare(std::vector<std::u16string>&& parts, const QString& shown, qsize
     }
     if (!fits) return kFailed;
   }
+  // Joined and checked side by side on every core, each part freed once
+  // copied.
   QString text(static_cast<qsizetype>(total), Qt::Uninitialized);
-  std::size_t at = 0;
-  for (std::u16string& part : parts) {
-    std::copy(part.begin(), part.end(), reinterpret_cast<char16_t*>(text.data()) + at);
-    at += part.size();
-    std::u16string().swap(part);
+  std::vector<std::uint32_t> line_starts;
+  const bool box_form = JoinBoxText(parts, reinterpret_cast<char16_t*>(text.data()), line_starts);
+  if (box_form && total <= static_cast<std::size_t>(capacity) && total <= static_cast<std::size_t>(kMaxBufferUnits)) {
+    if (text == shown) return kUnchanged;
+    prepared = IndexedText{std::move(text), std::move(line_starts)};
+    return kShown;
   }
-  if (static_cast<std::size_t>(text.size()) <= static_cast<std::size_t>(capacity)) {
-    if (std::optional<IndexedText> indexed = IndexBoxText(text)) {
-      if (indexed->text == shown) return kUnchanged;
-      prepared = std::move(*indexed);
-      return kShown;
-    }
-  }
+  line_starts = {};
   BoxUpdate update = SetBoxText(View(shown), View(text));
   text = QString();
   if (!update.changed) return kUnchanged;

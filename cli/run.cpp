@@ -17,6 +17,7 @@
 #include "cli/input_bytes.h"
 #include "cli/side_by_side.h"
 #include "engine/errors.h"
+#include "engine/parallel.h"
 #include "engine/simd.h"
 #include "engine/stream.h"
 #include "engine/utf8.h"
@@ -259,7 +260,7 @@ int Convert(const Options& options, InputBytes& input) {
   if (options.box) input_box.emplace(feed);
   StreamSink& in = options.box ? static_cast<StreamSink&>(*input_box) : feed;
 
-  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned threads = UsableCores();
   try {
     if (utf8 && !options.box && WorthSideBySide(direction, row, body.size(), threads)) {
       // A large input in segments side by side, on every core.

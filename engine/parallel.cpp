@@ -4,6 +4,10 @@
 #include <functional>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "engine/base64.h"
 #include "engine/errors.h"
 #include "engine/stream.h"
@@ -289,6 +293,18 @@ std::vector<std::size_t> Utf8CutsByBase64Groups(std::string_view body, std::size
 
 }  // namespace
 
+unsigned UsableCores() noexcept {
+#if defined(__linux__)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return static_cast<unsigned>(count);
+  }
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 std::size_t Utf16Length(std::string_view utf8) noexcept {
   std::size_t units = 0;
   for (const char c : utf8) {
@@ -319,7 +335,7 @@ std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction directi
   const SchemeDirection& row = scheme[direction];
   if (row.trims) text = Trim(text);
   const TextSurvey survey = row.needs_survey ? SurveyText(text) : TextSurvey{};
-  const unsigned threads = control.threads != 0 ? control.threads : std::max(1u, std::thread::hardware_concurrency());
+  const unsigned threads = control.threads != 0 ? control.threads : UsableCores();
   // A few parts a thread, so that one slow part does not keep the others
   // waiting long.
   const std::size_t target =

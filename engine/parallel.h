@@ -37,8 +37,13 @@ class ConversionCancelled : public std::exception {
   const char* what() const noexcept override { return "the conversion was cancelled"; }
 };
 
+// The cores this process may run on: those of its processor affinity
+// (taskset, a container's CPU set) where the system tells them, else every
+// core of the machine; at least 1.
+unsigned UsableCores() noexcept;
+
 struct ParallelControl {
-  // Threads at most, the calling one included; 0: one per core.
+  // Threads at most, the calling one included; 0: one per usable core.
   unsigned threads = 0;
   // About how many units a part holds; 0: chosen from the size of the text
   // and the threads. Texts shorter than two parts are converted whole on

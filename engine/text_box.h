@@ -27,6 +27,17 @@ namespace runeweave {
 bool ScanBoxText(const char16_t* units, std::size_t size, std::size_t& i, std::size_t stop,
                  std::vector<std::uint32_t>* line_starts);
 
+// Joins `parts` into out[0, total size), side by side on up to `threads`
+// threads (0: one per core), and checks the joined text as ScanBoxText does
+// while it is still in the cache. Each part is freed as soon as it is
+// copied, so the parts and the joined text take little more room than one
+// of them. The whole text is always copied; `line_starts` gets 0 and the
+// start of every later line when the text is in box form (the result), and
+// is left in any state when not. A thread takes at least `share_units`
+// units (0: a few million, below which a thread costs more than it saves).
+bool JoinBoxText(std::vector<std::u16string>& parts, char16_t* out, std::vector<std::uint32_t>& line_starts,
+                 unsigned threads = 0, std::size_t share_units = 0);
+
 // CR LF stays; every other CR and every LF becomes CR LF ("\n\r" becomes two
 // line breaks).
 std::u16string NormalizeLineBreaks(std::u16string_view text);
