@@ -17,7 +17,10 @@
 //                     ASCII; else UTF-8 where it is that, else units)
 //           bit 2:    no survey of the whole text is given
 //           bits 3-7: the size of the parts when the text is also converted
-//                     in parts side by side (ConvertInParallel): 1 to 32 units
+//                     in parts side by side (ConvertInParallel): 1 to 32 units;
+//                     and of the segments, in bytes, when its UTF-8 is
+//                     converted side by side as runeweave-cli converts a
+//                     large input (ConvertSideBySide)
 //   count:  cuts, modulo 16; each position is taken modulo the size of what
 //           is fed, plus one
 
@@ -26,7 +29,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/side_by_side.h"
 #include "engine/schemes.h"
+#include "engine/stream.h"
 #include "engine/utf8.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/support/stream_check.h"
@@ -79,5 +84,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                        " of " + Show(text) + " in parts of " + std::to_string(part) +
                                        ": side by side " + testing::ShowOutcome(parallel) + ", whole " +
                                        testing::ShowOutcome(whole));
+
+  // The UTF-8 in segments side by side, as the bytes saving the result
+  // writes.
+  if (!utf8_whole || scheme[direction].split == Split::kNone) return 0;
+  const testing::Outcome saved = way.text_sink ? testing::Whole(scheme, direction, scheme_options, text) : whole;
+  const testing::Outcome segments = testing::Run([&] {
+    std::string bytes;
+    Utf8Sink sink([&](std::string_view out) { bytes += out; });
+    cli::ConvertSideBySide(scheme, direction, scheme_options, utf8, ascii ? StreamInput::kAscii : StreamInput::kUtf8,
+                           nullptr, sink, 2, part);
+    sink.Finish();
+    return bytes;
+  });
+  RW_FUZZ_CHECK(segments == saved, EncodeUtf8(scheme.name) +
+                                       (direction == Direction::kEncode ? " ENCODE" : " DECODE") + " of " +
+                                       Show(text) + " in segments of " + std::to_string(part) + " bytes: " +
+                                       testing::ShowOutcome(segments) + ", whole " + testing::ShowOutcome(saved));
   return 0;
 }
