@@ -129,7 +129,14 @@ class ConversionWorker {
     {
       const std::lock_guard lock(mutex_);
       if (running_cancel_) running_cancel_->store(true);
-      if (job.replace_copy) changes_.clear();
+      if (waiting_ && waiting_->replace_copy && !job.replace_copy) {
+        // The job that waits brought the whole text, and the changes queued
+        // since it came apply to that text: this one takes it over.
+        job.replace_copy = true;
+        job.whole = std::move(waiting_->whole);
+      } else if (job.replace_copy) {
+        changes_.clear();
+      }
       waiting_ = std::move(job);
       if (!thread_.joinable()) {
         thread_ = std::thread([this] {

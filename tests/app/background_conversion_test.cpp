@@ -34,6 +34,17 @@ ConversionController::Converter Slow(std::chrono::milliseconds delay, std::atomi
   };
 }
 
+// ConvertText after `delay` in which a cancel is not looked at, as in a
+// stretch of a conversion that cannot stop.
+ConversionController::Converter Stubborn(std::chrono::milliseconds delay, std::atomic<int>* started) {
+  return [delay, started](const Scheme& scheme, Direction direction, std::u16string_view text,
+                          const SchemeOptions& options, const ParallelControl&) {
+    ++*started;
+    std::this_thread::sleep_for(delay);
+    return std::vector<std::u16string>{ConvertText(scheme, direction, text, options)};
+  };
+}
+
 struct Boxes {
   explicit Boxes(ConversionController::Converter converter = Slow(std::chrono::milliseconds(60))) {
     UiServices ui;
@@ -169,6 +180,27 @@ class BackgroundConversionTest : public QObject {
       }
     }
     QVERIFY(boxes.settle());
+    QCOMPARE(boxes.output.text(), boxes.want(Direction::kEncode));
+    QCOMPARE(boxes.beeps, 0);
+  }
+
+  // A short input is converted at once and the worker's copy dropped; a
+  // long one set while the worker is still busy waits with the whole text,
+  // and a key typed before the worker takes it must not lose that text.
+  void aKeyTypedRightAfterALongTextKeepsIt() {
+    std::atomic<int> started{0};
+    Boxes boxes(Stubborn(std::chrono::milliseconds(150), &started));
+    boxes.controller->setBackgroundUnits(8);
+    boxes.controller->RadioButton2Click();  // ENCODE
+    QVERIFY(boxes.settle());
+    boxes.input.setText(QStringLiteral("an older long text"));
+    QVERIFY(QTest::qWaitFor([&] { return started.load() == 1; }, 5000));
+    boxes.input.setText(QStringLiteral("short"));      // at once, here
+    boxes.input.setText(QStringLiteral("a new long text"));  // waits for the worker
+    QTest::keyClick(boxes.input.editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(boxes.input.editor(), QStringLiteral("!"));
+    QVERIFY(boxes.settle());
+    QCOMPARE(boxes.input.text(), QStringLiteral("a new long text!"));
     QCOMPARE(boxes.output.text(), boxes.want(Direction::kEncode));
     QCOMPARE(boxes.beeps, 0);
   }
