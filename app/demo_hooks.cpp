@@ -130,8 +130,8 @@ void PrintInput(TAppForm& form) {
 }
 
 // See RUNEWEAVE_DEMO_TYPING in the header.
-void WatchTyping(TAppForm& form, const QString& spec) {
-  const QStringList parts = spec.split(u'|');
+void WatchTyping(TAppForm& form, const QString& request) {
+  const QStringList parts = request.split(u'|');
   const QString scheme = parts.value(0);
   const qsizetype units = parts.value(1, QStringLiteral("10485760")).toLongLong();
   const int keys = parts.value(2, QStringLiteral("30")).toInt();
