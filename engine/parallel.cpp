@@ -187,6 +187,20 @@ std::vector<std::size_t> CutsByGroups(std::u16string_view text, std::size_t targ
   return cuts;
 }
 
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The start of the character at or after `at`.
+std::size_t NextCharacter(std::string_view bytes, std::size_t at) {
+  while (at < bytes.size() && IsContinuation(bytes[at])) ++at;
+  return at;
+}
+
+// The start of the character that holds `at`.
+std::size_t ThisCharacter(std::string_view bytes, std::size_t at) {
+  while (at > 0 && at < bytes.size() && IsContinuation(bytes[at])) --at;
+  return at;
+}
+
 // The places to cut bytes of UTF-8 (well-formed or not) into parts of about
 // `target` bytes: before a byte that begins a character, where no reading,
 // strict or lenient, reaches across.
@@ -195,7 +209,7 @@ std::vector<std::size_t> ByteCuts(std::string_view bytes, std::size_t target) {
   for (std::size_t at = target; at < bytes.size(); at += target) {
     std::size_t k = std::max(at, cuts.empty() ? std::size_t{0} : cuts.back() + 1);
     const std::size_t stop = std::min(bytes.size(), k + 64);
-    while (k < stop && (static_cast<unsigned char>(bytes[k]) & 0xC0) == 0x80) ++k;
+    while (k < stop && IsContinuation(bytes[k])) ++k;
     if (k < stop) cuts.push_back(k);
   }
   return cuts;
@@ -216,20 +230,6 @@ std::vector<std::u16string> ReadUtf8(std::string&& bytes, Utf8Result mode, std::
                        }),
                control);
   return texts;
-}
-
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// The start of the character at or after `at`.
-std::size_t NextCharacter(std::string_view bytes, std::size_t at) {
-  while (at < bytes.size() && IsContinuation(bytes[at])) ++at;
-  return at;
-}
-
-// The start of the character that holds `at`.
-std::size_t ThisCharacter(std::string_view bytes, std::size_t at) {
-  while (at > 0 && at < bytes.size() && IsContinuation(bytes[at])) --at;
-  return at;
 }
 
 // Bytes before a planned cut that a cut rule may look at (at least sixteen
@@ -303,16 +303,6 @@ unsigned UsableCores() noexcept {
   }
 #endif
   return std::max(1u, std::thread::hardware_concurrency());
-}
-
-std::size_t Utf16Length(std::string_view utf8) noexcept {
-  std::size_t units = 0;
-  for (const char c : utf8) {
-    const auto b = static_cast<unsigned char>(c);
-    units += (b & 0xC0) != 0x80 ? 1 : 0;
-    units += b >= 0xF0 ? 1 : 0;
-  }
-  return units;
 }
 
 std::vector<std::size_t> Utf8SplitPlaces(const SchemeDirection& row, std::string_view body, const TextSurvey& survey,

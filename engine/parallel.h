@@ -75,10 +75,6 @@ std::u16string ConvertInParallel(const Scheme& scheme, Direction direction, std:
 std::vector<std::size_t> Utf8SplitPlaces(const SchemeDirection& row, std::string_view body, const TextSurvey& survey,
                                          std::size_t target);
 
-// The UTF-16 units of well-formed UTF-8: one per character, two for a
-// character of four bytes.
-std::size_t Utf16Length(std::string_view utf8) noexcept;
-
 }  // namespace runeweave
 
 #endif  // RUNEWEAVE_ENGINE_PARALLEL_H_

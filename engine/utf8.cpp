@@ -217,6 +217,16 @@ std::size_t Utf8Length(std::u16string_view text) noexcept {
   return length;
 }
 
+std::size_t Utf16Length(std::string_view bytes) noexcept {
+  std::size_t units = 0;
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    units += IsContinuation(b) ? 0 : 1;
+    units += b >= 0xF0 ? 1 : 0;
+  }
+  return units;
+}
+
 char* WriteUtf8(std::u16string_view text, char* bytes) noexcept {
   auto* out = reinterpret_cast<unsigned char*>(bytes);
   const char16_t* p = text.data();

@@ -25,6 +25,10 @@ char* WriteUtf8(std::u16string_view text, char* bytes) noexcept;
 // Number of bytes EncodeUtf8 writes for `text`.
 std::size_t Utf8Length(std::u16string_view text) noexcept;
 
+// Number of UTF-16 units that well-formed UTF-8 `bytes` decodes to: one per
+// character, two for a character of four bytes.
+std::size_t Utf16Length(std::string_view bytes) noexcept;
+
 // UTF-8 to text, refusing anything that is not well-formed as the Unicode
 // standard defines it: overlong forms, encoded surrogates, values above
 // U+10FFFF, stray continuation bytes and sequences cut short all raise

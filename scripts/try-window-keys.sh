@@ -20,14 +20,10 @@
 # (scripts/debian-packages.txt). Prints each step; exits 1 at the first
 # that fails.
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-bin=${RUNEWEAVE_BIN:-"$root/build/release/app/runeweave"}
+source "$(dirname "${BASH_SOURCE[0]}")/window-common.sh"
 drag_source=${RUNEWEAVE_DRAG_SOURCE:-"$root/build/release/tests/tools/drag_source"}
 
 if [ "${1:-}" != --inside ]; then
-  if [ ! -x "$bin" ]; then
-    (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target runeweave)
-  fi
   if [ ! -x "$drag_source" ]; then
     (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target drag_source)
   fi
