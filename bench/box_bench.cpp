@@ -29,8 +29,10 @@
 //       longest gap between two ticks of a 1 ms timer) while it loads.
 //   Parallel/<scheme>/<direction>/64MiB
 //       The whole conversion of 64 MiB (prose for ENCODE, its encoding for
-//       DECODE) in parts on every core against the same on one core
-//       (ConvertInParallel): one_core_ms, all_cores_ms and speedup.
+//       DECODE) as the window's worker does it, in parts on every core
+//       (ConvertParts, then the parts joined and checked into the text the
+//       box takes, JoinBoxText), against the same on one core: one_core_ms,
+//       all_cores_ms and speedup.
 //   Memory/<editor>/Base64/ENCODE/<size>
 //       What the process grows by while the boxes hold a text and its
 //       encoding, against the UTF-16 size of the two texts.
@@ -75,6 +77,7 @@
 #include "editor/text_box_widget.h"
 #include "engine/parallel.h"
 #include "engine/pipeline.h"
+#include "engine/text_box.h"
 #include "engine/utf8.h"
 
 namespace {
@@ -460,7 +463,13 @@ void BM_Parallel(benchmark::State& state, std::u16string_view scheme_name, Direc
     runeweave::ParallelControl control;
     control.threads = threads;
     const auto start = Clock::now();
-    std::u16string output = runeweave::ConvertInParallel(scheme, direction, runeweave::View(input), options, control);
+    std::vector<std::u16string> parts =
+        runeweave::ConvertParts(scheme, direction, runeweave::View(input), options, control);
+    std::size_t total = 0;
+    for (const std::u16string& part : parts) total += part.size();
+    QString output(static_cast<qsizetype>(total), Qt::Uninitialized);
+    std::vector<std::uint32_t> line_starts;
+    runeweave::JoinBoxText(parts, reinterpret_cast<char16_t*>(output.data()), line_starts, threads);
     benchmark::DoNotOptimize(output.data());
     return Ms(Clock::now() - start);
   };

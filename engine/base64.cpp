@@ -225,17 +225,22 @@ std::u16string TBase64Encoding::Decode(std::u16string_view text) const {
   return DecodeUtf8Strict(DecodeToBytes(text));
 }
 
-std::size_t CountBase64Alphabet(std::u16string_view text) noexcept {
+namespace {
+
+template <typename CharT>
+std::size_t CountAlphabet(std::basic_string_view<CharT> text) noexcept {
   std::size_t count = 0;
-  for (const char16_t c : text) count += ValueOf(c) >= 0 ? 1 : 0;
+  std::size_t i = 0;
+  if (const auto kernel = ActiveKernels().base64_count.For<CharT>()) i = kernel(text.data(), text.size(), count);
+  for (; i < text.size(); ++i) count += ValueOf(text[i]) >= 0 ? 1 : 0;
   return count;
 }
 
-std::size_t CountBase64Alphabet(std::string_view bytes) noexcept {
-  std::size_t count = 0;
-  for (const char c : bytes) count += ValueOf(c) >= 0 ? 1 : 0;
-  return count;
-}
+}  // namespace
+
+std::size_t CountBase64Alphabet(std::u16string_view text) noexcept { return CountAlphabet(text); }
+
+std::size_t CountBase64Alphabet(std::string_view bytes) noexcept { return CountAlphabet(bytes); }
 
 std::string TBase64Decoder::Decode(std::u16string_view text) { return DecodeText(text, accumulator_, pending_); }
 

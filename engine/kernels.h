@@ -55,6 +55,10 @@ template <typename CharT>
 using Base64Encode = std::size_t(const unsigned char* p, std::size_t groups, CharT* o) noexcept;
 template <typename CharT>
 using Base64Decode = std::size_t(const CharT* p, std::size_t groups, unsigned char* o) noexcept;
+// Base64: adds the characters of the alphabet among p[0, n) to `count` up
+// to where it stops, which it returns.
+template <typename CharT>
+using Base64Count = std::size_t(const CharT* p, std::size_t n, std::size_t& count) noexcept;
 
 // Simple cipher: pairs of hex digits from the start, advancing the state;
 // returns how many pairs were done (it stops before a step with anything
@@ -125,6 +129,7 @@ struct Kernels {
   // ---- Base64 (engine/base64.cpp).
   ForCharTypes<kernel_types::Base64Encode> base64_encode;
   ForCharTypes<kernel_types::Base64Decode> base64_decode;
+  ForCharTypes<kernel_types::Base64Count> base64_count;
 
   // ---- Percent escapes (engine/percent_escapes.h).
   // Bytes written as `escaper` writes them, from the start; returns how many.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #if defined(__linux__)
@@ -36,10 +39,15 @@ void CheckCancel(const ParallelControl& control) {
 // Runs job(i) for every i in [0, n) on up to `threads` threads, the calling
 // one among them; gives what each job raised. Jobs after one that failed
 // are skipped: only the first failure counts.
-std::vector<std::exception_ptr> RunJobs(std::size_t n, unsigned threads, const std::function<void(std::size_t)>& job) {
+// `failed`, when given, is where the index of the first job that failed is
+// kept (n while none has), for jobs that wait on others to look at.
+std::vector<std::exception_ptr> RunJobs(std::size_t n, unsigned threads, const std::function<void(std::size_t)>& job,
+                                        std::atomic<std::size_t>* failed = nullptr) {
   std::vector<std::exception_ptr> errors(n);
   std::atomic<std::size_t> next{0};
-  std::atomic<std::size_t> first_failed{n};
+  std::atomic<std::size_t> own_failed{n};
+  std::atomic<std::size_t>& first_failed = failed != nullptr ? *failed : own_failed;
+  first_failed = n;
   const auto work = [&] {
     for (std::size_t i; (i = next.fetch_add(1)) < n;) {
       if (i > first_failed.load()) continue;
@@ -142,51 +150,6 @@ std::vector<std::size_t> RoughCuts(std::u16string_view text, std::size_t target)
   return rough;
 }
 
-// The places to cut where a count of the text so far (its UTF-8 bytes, its
-// Base64 characters) is a whole number of groups: the counts of the rough
-// parts are taken side by side, then each rough place moves on to the next
-// place where the count so far is a multiple of `group`.
-std::vector<std::size_t> CutsByGroups(std::u16string_view text, std::size_t target, std::size_t group, bool utf8,
-                                      unsigned threads, const ParallelControl& control) {
-  const std::vector<std::size_t> rough = RoughCuts(text, target);
-  if (rough.empty()) return {};
-  const auto bounds = [&](std::size_t j) {
-    return std::pair(j == 0 ? 0 : rough[j - 1], j < rough.size() ? rough[j] : text.size());
-  };
-  std::vector<std::size_t> counts(rough.size() + 1);
-  RethrowFirst(RunJobs(counts.size(), threads,
-                       [&](std::size_t j) {
-                         CheckCancel(control);
-                         const auto [begin, end] = bounds(j);
-                         const std::u16string_view part = text.substr(begin, end - begin);
-                         counts[j] = utf8 ? Utf8Length(part) : CountBase64Alphabet(part);
-                       }),
-               control);
-  std::vector<std::size_t> cuts;
-  std::size_t before = 0;  // the count up to the rough place
-  for (std::size_t j = 0; j < rough.size(); ++j) {
-    before += counts[j];
-    std::size_t count = before;
-    std::size_t at = rough[j];
-    const std::size_t stop = std::min(text.size(), at + kSearchUnits);
-    while (count % group != 0 && at < stop) {
-      // One character on.
-      const char16_t c = text[at];
-      std::size_t units = 1;
-      if (utf8) {
-        const bool pair = IsHighSurrogate(c) && at + 1 < text.size() && IsLowSurrogate(text[at + 1]);
-        units = pair ? 2 : 1;
-        count += pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
-      } else {
-        count += CountBase64Alphabet(text.substr(at, 1));
-      }
-      at += units;
-    }
-    if (count % group == 0 && at < text.size() && (cuts.empty() || at > cuts.back())) cuts.push_back(at);
-  }
-  return cuts;
-}
-
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // The start of the character at or after `at`.
@@ -229,6 +192,53 @@ std::vector<std::u16string> ReadUtf8(std::string&& bytes, Utf8Result mode, std::
                          texts[j] = mode == Utf8Result::kStrict ? DecodeUtf8Strict(part) : DecodeUtf8Lenient(part);
                        }),
                control);
+  return texts;
+}
+
+// The bytes of the parts read as UTF-8 where they lie, side by side, with
+// no copy of the whole: each part's bytes from its first character to the
+// start of its last, and between two parts the few bytes of the character
+// that goes over from one to the next. No reading reaches across a byte that
+// begins a character, so the result is that of the bytes joined. Nothing
+// (the bytes are joined then) where a part holds no such byte or starts with
+// more continuation bytes than a character has.
+std::optional<std::vector<std::u16string>> ReadUtf8InPlace(std::vector<PartSink>& sinks, Utf8Result mode,
+                                                           unsigned threads, const ParallelControl& control) {
+  std::vector<std::string*> parts;
+  for (PartSink& sink : sinks) {
+    if (!sink.raw().empty()) parts.push_back(&sink.raw());
+  }
+  const std::size_t n = parts.size();
+  // lead[j]: the first byte of part j that begins a character; last[j]: the
+  // last one.
+  std::vector<std::size_t> lead(n), last(n);
+  for (std::size_t j = 0; j < n; ++j) {
+    const std::string_view bytes = *parts[j];
+    lead[j] = j == 0 ? 0 : NextCharacter(bytes, 0);
+    if (lead[j] >= bytes.size() || lead[j] > 3) return std::nullopt;
+    last[j] = j + 1 == n ? bytes.size() : ThisCharacter(bytes, bytes.size() - 1);
+    if (j + 1 < n && IsContinuation(bytes[last[j]])) last[j] = lead[j];
+  }
+  // The character (or what stands for one) between part j and part j + 1.
+  std::vector<std::string> bridges(n);
+  for (std::size_t j = 0; j + 1 < n; ++j) {
+    bridges[j].assign(*parts[j], last[j]);
+    bridges[j].append(*parts[j + 1], 0, lead[j + 1]);
+  }
+  const auto read = [mode](std::string_view bytes) {
+    return mode == Utf8Result::kStrict ? DecodeUtf8Strict(bytes) : DecodeUtf8Lenient(bytes);
+  };
+  std::vector<std::u16string> texts(2 * n);
+  RethrowFirst(RunJobs(n, threads,
+                       [&](std::size_t j) {
+                         CheckCancel(control);
+                         const std::string_view bytes = *parts[j];
+                         texts[2 * j] = read(bytes.substr(lead[j], last[j] - lead[j]));
+                         std::string().swap(*parts[j]);
+                         if (!bridges[j].empty()) texts[2 * j + 1] = read(bridges[j]);
+                       }),
+               control);
+  std::erase_if(texts, [](const std::u16string& text) { return text.empty(); });
   return texts;
 }
 
@@ -291,6 +301,151 @@ std::vector<std::size_t> Utf8CutsByBase64Groups(std::string_view body, std::size
   return cuts;
 }
 
+// Raised in a job that waits for another when a job before it in the text
+// failed: its own result no longer counts.
+class Abandoned : public std::exception {};
+
+// How long counting a stretch of text (its UTF-8 bytes, its Base64
+// characters) takes against converting it, about.
+constexpr double kCountShare = 0.25;
+
+// The ends of the regions a text split by groups is converted in (all but
+// the last): one region a thread, sized so that each thread is done at about
+// the same time in ConvertByGroups (each after the first counts the region
+// before its own, then converts its own), or regions of `part_units` when
+// that is given.
+std::vector<std::size_t> GroupRegionEnds(std::u16string_view text, unsigned threads, std::size_t part_units) {
+  if (part_units != 0) return RoughCuts(text, part_units);
+  std::vector<double> sizes{1.0};
+  for (unsigned t = 1; t < threads; ++t) sizes.push_back(1.0 - kCountShare * sizes.back());
+  double sum = 0;
+  for (const double size : sizes) sum += size;
+  std::vector<std::size_t> ends;
+  double at = 0;
+  for (std::size_t t = 0; t + 1 < sizes.size(); ++t) {
+    at += sizes[t] / sum * static_cast<double>(text.size());
+    const std::size_t end = AfterPair(text, static_cast<std::size_t>(at));
+    if (end < text.size() && (ends.empty() || end > ends.back())) ends.push_back(end);
+  }
+  return ends;
+}
+
+// A text whose split is by groups (a whole number of groups of UTF-8 bytes,
+// or of Base64 characters, before each cut), converted region by region
+// without first counting all of it: the first region is converted at once,
+// and the count of each region is taken while the one before it is
+// converted, so that only the regions before the last are counted, and
+// each only once. The place to cut after a region is where the count so
+// far is next a whole number of groups; where there is none near, the
+// region goes on into the next one, which then gives nothing.
+//
+// The jobs are the first region's conversion, then the counts, then the
+// other regions' conversions: a job waits only for counts, every one of
+// which either comes before it or (for the first region) is the next job,
+// taken by another thread. Hence at least two threads.
+std::vector<PartSink> ConvertByGroups(const SchemeDirection& row, std::u16string_view text,
+                                      const SchemeOptions& options, const TextSurvey& survey, unsigned threads,
+                                      std::size_t part_units, const ParallelControl& control) {
+  const bool utf8 = row.split == Split::kUtf8Groups;
+  const std::size_t group = utf8 ? 3 : 4;
+  const auto count_of = [utf8](std::u16string_view part) {
+    return utf8 ? Utf8Length(part) : CountBase64Alphabet(part);
+  };
+  const std::vector<std::size_t> ends = GroupRegionEnds(text, threads, part_units);
+  const std::size_t regions = ends.size() + 1;
+  const auto begin_of = [&](std::size_t r) { return r == 0 ? std::size_t{0} : ends[r - 1]; };
+
+  std::vector<std::size_t> counts(regions - 1);
+  const auto ready = std::make_unique<std::atomic<bool>[]>(regions);
+  std::atomic<std::size_t> failed{0};
+  // The cuts after the regions, found in order as they are asked for.
+  std::mutex cuts_mutex;
+  std::vector<std::size_t> cuts;  // kNoCut where a region goes on
+  std::size_t counted = 0;        // the count up to ends[cuts.size() - 1]
+  std::size_t last_cut = 0;
+  constexpr std::size_t kNoCut = std::numeric_limits<std::size_t>::max();
+
+  // The cut after region r; `job` is the asking job's index.
+  const auto cut_after = [&](std::size_t r, std::size_t job) {
+    for (std::size_t k = 0; k <= r; ++k) {
+      while (!ready[k].load(std::memory_order_acquire)) {
+        CheckCancel(control);
+        if (failed.load() < job) throw Abandoned();
+        std::this_thread::yield();
+      }
+    }
+    const std::lock_guard lock(cuts_mutex);
+    while (cuts.size() <= r) {
+      const std::size_t k = cuts.size();
+      counted += counts[k];
+      std::size_t count = counted;
+      std::size_t at = ends[k];
+      const std::size_t stop = std::min(text.size(), at + kSearchUnits);
+      while (count % group != 0 && at < stop) {
+        const char16_t c = text[at];
+        const bool pair = IsHighSurrogate(c) && at + 1 < text.size() && IsLowSurrogate(text[at + 1]);
+        const std::size_t units = pair ? 2 : 1;
+        count += count_of(text.substr(at, units));
+        at += units;
+      }
+      const bool cut = count % group == 0 && at < text.size() && at > last_cut;
+      cuts.push_back(cut ? at : kNoCut);
+      if (cut) last_cut = at;
+    }
+    return cuts[r];
+  };
+
+  const bool raw = row.utf8 != Utf8Result::kNone;
+  std::vector<PartSink> sinks(regions);
+  const auto convert = [&](std::size_t r, std::size_t job) {
+    const std::size_t begin = r == 0 ? 0 : cut_after(r - 1, job);
+    if (begin == kNoCut) return;  // converted with the region before
+    std::unique_ptr<PieceConverter> converter = row.pieces(options, StreamInput::kText, &survey);
+    // The converters of these splits take neither the offset nor `last`.
+    converter->Place(begin, r + 1 == regions, raw);
+    std::size_t at = begin;
+    const auto feed_to = [&](std::size_t end) {
+      for (; at < end;) {
+        CheckCancel(control);
+        const std::size_t step = std::min(kStep, end - at);
+        converter->Feed(text.substr(at, step), sinks[r]);
+        if (control.done != nullptr) control.done->fetch_add(step, std::memory_order_relaxed);
+        at += step;
+      }
+    };
+    std::size_t end = text.size();
+    for (std::size_t k = r; k + 1 < regions; ++k) {
+      feed_to(std::max(at, ends[k]));
+      if (const std::size_t cut = cut_after(k, job); cut != kNoCut) {
+        end = cut;
+        break;
+      }
+    }
+    feed_to(end);
+    converter->Finish(sinks[r]);
+  };
+
+  const std::size_t jobs = 2 * regions - 1;
+  std::vector<std::exception_ptr> errors = RunJobs(
+      jobs, threads,
+      [&](std::size_t j) {
+        if (j == 0) {
+          convert(0, j);
+        } else if (j < regions) {
+          const std::size_t r = j - 1;
+          CheckCancel(control);
+          counts[r] = count_of(text.substr(begin_of(r), ends[r] - begin_of(r)));
+          ready[r].store(true, std::memory_order_release);
+        } else {
+          convert(j - regions + 1, j);
+        }
+      },
+      &failed);
+  // Waiting jobs gave up only for a failure before them, which is raised.
+  RethrowFirst(errors, control);
+  return sinks;
+}
+
 }  // namespace
 
 unsigned UsableCores() noexcept {
@@ -331,40 +486,40 @@ std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction directi
   const std::size_t target =
       control.part_units != 0 ? control.part_units : std::max(kMinPart, text.size() / (4 * threads) + 1);
 
+  const bool raw = row.utf8 != Utf8Result::kNone;
   std::vector<std::size_t> cuts;
+  std::vector<PartSink> sinks;
   if (text.size() >= 2 * target && threads > 1) {
     switch (row.split) {
       case Split::kAtCuts:
         cuts = CutsByRule(row, text, survey, target);
         break;
       case Split::kUtf8Groups:
-        cuts = CutsByGroups(text, target, 3, /*utf8=*/true, threads, control);
-        break;
       case Split::kBase64Groups:
-        cuts = CutsByGroups(text, target, 4, /*utf8=*/false, threads, control);
+        sinks = ConvertByGroups(row, text, options, survey, threads, control.part_units, control);
         break;
       case Split::kNone:
         break;
     }
   }
 
-  const bool raw = row.utf8 != Utf8Result::kNone;
-  std::vector<PartSink> sinks(cuts.size() + 1);
-  RethrowFirst(RunJobs(sinks.size(), threads,
-                       [&](std::size_t j) {
-                         const std::size_t begin = j == 0 ? 0 : cuts[j - 1];
-                         const std::size_t end = j < cuts.size() ? cuts[j] : text.size();
-                         std::unique_ptr<PieceConverter> converter = row.pieces(options, StreamInput::kText, &survey);
-                         converter->Place(begin, end == text.size(), raw);
-                         for (std::size_t at = begin; at < end; at += kStep) {
-                           CheckCancel(control);
-                           const std::size_t step = std::min(kStep, end - at);
-                           converter->Feed(text.substr(at, step), sinks[j]);
-                           if (control.done != nullptr) control.done->fetch_add(step, std::memory_order_relaxed);
-                         }
-                         converter->Finish(sinks[j]);
-                       }),
-               control);
+  if (sinks.empty()) {
+    sinks.resize(cuts.size() + 1);
+    const auto convert = [&](std::size_t j) {
+      const std::size_t begin = j == 0 ? 0 : cuts[j - 1];
+      const std::size_t end = j < cuts.size() ? cuts[j] : text.size();
+      std::unique_ptr<PieceConverter> converter = row.pieces(options, StreamInput::kText, &survey);
+      converter->Place(begin, end == text.size(), raw);
+      for (std::size_t at = begin; at < end; at += kStep) {
+        CheckCancel(control);
+        const std::size_t step = std::min(kStep, end - at);
+        converter->Feed(text.substr(at, step), sinks[j]);
+        if (control.done != nullptr) control.done->fetch_add(step, std::memory_order_relaxed);
+      }
+      converter->Finish(sinks[j]);
+    };
+    RethrowFirst(RunJobs(sinks.size(), threads, convert), control);
+  }
 
   if (!raw) {
     std::vector<std::u16string> parts;
@@ -372,6 +527,9 @@ std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction directi
       for (std::u16string& piece : sink.texts()) parts.push_back(std::move(piece));
     }
     return parts;
+  }
+  if (std::optional<std::vector<std::u16string>> texts = ReadUtf8InPlace(sinks, row.utf8, threads, control)) {
+    return std::move(*texts);
   }
   // The decoded bytes, joined, read as UTF-8.
   std::size_t total = 0;

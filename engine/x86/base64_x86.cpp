@@ -1,5 +1,8 @@
-// SSSE3 kernels of Base64 (engine/base64.cpp): four groups of three bytes
-// and four characters a step.
+// Vector kernels of Base64 (engine/base64.cpp): the SSSE3 encoder and
+// decoder, four groups of three bytes and four characters a step, and the
+// count of the alphabet's characters.
+
+#include <cstdint>
 
 #include "engine/x86/kernels.h"
 #include "engine/x86/target.h"
@@ -98,6 +101,74 @@ RUNEWEAVE_SSSE3 std::size_t DecodeGroupsSsse3(const CharT* p, std::size_t count,
   return g;
 }
 
+
+// 0xFF in each byte of `v` that is in the alphabet: a letter (either case,
+// once ORed with 0x20), a digit, "+" or "/". A byte at or above 0x80 is
+// negative and in none.
+inline __m128i AlphabetBytes(__m128i v) {
+  const __m128i letter = BytesInRange(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z');
+  const __m128i digit = BytesInRange(v, '0', '9');
+  const __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('+')), _mm_cmpeq_epi8(v, _mm_set1_epi8('/')));
+  return _mm_or_si128(_mm_or_si128(letter, digit), sign);
+}
+
+RUNEWEAVE_AVX2 RUNEWEAVE_INLINE __m256i AlphabetBytes(__m256i v) {
+  const __m256i letter = BytesInRange(_mm256_or_si256(v, _mm256_set1_epi8(0x20)), 'a', 'z');
+  const __m256i digit = BytesInRange(v, '0', '9');
+  const __m256i sign =
+      _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('+')), _mm256_cmpeq_epi8(v, _mm256_set1_epi8('/')));
+  return _mm256_or_si256(_mm256_or_si256(letter, digit), sign);
+}
+
+// Sixteen characters as sixteen bytes; a unit above 0xFF becomes 0xFF,
+// which is in no range.
+inline __m128i LoadBytes(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i LoadBytes(const char16_t* p) {
+  return _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)));
+}
+
+// Thirty-two of them; packing in lanes changes their order, which a count
+// does not see.
+RUNEWEAVE_AVX2 RUNEWEAVE_INLINE __m256i LoadBytes32(const char* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+RUNEWEAVE_AVX2 RUNEWEAVE_INLINE __m256i LoadBytes32(const char16_t* p) {
+  return _mm256_packus_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16)));
+}
+
+// The marks are added up in byte lanes (each -1 for a mark), summed into
+// the count before a lane can overflow.
+template <typename CharT>
+std::size_t CountAlphabetSse2(const CharT* p, std::size_t n, std::size_t& count) {
+  std::size_t i = 0;
+  while (n - i >= 16) {
+    __m128i marks = _mm_setzero_si128();
+    for (int step = 0; step < 255 && n - i >= 16; ++step, i += 16) marks = _mm_sub_epi8(marks, AlphabetBytes(LoadBytes(p + i)));
+    const __m128i sums = _mm_sad_epu8(marks, _mm_setzero_si128());
+    count += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  }
+  return i;
+}
+
+template <typename CharT>
+RUNEWEAVE_AVX2 std::size_t CountAlphabetAvx2(const CharT* p, std::size_t n, std::size_t& count) {
+  std::size_t i = 0;
+  while (n - i >= 32) {
+    __m256i marks = _mm256_setzero_si256();
+    for (int step = 0; step < 255 && n - i >= 32; ++step, i += 32) {
+      marks = _mm256_sub_epi8(marks, AlphabetBytes(LoadBytes32(p + i)));
+    }
+    const __m256i sums = _mm256_sad_epu8(marks, _mm256_setzero_si256());
+    alignas(32) std::uint64_t lanes[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), sums);
+    count += static_cast<std::size_t>(lanes[0] + lanes[1] + lanes[2] + lanes[3]);
+  }
+  return i;
+}
+
 }  // namespace
 
 std::size_t Base64EncodeSsse3(const unsigned char* p, std::size_t groups, char* o) noexcept {
@@ -114,6 +185,22 @@ std::size_t Base64DecodeSsse3(const char* p, std::size_t groups, unsigned char* 
 
 std::size_t Base64DecodeSsse3(const char16_t* p, std::size_t groups, unsigned char* o) noexcept {
   return DecodeGroupsSsse3(p, groups, o);
+}
+
+std::size_t CountBase64AlphabetSse2(const char* p, std::size_t n, std::size_t& count) noexcept {
+  return CountAlphabetSse2(p, n, count);
+}
+
+std::size_t CountBase64AlphabetSse2(const char16_t* p, std::size_t n, std::size_t& count) noexcept {
+  return CountAlphabetSse2(p, n, count);
+}
+
+std::size_t CountBase64AlphabetAvx2(const char* p, std::size_t n, std::size_t& count) noexcept {
+  return CountAlphabetAvx2(p, n, count);
+}
+
+std::size_t CountBase64AlphabetAvx2(const char16_t* p, std::size_t n, std::size_t& count) noexcept {
+  return CountAlphabetAvx2(p, n, count);
 }
 
 }  // namespace runeweave::x86

@@ -62,12 +62,17 @@ char16_t* DecodeWellFormedUtf8Avx2(const unsigned char* p, const unsigned char* 
 unsigned char* EncodeUtf8Ssse3(const char16_t*& p, const char16_t* stop, unsigned char* out) noexcept;
 unsigned char* EncodeUtf8Avx2(const char16_t*& p, const char16_t* stop, unsigned char* out) noexcept;
 std::size_t Utf8LengthSse2(const char16_t* in, std::size_t n, std::size_t& i) noexcept;
+std::size_t Utf8LengthAvx2(const char16_t* in, std::size_t n, std::size_t& i) noexcept;
 
 // ---- engine/base64.cpp
 std::size_t Base64EncodeSsse3(const unsigned char* p, std::size_t groups, char* o) noexcept;
 std::size_t Base64EncodeSsse3(const unsigned char* p, std::size_t groups, char16_t* o) noexcept;
 std::size_t Base64DecodeSsse3(const char* p, std::size_t groups, unsigned char* o) noexcept;
 std::size_t Base64DecodeSsse3(const char16_t* p, std::size_t groups, unsigned char* o) noexcept;
+std::size_t CountBase64AlphabetSse2(const char* p, std::size_t n, std::size_t& count) noexcept;
+std::size_t CountBase64AlphabetSse2(const char16_t* p, std::size_t n, std::size_t& count) noexcept;
+std::size_t CountBase64AlphabetAvx2(const char* p, std::size_t n, std::size_t& count) noexcept;
+std::size_t CountBase64AlphabetAvx2(const char16_t* p, std::size_t n, std::size_t& count) noexcept;
 
 // ---- engine/percent_escapes.h, engine/url_path.cpp
 std::size_t WriteBytePatternsSsse3(const ByteEscaper& escaper, const unsigned char* bytes, std::size_t n,

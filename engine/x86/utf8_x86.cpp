@@ -784,6 +784,27 @@ unsigned char* EncodeUtf8Avx2(const char16_t*& p, const char16_t* stop, unsigned
   return EncodeSsse3(p, stop, out);
 }
 
+namespace {
+
+// The UTF-8 length of units [i, stop) of in[0, n), and of the low half of a
+// pair that the last of them begins; `i` moves past them.
+std::size_t PlainUtf8Length(const char16_t* in, std::size_t n, std::size_t& i, std::size_t stop) {
+  std::size_t length = 0;
+  if (IsHighSurrogate(in[stop - 1]) && stop < n && IsLowSurrogate(in[stop])) ++stop;
+  for (; i < stop; ++i) {
+    const char16_t c = in[i];
+    if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(in[i + 1])) {
+      length += 4;
+      ++i;
+    } else {
+      length += 1 + (c >= 0x80) + (c >= 0x800);  // U+FFFD for a lone surrogate
+    }
+  }
+  return length;
+}
+
+}  // namespace
+
 std::size_t Utf8LengthSse2(const char16_t* in, std::size_t n, std::size_t& i) noexcept {
   std::size_t length = 0;
   // Eight units without surrogates at a time: three bytes each, less one
@@ -810,23 +831,40 @@ std::size_t Utf8LengthSse2(const char16_t* in, std::size_t n, std::size_t& i) no
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes), sums);
     const std::int64_t below = -(static_cast<std::int64_t>(lanes[0]) + lanes[1] + lanes[2] + lanes[3]);
     length -= static_cast<std::size_t>(below);
-    if (n - i >= 8 && steps < 16384) {
-      // Surrogates among the next eight: these the plain way (a pair at
-      // their end takes one unit more).
-      std::size_t stop = i + 8;
-      if (IsHighSurrogate(in[stop - 1]) && stop < n && IsLowSurrogate(in[stop])) ++stop;
-      for (; i < stop; ++i) {
-        const char16_t c = in[i];
-        if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(in[i + 1])) {
-          length += 4;
-          ++i;
-        } else {
-          length += 1 + (c >= 0x80) + (c >= 0x800);  // U+FFFD for a lone surrogate
-        }
-      }
-    }
+    // Surrogates among the next eight: these the plain way.
+    if (n - i >= 8 && steps < 16384) length += PlainUtf8Length(in, n, i, i + 8);
   }
   return length;
+}
+
+// Utf8LengthSse2 sixteen units a step; fewer than sixteen left go to it.
+RUNEWEAVE_AVX2 std::size_t Utf8LengthAvx2(const char16_t* in, std::size_t n, std::size_t& i) noexcept {
+  std::size_t length = 0;
+  const __m256i zero = _mm256_setzero_si256();
+  while (n - i >= 16) {
+    __m256i counts = zero;
+    std::size_t steps = 0;
+    for (; n - i >= 16 && steps < 16384; i += 16, ++steps) {
+      const __m256i units = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+      const __m256i surrogate =
+          _mm256_cmpeq_epi16(_mm256_and_si256(units, _mm256_set1_epi16(static_cast<short>(0xF800))),
+                             _mm256_set1_epi16(static_cast<short>(0xD800)));
+      if (_mm256_movemask_epi8(surrogate) != 0) break;
+      const __m256i below_80 = _mm256_cmpeq_epi16(_mm256_subs_epu16(units, _mm256_set1_epi16(0x7F)), zero);
+      const __m256i below_800 = _mm256_cmpeq_epi16(_mm256_subs_epu16(units, _mm256_set1_epi16(0x7FF)), zero);
+      counts = _mm256_add_epi16(counts, _mm256_add_epi16(below_80, below_800));
+      length += 48;
+    }
+    const __m256i sums = _mm256_madd_epi16(counts, _mm256_set1_epi16(1));
+    alignas(32) std::int32_t lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), sums);
+    std::int64_t below = 0;
+    for (const std::int32_t lane : lanes) below -= lane;
+    length -= static_cast<std::size_t>(below);
+    // Surrogates among the next sixteen: these the plain way.
+    if (n - i >= 16 && steps < 16384) length += PlainUtf8Length(in, n, i, i + 16);
+  }
+  return length + Utf8LengthSse2(in, n, i);
 }
 
 }  // namespace runeweave::x86

@@ -154,16 +154,18 @@ TEST(Base64, GivesTheSameAtEveryVectorLevel) {
          testing::PieceAtEveryOffset(std::string("x"), std::string(1, static_cast<char>(value)), 40)) {
       ASSERT_TRUE(testing::SameAtEveryLevel([&] { return TBase64Encoding(0).EncodeBytes(bytes); },
                                             ShowBytes(bytes)));
+      ASSERT_TRUE(testing::SameAtEveryLevel([&] { return CountBase64Alphabet(bytes); }, ShowBytes(bytes)));
     }
   }
-  // Every character class of the decoder (the alphabet's edges, padding,
-  // white space, URL-safe characters, and units above 0x7F and 0xFF)
-  // inside a run of alphabet characters.
+  // Every character class of the decoder and the count (the alphabet's
+  // edges, padding, white space, URL-safe characters, and units above 0x7F
+  // and 0xFF) inside a run of alphabet characters.
   for (const char16_t c : {u'A', u'Z', u'a', u'z', u'0', u'9', u'+', u'/', u'=', u'-', u'_', u'@',
                            u'[', u'`', u'{', u' ', u'\r', u'\n', u'\0', u'\u007F', u'\u00C1',
-                           u'\u0141', u'\uFF2B', char16_t{0xD83D}}) {
+                           u'\u0141', u'\u8041', u'\uFF2B', char16_t{0xD83D}}) {
     for (const std::u16string& text : testing::PieceAtEveryOffset(std::u16string(u"Q"), std::u16string(1, c), 40)) {
       ASSERT_TRUE(testing::SameAtEveryLevel([&] { return TBase64Encoding::DecodeToBytes(text); }, Show(text)));
+      ASSERT_TRUE(testing::SameAtEveryLevel([&] { return CountBase64Alphabet(std::u16string_view(text)); }, Show(text)));
     }
   }
   // Long texts across the blocks the codec works in.
@@ -173,6 +175,8 @@ TEST(Base64, GivesTheSameAtEveryVectorLevel) {
     ASSERT_TRUE(testing::SameAtEveryLevel([&] { return TNetEncoding::Base64().Encode(text); }, Show(text.substr(0, 60))));
     if (i % 2 == 1) encoded.insert(rng() % (encoded.size() + 1), u"=\u00E9 ");
     ASSERT_TRUE(testing::SameAtEveryLevel([&] { return TNetEncoding::Base64().Decode(encoded); },
+                                          Show(encoded.substr(0, 60))));
+    ASSERT_TRUE(testing::SameAtEveryLevel([&] { return CountBase64Alphabet(std::u16string_view(encoded)); },
                                           Show(encoded.substr(0, 60))));
   }
 }
