@@ -32,7 +32,8 @@
 //       DECODE) as the window's worker does it, in parts on every core
 //       (ConvertParts, then the parts joined and checked into the text the
 //       box takes, JoinBoxText), against the same on one core: one_core_ms,
-//       all_cores_ms and speedup.
+//       all_cores_ms, and speedup, the median ratio of the two timed in
+//       turn.
 //   Memory/<editor>/Base64/ENCODE/<size>
 //       What the process grows by while the boxes hold a text and its
 //       encoding, against the UTF-16 size of the two texts.
@@ -473,16 +474,20 @@ void BM_Parallel(benchmark::State& state, std::u16string_view scheme_name, Direc
     benchmark::DoNotOptimize(output.data());
     return Ms(Clock::now() - start);
   };
+  // The two are timed in turn and each pair's ratio taken, so that a
+  // neighbour's load that comes and goes weighs on both sides alike.
   std::vector<double> one;
   std::vector<double> all;
+  std::vector<double> ratios;
   for (auto _ : state) {
     one.push_back(time(1));
     all.push_back(time(0));
+    ratios.push_back(one.back() / all.back());
     state.SetIterationTime(all.back() / 1000);
   }
   state.counters["one_core_ms"] = Median(one);
   state.counters["all_cores_ms"] = Median(all);
-  state.counters["speedup"] = Median(one) / Median(all);
+  state.counters["speedup"] = Median(ratios);
 }
 
 std::string SizeName(qsizetype size) { return std::to_string(size / kMiB) + "MiB"; }
@@ -526,7 +531,7 @@ void RegisterAll() {
                                (direction == Direction::kEncode ? "/ENCODE/" : "/DECODE/") + SizeName(64 * kMiB);
       benchmark::RegisterBenchmark(name.c_str(), BM_Parallel, row.name, direction, 64 * kMiB)
           ->UseManualTime()
-          ->Iterations(5)
+          ->Iterations(7)
           ->Unit(benchmark::kMillisecond);
     }
   }

@@ -84,25 +84,32 @@ class PartSink final : public StreamSink {
  public:
   void Append(std::u16string_view text) override {
     if (!text.empty()) texts_.emplace_back(text);
+    units_ += text.size();
   }
   void AppendOwned(std::u16string&& text) override {
     // Kept as it is unless it holds much more room than text.
     if (text.capacity() - text.size() > text.size() / 4) {
       Append(text);
     } else if (!text.empty()) {
+      units_ += text.size();
       texts_.push_back(std::move(text));
     }
   }
   void AppendUtf8(std::string_view bytes) override {
-    if (!bytes.empty()) texts_.push_back(DecodeUtf8Strict(bytes));
+    if (bytes.empty()) return;
+    texts_.push_back(DecodeUtf8Strict(bytes));
+    units_ += texts_.back().size();
   }
   void AppendRaw(std::string_view bytes) override { raw_ += bytes; }
 
   std::vector<std::u16string>& texts() { return texts_; }
   std::string& raw() { return raw_; }
+  // The units of text taken so far.
+  std::size_t units() const { return units_; }
 
  private:
   std::vector<std::u16string> texts_;
+  std::size_t units_ = 0;
   std::string raw_;
 };
 
@@ -197,47 +204,56 @@ std::vector<std::u16string> ReadUtf8(std::string&& bytes, Utf8Result mode, std::
 
 // The bytes of the parts read as UTF-8 where they lie, side by side, with
 // no copy of the whole: each part's bytes from its first character to the
-// start of its last, and between two parts the few bytes of the character
-// that goes over from one to the next. No reading reaches across a byte that
-// begins a character, so the result is that of the bytes joined. Nothing
-// (the bytes are joined then) where a part holds no such byte or starts with
-// more continuation bytes than a character has.
+// start of its last, cut between characters into pieces of about `target`
+// bytes, and between two parts the few bytes of the character that goes
+// over from one to the next. No reading reaches across a byte that begins a
+// character, so the result is that of the bytes joined. Nothing (the bytes
+// are joined then) where a part holds no such byte or starts with more
+// continuation bytes than a character has.
 std::optional<std::vector<std::u16string>> ReadUtf8InPlace(std::vector<PartSink>& sinks, Utf8Result mode,
-                                                           unsigned threads, const ParallelControl& control) {
+                                                           std::size_t target, unsigned threads,
+                                                           const ParallelControl& control) {
   std::vector<std::string*> parts;
   for (PartSink& sink : sinks) {
     if (!sink.raw().empty()) parts.push_back(&sink.raw());
   }
   const std::size_t n = parts.size();
-  // lead[j]: the first byte of part j that begins a character; last[j]: the
-  // last one.
-  std::vector<std::size_t> lead(n), last(n);
+  // The pieces in order: a part's pieces, then the bridge to the next part.
+  std::vector<std::string> bridges(n);
+  std::vector<std::string_view> pieces;
+  std::size_t next_lead = 0;  // where the part's first character begins
   for (std::size_t j = 0; j < n; ++j) {
     const std::string_view bytes = *parts[j];
-    lead[j] = j == 0 ? 0 : NextCharacter(bytes, 0);
-    if (lead[j] >= bytes.size() || lead[j] > 3) return std::nullopt;
-    last[j] = j + 1 == n ? bytes.size() : ThisCharacter(bytes, bytes.size() - 1);
-    if (j + 1 < n && IsContinuation(bytes[last[j]])) last[j] = lead[j];
+    const std::size_t lead = next_lead;
+    // The start of its last character, where the bridge begins.
+    std::size_t last = bytes.size();
+    if (j + 1 < n) {
+      const std::string_view next = *parts[j + 1];
+      next_lead = NextCharacter(next, 0);
+      if (next_lead >= next.size() || next_lead > 3) return std::nullopt;
+      last = ThisCharacter(bytes, bytes.size() - 1);
+      if (last < lead || IsContinuation(bytes[last])) last = lead;
+      bridges[j].assign(bytes.substr(last));
+      bridges[j].append(next.substr(0, next_lead));
+    }
+    const std::string_view body = bytes.substr(lead, last - lead);
+    std::size_t begin = 0;
+    for (const std::size_t cut : ByteCuts(body, target)) {
+      pieces.push_back(body.substr(begin, cut - begin));
+      begin = cut;
+    }
+    pieces.push_back(body.substr(begin));
+    pieces.push_back(bridges[j]);
   }
-  // The character (or what stands for one) between part j and part j + 1.
-  std::vector<std::string> bridges(n);
-  for (std::size_t j = 0; j + 1 < n; ++j) {
-    bridges[j].assign(*parts[j], last[j]);
-    bridges[j].append(*parts[j + 1], 0, lead[j + 1]);
-  }
-  const auto read = [mode](std::string_view bytes) {
-    return mode == Utf8Result::kStrict ? DecodeUtf8Strict(bytes) : DecodeUtf8Lenient(bytes);
-  };
-  std::vector<std::u16string> texts(2 * n);
-  RethrowFirst(RunJobs(n, threads,
-                       [&](std::size_t j) {
+  std::vector<std::u16string> texts(pieces.size());
+  RethrowFirst(RunJobs(pieces.size(), threads,
+                       [&](std::size_t k) {
                          CheckCancel(control);
-                         const std::string_view bytes = *parts[j];
-                         texts[2 * j] = read(bytes.substr(lead[j], last[j] - lead[j]));
-                         std::string().swap(*parts[j]);
-                         if (!bridges[j].empty()) texts[2 * j + 1] = read(bridges[j]);
+                         texts[k] = mode == Utf8Result::kStrict ? DecodeUtf8Strict(pieces[k])
+                                                                : DecodeUtf8Lenient(pieces[k]);
                        }),
                control);
+  for (std::string* part : parts) std::string().swap(*part);
   std::erase_if(texts, [](const std::u16string& text) { return text.empty(); });
   return texts;
 }
@@ -305,19 +321,21 @@ std::vector<std::size_t> Utf8CutsByBase64Groups(std::string_view body, std::size
 // failed: its own result no longer counts.
 class Abandoned : public std::exception {};
 
-// How long counting a stretch of text (its UTF-8 bytes, its Base64
-// characters) takes against converting it, about.
-constexpr double kCountShare = 0.25;
+// How long counting a stretch of text takes against converting it, about:
+// its UTF-8 bytes for Base64 ENCODE, its Base64 characters for DECODE.
+constexpr double kUtf8CountShare = 0.2;
+constexpr double kBase64CountShare = 0.15;
 
 // The ends of the regions a text split by groups is converted in (all but
 // the last): one region a thread, sized so that each thread is done at about
 // the same time in ConvertByGroups (each after the first counts the region
 // before its own, then converts its own), or regions of `part_units` when
 // that is given.
-std::vector<std::size_t> GroupRegionEnds(std::u16string_view text, unsigned threads, std::size_t part_units) {
+std::vector<std::size_t> GroupRegionEnds(std::u16string_view text, unsigned threads, std::size_t part_units,
+                                         double count_share) {
   if (part_units != 0) return RoughCuts(text, part_units);
   std::vector<double> sizes{1.0};
-  for (unsigned t = 1; t < threads; ++t) sizes.push_back(1.0 - kCountShare * sizes.back());
+  for (unsigned t = 1; t < threads; ++t) sizes.push_back(1.0 - count_share * sizes.back());
   double sum = 0;
   for (const double size : sizes) sum += size;
   std::vector<std::size_t> ends;
@@ -328,6 +346,55 @@ std::vector<std::size_t> GroupRegionEnds(std::u16string_view text, unsigned thre
     if (end < text.size() && (ends.empty() || end > ends.back())) ends.push_back(end);
   }
   return ends;
+}
+
+// Base64 ENCODE of a text cut as though every unit before each cut were
+// ASCII, one byte of UTF-8: each cut after a multiple of three units. A part
+// of n ASCII units gives 4 * ceil(n / 3) characters, and one with anything
+// else more (its bytes outnumber its units), so a part before the last that
+// gives more than that, at any step, shows the guess wrong: the conversion
+// stops then, with nothing (the parts are converted after counting then,
+// ConvertByGroups). Texts of ASCII need no count at all, and the others are
+// found out within a step of each part.
+std::optional<std::vector<PartSink>> ConvertAsAscii(const SchemeDirection& row, std::u16string_view text,
+                                                    const SchemeOptions& options, const TextSurvey& survey,
+                                                    unsigned threads, std::size_t target,
+                                                    const ParallelControl& control) {
+  std::vector<std::size_t> cuts;
+  for (std::size_t at = (target + 2) / 3 * 3; at < text.size(); at += (target + 2) / 3 * 3) cuts.push_back(at);
+  std::atomic<bool> wrong{false};
+  std::atomic<std::size_t> counted{0};  // progress given, taken back if wrong
+  std::vector<PartSink> sinks(cuts.size() + 1);
+  RethrowFirst(RunJobs(sinks.size(), threads,
+                       [&](std::size_t j) {
+                         const std::size_t begin = j == 0 ? 0 : cuts[j - 1];
+                         const bool last = j == cuts.size();
+                         const std::size_t end = last ? text.size() : cuts[j];
+                         std::unique_ptr<PieceConverter> converter =
+                             row.pieces(options, StreamInput::kText, &survey);
+                         converter->Place(begin, last, false);
+                         for (std::size_t at = begin; at < end;) {
+                           CheckCancel(control);
+                           if (wrong.load(std::memory_order_relaxed)) return;
+                           const std::size_t step = std::min(kStep, end - at);
+                           converter->Feed(text.substr(at, step), sinks[j]);
+                           at += step;
+                           if (control.done != nullptr) {
+                             control.done->fetch_add(step, std::memory_order_relaxed);
+                             counted.fetch_add(step, std::memory_order_relaxed);
+                           }
+                           if (!last && sinks[j].units() > (at - begin) / 3 * 4) {
+                             wrong = true;
+                             return;
+                           }
+                         }
+                         converter->Finish(sinks[j]);
+                         if (!last && sinks[j].units() != (end - begin) / 3 * 4) wrong = true;
+                       }),
+               control);
+  if (!wrong.load()) return sinks;
+  if (control.done != nullptr) control.done->fetch_sub(counted.load(), std::memory_order_relaxed);
+  return std::nullopt;
 }
 
 // A text whose split is by groups (a whole number of groups of UTF-8 bytes,
@@ -351,7 +418,8 @@ std::vector<PartSink> ConvertByGroups(const SchemeDirection& row, std::u16string
   const auto count_of = [utf8](std::u16string_view part) {
     return utf8 ? Utf8Length(part) : CountBase64Alphabet(part);
   };
-  const std::vector<std::size_t> ends = GroupRegionEnds(text, threads, part_units);
+  const std::vector<std::size_t> ends =
+      GroupRegionEnds(text, threads, part_units, utf8 ? kUtf8CountShare : kBase64CountShare);
   const std::size_t regions = ends.size() + 1;
   const auto begin_of = [&](std::size_t r) { return r == 0 ? std::size_t{0} : ends[r - 1]; };
 
@@ -495,6 +563,12 @@ std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction directi
         cuts = CutsByRule(row, text, survey, target);
         break;
       case Split::kUtf8Groups:
+        if (std::optional<std::vector<PartSink>> ascii =
+                ConvertAsAscii(row, text, options, survey, threads, target, control)) {
+          sinks = std::move(*ascii);
+          break;
+        }
+        [[fallthrough]];
       case Split::kBase64Groups:
         sinks = ConvertByGroups(row, text, options, survey, threads, control.part_units, control);
         break;
@@ -528,20 +602,21 @@ std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction directi
     }
     return parts;
   }
-  if (std::optional<std::vector<std::u16string>> texts = ReadUtf8InPlace(sinks, row.utf8, threads, control)) {
-    return std::move(*texts);
-  }
-  // The decoded bytes, joined, read as UTF-8.
   std::size_t total = 0;
   for (PartSink& sink : sinks) total += sink.raw().size();
+  const std::size_t byte_target =
+      control.part_units != 0 ? control.part_units : std::max(kMinPart, total / (4 * threads) + 1);
+  if (std::optional<std::vector<std::u16string>> texts =
+          ReadUtf8InPlace(sinks, row.utf8, byte_target, threads, control)) {
+    return std::move(*texts);
+  }
+  // Else the decoded bytes, joined.
   std::string bytes;
   bytes.reserve(total);
   for (PartSink& sink : sinks) {
     bytes += sink.raw();
     std::string().swap(sink.raw());
   }
-  const std::size_t byte_target =
-      control.part_units != 0 ? control.part_units : std::max(kMinPart, total / (4 * threads) + 1);
   return ReadUtf8(std::move(bytes), row.utf8, byte_target, threads, control);
 }
 

@@ -101,6 +101,34 @@ TEST(ParallelTest, TheFirstFailureInTheTextIsReported) {
   EXPECT_EQ(InParallel(url_scheme, Direction::kDecode, {}, url, 64, 2), Whole(url_scheme, Direction::kDecode, {}, url));
 }
 
+// Base64 ENCODE cuts a text as though it were ASCII and goes back to
+// counting its UTF-8 when a part shows otherwise: ASCII throughout, one
+// character of two bytes or a pair of surrogates in an early part (the pair
+// across a cut), and non-ASCII only in the last part.
+TEST(ParallelTest, Base64GuessesAsciiAndCountsWhenWrong) {
+  const Scheme& base64 = *FindScheme(u"Base64");
+  const std::u16string ascii = testing::Repeat(u"the quick brown fox ", 500);
+  const std::vector<std::u16string> texts = {
+      ascii,
+      ascii.substr(0, 50) + u"\u00E9" + ascii,
+      ascii.substr(0, 62) + u"\U0001F600" + ascii,
+      ascii + u"\u00E9\U0001F600",
+  };
+  for (const std::u16string& text : texts) {
+    for (const unsigned threads : {2u, 3u}) {
+      std::atomic<std::size_t> done{0};
+      ParallelControl control;
+      control.part_units = 63;
+      control.threads = threads;
+      control.done = &done;
+      EXPECT_EQ(ConvertInParallel(base64, Direction::kEncode, text, {}, control),
+                ConvertText(base64, Direction::kEncode, text, {}))
+          << Show(text.substr(0, 80));
+      EXPECT_EQ(done.load(), text.size());
+    }
+  }
+}
+
 TEST(ParallelTest, CancelledConversionRaisesAndProgressCountsTheInput) {
   const std::u16string text = testing::Repeat(u"the quick brown fox ", 200'000);
   const Scheme& binary = *FindScheme(u"Binary");
