@@ -348,51 +348,67 @@ std::vector<std::size_t> GroupRegionEnds(std::u16string_view text, unsigned thre
   return ends;
 }
 
-// Base64 ENCODE of a text cut as though every unit before each cut were
-// ASCII, one byte of UTF-8: each cut after a multiple of three units. A part
-// of n ASCII units gives 4 * ceil(n / 3) characters, and one with anything
-// else more (its bytes outnumber its units), so a part before the last that
-// gives more than that, at any step, shows the guess wrong: the conversion
-// stops then, with nothing (the parts are converted after counting then,
-// ConvertByGroups). Texts of ASCII need no count at all, and the others are
-// found out within a step of each part.
-std::optional<std::vector<PartSink>> ConvertAsAscii(const SchemeDirection& row, std::u16string_view text,
+// A text split by groups, cut as though each of its units were one of the
+// counted things (an ASCII character, one byte of UTF-8, for Base64
+// ENCODE; a character of the alphabet for DECODE): every cut after a whole
+// number of groups of units. The guess holds for a part when it gives what
+// that many counted things give: `per_group` units of text (ENCODE) or
+// bytes (DECODE) for each group. A part before the last whose result, at
+// any step, shows otherwise (ENCODE gives more, for more bytes than units;
+// DECODE fewer, for units it skipped) makes the conversion stop with
+// nothing, and the text is converted after counting (ConvertByGroups).
+// Texts of the common form need no count, and the others are found out
+// within a step of each part.
+std::optional<std::vector<PartSink>> ConvertByGuess(const SchemeDirection& row, std::u16string_view text,
                                                     const SchemeOptions& options, const TextSurvey& survey,
                                                     unsigned threads, std::size_t target,
                                                     const ParallelControl& control) {
+  const bool encode = row.split == Split::kUtf8Groups;
+  const std::size_t group = encode ? 3 : 4;
+  const std::size_t per_group = encode ? 4 : 3;
+  const bool raw = row.utf8 != Utf8Result::kNone;
+  const std::size_t span = (target + group - 1) / group * group;
   std::vector<std::size_t> cuts;
-  for (std::size_t at = (target + 2) / 3 * 3; at < text.size(); at += (target + 2) / 3 * 3) cuts.push_back(at);
+  for (std::size_t at = span; at < text.size(); at += span) cuts.push_back(at);
+  std::vector<PartSink> sinks(cuts.size() + 1);
+  const auto made = [&](std::size_t j) { return raw ? sinks[j].raw().size() : sinks[j].units(); };
+  // Whether part j, having read `units`, gives other than the guess does.
+  const auto wrong_after = [&](std::size_t j, std::size_t units, bool whole) {
+    const std::size_t guessed = units / group * per_group;
+    return encode ? (whole ? made(j) != guessed : made(j) > guessed) : made(j) != guessed;
+  };
   std::atomic<bool> wrong{false};
   std::atomic<std::size_t> counted{0};  // progress given, taken back if wrong
-  std::vector<PartSink> sinks(cuts.size() + 1);
-  RethrowFirst(RunJobs(sinks.size(), threads,
-                       [&](std::size_t j) {
-                         const std::size_t begin = j == 0 ? 0 : cuts[j - 1];
-                         const bool last = j == cuts.size();
-                         const std::size_t end = last ? text.size() : cuts[j];
-                         std::unique_ptr<PieceConverter> converter =
-                             row.pieces(options, StreamInput::kText, &survey);
-                         converter->Place(begin, last, false);
-                         for (std::size_t at = begin; at < end;) {
-                           CheckCancel(control);
-                           if (wrong.load(std::memory_order_relaxed)) return;
-                           const std::size_t step = std::min(kStep, end - at);
-                           converter->Feed(text.substr(at, step), sinks[j]);
-                           at += step;
-                           if (control.done != nullptr) {
-                             control.done->fetch_add(step, std::memory_order_relaxed);
-                             counted.fetch_add(step, std::memory_order_relaxed);
-                           }
-                           if (!last && sinks[j].units() > (at - begin) / 3 * 4) {
-                             wrong = true;
-                             return;
-                           }
-                         }
-                         converter->Finish(sinks[j]);
-                         if (!last && sinks[j].units() != (end - begin) / 3 * 4) wrong = true;
-                       }),
-               control);
-  if (!wrong.load()) return sinks;
+  const std::vector<std::exception_ptr> errors =
+      RunJobs(sinks.size(), threads, [&](std::size_t j) {
+        const std::size_t begin = j == 0 ? 0 : cuts[j - 1];
+        const bool last = j == cuts.size();
+        const std::size_t end = last ? text.size() : cuts[j];
+        std::unique_ptr<PieceConverter> converter = row.pieces(options, StreamInput::kText, &survey);
+        converter->Place(begin, last, raw);
+        for (std::size_t at = begin; at < end;) {
+          CheckCancel(control);
+          if (wrong.load(std::memory_order_relaxed)) return;
+          const std::size_t step = std::min(kStep, end - at);
+          converter->Feed(text.substr(at, step), sinks[j]);
+          at += step;
+          if (control.done != nullptr) {
+            control.done->fetch_add(step, std::memory_order_relaxed);
+            counted.fetch_add(step, std::memory_order_relaxed);
+          }
+          if (!last && wrong_after(j, at - begin, false)) {
+            wrong = true;
+            return;
+          }
+        }
+        converter->Finish(sinks[j]);
+        if (!last && wrong_after(j, end - begin, true)) wrong = true;
+      });
+  if (!wrong.load()) {
+    RethrowFirst(errors, control);
+    return sinks;
+  }
+  CheckCancel(control);
   if (control.done != nullptr) control.done->fetch_sub(counted.load(), std::memory_order_relaxed);
   return std::nullopt;
 }
@@ -563,14 +579,13 @@ std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction directi
         cuts = CutsByRule(row, text, survey, target);
         break;
       case Split::kUtf8Groups:
-        if (std::optional<std::vector<PartSink>> ascii =
-                ConvertAsAscii(row, text, options, survey, threads, target, control)) {
-          sinks = std::move(*ascii);
-          break;
-        }
-        [[fallthrough]];
       case Split::kBase64Groups:
-        sinks = ConvertByGroups(row, text, options, survey, threads, control.part_units, control);
+        if (std::optional<std::vector<PartSink>> guessed =
+                ConvertByGuess(row, text, options, survey, threads, target, control)) {
+          sinks = std::move(*guessed);
+        } else {
+          sinks = ConvertByGroups(row, text, options, survey, threads, control.part_units, control);
+        }
         break;
       case Split::kNone:
         break;

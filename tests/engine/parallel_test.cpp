@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base64.h"
 #include "engine/pipeline.h"
 #include "engine/utf8.h"
 #include "tests/support/stream_check.h"
@@ -101,29 +102,36 @@ TEST(ParallelTest, TheFirstFailureInTheTextIsReported) {
   EXPECT_EQ(InParallel(url_scheme, Direction::kDecode, {}, url, 64, 2), Whole(url_scheme, Direction::kDecode, {}, url));
 }
 
-// Base64 ENCODE cuts a text as though it were ASCII and goes back to
-// counting its UTF-8 when a part shows otherwise: ASCII throughout, one
-// character of two bytes or a pair of surrogates in an early part (the pair
-// across a cut), and non-ASCII only in the last part.
-TEST(ParallelTest, Base64GuessesAsciiAndCountsWhenWrong) {
+// Base64 cuts a text as though ENCODE's were all ASCII and DECODE's all
+// alphabet, and goes back to counting when a part shows otherwise: ENCODE of
+// ASCII throughout, with one character of two bytes or a pair of surrogates
+// (across a cut) in an early part, and with non-ASCII only in the last part;
+// DECODE of one line, of lines of 76 characters, and of a line with an "="
+// inside.
+TEST(ParallelTest, Base64GuessesTheCommonFormAndCountsWhenWrong) {
   const Scheme& base64 = *FindScheme(u"Base64");
   const std::u16string ascii = testing::Repeat(u"the quick brown fox ", 500);
-  const std::vector<std::u16string> texts = {
-      ascii,
-      ascii.substr(0, 50) + u"\u00E9" + ascii,
-      ascii.substr(0, 62) + u"\U0001F600" + ascii,
-      ascii + u"\u00E9\U0001F600",
+  const std::u16string line = TNetEncoding::Base64().Encode(ascii);
+  const std::u16string one_line = ConvertText(base64, Direction::kEncode, ascii, {});
+  const std::vector<std::pair<Direction, std::u16string>> cases = {
+      {Direction::kEncode, ascii},
+      {Direction::kEncode, ascii.substr(0, 50) + u"\u00E9" + ascii},
+      {Direction::kEncode, ascii.substr(0, 62) + u"\U0001F600" + ascii},
+      {Direction::kEncode, ascii + u"\u00E9\U0001F600"},
+      {Direction::kDecode, one_line},
+      {Direction::kDecode, line},
+      {Direction::kDecode, one_line.substr(0, 100) + u"=" + one_line.substr(100)},
   };
-  for (const std::u16string& text : texts) {
+  for (const auto& [direction, text] : cases) {
     for (const unsigned threads : {2u, 3u}) {
       std::atomic<std::size_t> done{0};
       ParallelControl control;
       control.part_units = 63;
       control.threads = threads;
       control.done = &done;
-      EXPECT_EQ(ConvertInParallel(base64, Direction::kEncode, text, {}, control),
-                ConvertText(base64, Direction::kEncode, text, {}))
+      EXPECT_EQ(InParallel(base64, direction, {}, text, 63, threads), Whole(base64, direction, {}, text))
           << Show(text.substr(0, 80));
+      ConvertParts(base64, direction, text, {}, control);
       EXPECT_EQ(done.load(), text.size());
     }
   }
