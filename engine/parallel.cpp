@@ -317,6 +317,27 @@ std::vector<std::size_t> Utf8CutsByBase64Groups(std::string_view body, std::size
   return cuts;
 }
 
+// SurveyText side by side, in shares of the text; the shares after one
+// that completes the survey are not looked through.
+TextSurvey SurveyInParallel(std::u16string_view text, unsigned threads, const ParallelControl& control) {
+  constexpr std::size_t kShare = std::size_t{1} << 20;
+  const std::size_t shares = (text.size() + kShare - 1) / kShare;
+  if (threads < 2 || shares < 2) return SurveyText(text);
+  std::vector<TextSurvey> found(shares);
+  std::atomic<bool> complete{false};
+  RethrowFirst(RunJobs(shares, threads,
+                       [&](std::size_t k) {
+                         CheckCancel(control);
+                         if (complete.load(std::memory_order_relaxed)) return;
+                         found[k] = SurveyText(text.substr(k * kShare, kShare));
+                         if (SurveyComplete(found[k])) complete = true;
+                       }),
+               control);
+  TextSurvey survey;
+  for (const TextSurvey& share : found) survey = JoinSurveys(survey, share);
+  return survey;
+}
+
 // Raised in a job that waits for another when a job before it in the text
 // failed: its own result no longer counts.
 class Abandoned : public std::exception {};
@@ -563,8 +584,8 @@ std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction directi
                                          const SchemeOptions& options, const ParallelControl& control) {
   const SchemeDirection& row = scheme[direction];
   if (row.trims) text = Trim(text);
-  const TextSurvey survey = row.needs_survey ? SurveyText(text) : TextSurvey{};
   const unsigned threads = control.threads != 0 ? control.threads : UsableCores();
+  const TextSurvey survey = row.needs_survey ? SurveyInParallel(text, threads, control) : TextSurvey{};
   // A few parts a thread, so that one slow part does not keep the others
   // waiting long.
   const std::size_t target =

@@ -35,6 +35,13 @@ struct TextSurvey {
   bool has_dash = false;
 };
 TextSurvey SurveyText(std::u16string_view text) noexcept;
+// The survey of a text from those of its parts: what is found in one is
+// found in the whole.
+inline TextSurvey JoinSurveys(const TextSurvey& a, const TextSurvey& b) noexcept {
+  return {a.has_dash || b.has_dash};
+}
+// Whether nothing more can change a survey once this much is found.
+inline bool SurveyComplete(const TextSurvey& survey) noexcept { return survey.has_dash; }
 // The same from the text's UTF-8 (the byte 2D is only ever "-").
 TextSurvey SurveyText(std::string_view utf8) noexcept;
 

@@ -137,6 +137,17 @@ TEST(ParallelTest, Base64GuessesTheCommonFormAndCountsWhenWrong) {
   }
 }
 
+// "ASCII Code" DECODE reads its separator from the whole text, which is
+// looked through in shares side by side: a dash in the last share only, or
+// in every share.
+TEST(ParallelTest, ASeparatorAnywhereInALongTextIsSeen) {
+  const Scheme& ascii = *FindScheme(u"ASCII Code");
+  for (const std::u16string& text : {testing::Repeat(u"72 105 ", 400'000) + u"-", testing::Repeat(u"72-105-", 400'000)}) {
+    EXPECT_EQ(InParallel(ascii, Direction::kDecode, {}, text, 0, 2), Whole(ascii, Direction::kDecode, {}, text))
+        << Show(text.substr(text.size() - 20));
+  }
+}
+
 TEST(ParallelTest, CancelledConversionRaisesAndProgressCountsTheInput) {
   const std::u16string text = testing::Repeat(u"the quick brown fox ", 200'000);
   const Scheme& binary = *FindScheme(u"Binary");
