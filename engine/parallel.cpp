@@ -101,6 +101,7 @@ class PartSink final : public StreamSink {
     units_ += texts_.back().size();
   }
   void AppendRaw(std::string_view bytes) override { raw_ += bytes; }
+  bool KeepsText() const noexcept override { return true; }
 
   std::vector<std::u16string>& texts() { return texts_; }
   std::string& raw() { return raw_; }

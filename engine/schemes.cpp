@@ -482,19 +482,28 @@ class Base64EncodeConverter final : public Utf8Converter {
       held_.append(bytes.substr(0, take));
       bytes.remove_prefix(take);
       if (held_.size() < 3) return;
-      out.AppendUtf8(OneLineBase64().EncodeBytesToAscii(held_));
+      Encode(held_, out);
       held_.clear();
     }
     const std::size_t whole = bytes.size() / 3 * 3;
-    if (whole > 0) out.AppendUtf8(OneLineBase64().EncodeBytesToAscii(bytes.substr(0, whole)));
+    if (whole > 0) Encode(bytes.substr(0, whole), out);
     held_.assign(bytes.substr(whole));
   }
   void FinishBytes(StreamSink& out) override {
-    if (!held_.empty()) out.AppendUtf8(OneLineBase64().EncodeBytesToAscii(held_));
+    if (!held_.empty()) Encode(held_, out);
     held_.clear();
   }
 
  private:
+  // As units for a sink that keeps text, else as the ASCII bytes.
+  static void Encode(std::string_view bytes, StreamSink& out) {
+    if (out.KeepsText()) {
+      out.AppendOwned(OneLineBase64().EncodeBytes(bytes));
+    } else {
+      out.AppendUtf8(OneLineBase64().EncodeBytesToAscii(bytes));
+    }
+  }
+
   std::string held_;
 };
 

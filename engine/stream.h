@@ -53,6 +53,9 @@ class StreamSink {
   // text converted side by side are joined (PieceConverter::Place). Only
   // sinks that join parts take them.
   virtual void AppendRaw(std::string_view bytes);
+  // Whether this sink keeps text, which a converter that can make either
+  // then gives as units rather than as UTF-8.
+  virtual bool KeepsText() const noexcept { return false; }
 };
 
 // Collects the result as text.
@@ -60,6 +63,7 @@ class TextSink final : public StreamSink {
  public:
   void Append(std::u16string_view text) override { text_ += text; }
   void AppendUtf8(std::string_view bytes) override;
+  bool KeepsText() const noexcept override { return true; }
   std::u16string& text() { return text_; }
 
  private:
