@@ -260,10 +260,12 @@ double Percentile(std::vector<double> values, double share) {
 }
 
 void BM_Echo(benchmark::State& state, std::u16string_view scheme, qsizetype size) {
-  const QString input = Prose(size);
   Boxes boxes(TextBox::Editor::kTextView);
   boxes.choose(scheme, Direction::kEncode);
-  boxes.input().setText(input);
+  // Nothing here keeps a share of the box's text, as nothing in the window
+  // does once a text is set: the first key would copy it otherwise.
+  boxes.input().setText(Prose(size));
+  const qsizetype input_size = boxes.input().text().size();
   QTest::keyClick(boxes.input().editor(), Qt::Key_End, Qt::ControlModifier);
   boxes.show();
 
@@ -280,7 +282,7 @@ void BM_Echo(benchmark::State& state, std::u16string_view scheme, qsizetype size
     typed = !typed;
   }
   boxes.show();
-  if (boxes.input().text().size() != input.size() + (typed ? 1 : 0)) state.SkipWithError("keystroke lost");
+  if (boxes.input().text().size() != input_size + (typed ? 1 : 0)) state.SkipWithError("keystroke lost");
   state.counters["p50_ms"] = Percentile(steps, 0.5);
   state.counters["p99_ms"] = Percentile(steps, 0.99);
   state.counters["max_ms"] = steps.empty() ? 0 : *std::max_element(steps.begin(), steps.end());
