@@ -36,6 +36,26 @@ void CheckCancel(const ParallelControl& control) {
   if (control.cancel != nullptr && control.cancel->load(std::memory_order_relaxed)) throw ConversionCancelled();
 }
 
+// Feeds text[at, end) to `converter` a step at a time, `at` moving on: the
+// cancel flag is looked at before each step, and each is added to the
+// progress. After each step `go_on(step)` says whether to go on; false
+// from it stops the feeding, and so does the result.
+template <typename GoOn>
+bool FeedSteps(PieceConverter& converter, std::u16string_view text, std::size_t& at, std::size_t end,
+               StreamSink& sink, const ParallelControl& control, GoOn&& go_on) {
+  while (at < end) {
+    CheckCancel(control);
+    const std::size_t step = std::min(kStep, end - at);
+    converter.Feed(text.substr(at, step), sink);
+    at += step;
+    if (control.done != nullptr) control.done->fetch_add(step, std::memory_order_relaxed);
+    if (!go_on(step)) return false;
+  }
+  return true;
+}
+
+bool Always(std::size_t) { return true; }
+
 // Runs job(i) for every i in [0, n) on up to `threads` threads, the calling
 // one among them; gives what each job raised. Jobs after one that failed
 // are skipped: only the first failure counts.
@@ -408,21 +428,13 @@ std::optional<std::vector<PartSink>> ConvertByGuess(const SchemeDirection& row, 
         const std::size_t end = last ? text.size() : cuts[j];
         std::unique_ptr<PieceConverter> converter = row.pieces(options, StreamInput::kText, &survey);
         converter->Place(begin, last, raw);
-        for (std::size_t at = begin; at < end;) {
-          CheckCancel(control);
-          if (wrong.load(std::memory_order_relaxed)) return;
-          const std::size_t step = std::min(kStep, end - at);
-          converter->Feed(text.substr(at, step), sinks[j]);
-          at += step;
-          if (control.done != nullptr) {
-            control.done->fetch_add(step, std::memory_order_relaxed);
-            counted.fetch_add(step, std::memory_order_relaxed);
-          }
-          if (!last && wrong_after(j, at - begin, false)) {
-            wrong = true;
-            return;
-          }
-        }
+        std::size_t at = begin;
+        const bool fed = FeedSteps(*converter, text, at, end, sinks[j], control, [&](std::size_t step) {
+          counted.fetch_add(step, std::memory_order_relaxed);
+          if (!last && wrong_after(j, at - begin, false)) wrong = true;
+          return !wrong.load(std::memory_order_relaxed);
+        });
+        if (!fed) return;
         converter->Finish(sinks[j]);
         if (!last && wrong_after(j, end - begin, true)) wrong = true;
       });
@@ -510,15 +522,7 @@ std::vector<PartSink> ConvertByGroups(const SchemeDirection& row, std::u16string
     // The converters of these splits take neither the offset nor `last`.
     converter->Place(begin, r + 1 == regions, raw);
     std::size_t at = begin;
-    const auto feed_to = [&](std::size_t end) {
-      for (; at < end;) {
-        CheckCancel(control);
-        const std::size_t step = std::min(kStep, end - at);
-        converter->Feed(text.substr(at, step), sinks[r]);
-        if (control.done != nullptr) control.done->fetch_add(step, std::memory_order_relaxed);
-        at += step;
-      }
-    };
+    const auto feed_to = [&](std::size_t end) { FeedSteps(*converter, text, at, end, sinks[r], control, Always); };
     std::size_t end = text.size();
     for (std::size_t k = r; k + 1 < regions; ++k) {
       feed_to(std::max(at, ends[k]));
@@ -621,12 +625,8 @@ std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction directi
       const std::size_t end = j < cuts.size() ? cuts[j] : text.size();
       std::unique_ptr<PieceConverter> converter = row.pieces(options, StreamInput::kText, &survey);
       converter->Place(begin, end == text.size(), raw);
-      for (std::size_t at = begin; at < end; at += kStep) {
-        CheckCancel(control);
-        const std::size_t step = std::min(kStep, end - at);
-        converter->Feed(text.substr(at, step), sinks[j]);
-        if (control.done != nullptr) control.done->fetch_add(step, std::memory_order_relaxed);
-      }
+      std::size_t at = begin;
+      FeedSteps(*converter, text, at, end, sinks[j], control, Always);
       converter->Finish(sinks[j]);
     };
     RethrowFirst(RunJobs(sinks.size(), threads, convert), control);

@@ -145,7 +145,9 @@ std::size_t CountAlphabetSse2(const CharT* p, std::size_t n, std::size_t& count)
   std::size_t i = 0;
   while (n - i >= 16) {
     __m128i marks = _mm_setzero_si128();
-    for (int step = 0; step < 255 && n - i >= 16; ++step, i += 16) marks = _mm_sub_epi8(marks, AlphabetBytes(LoadBytes(p + i)));
+    for (int step = 0; step < 255 && n - i >= 16; ++step, i += 16) {
+      marks = _mm_sub_epi8(marks, AlphabetBytes(LoadBytes(p + i)));
+    }
     const __m128i sums = _mm_sad_epu8(marks, _mm_setzero_si128());
     count += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
              static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));

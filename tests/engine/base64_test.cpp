@@ -165,7 +165,8 @@ TEST(Base64, GivesTheSameAtEveryVectorLevel) {
                            u'\u0141', u'\u8041', u'\uFF2B', char16_t{0xD83D}}) {
     for (const std::u16string& text : testing::PieceAtEveryOffset(std::u16string(u"Q"), std::u16string(1, c), 40)) {
       ASSERT_TRUE(testing::SameAtEveryLevel([&] { return TBase64Encoding::DecodeToBytes(text); }, Show(text)));
-      ASSERT_TRUE(testing::SameAtEveryLevel([&] { return CountBase64Alphabet(std::u16string_view(text)); }, Show(text)));
+      ASSERT_TRUE(
+          testing::SameAtEveryLevel([&] { return CountBase64Alphabet(std::u16string_view(text)); }, Show(text)));
     }
   }
   // Long texts across the blocks the codec works in.

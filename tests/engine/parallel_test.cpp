@@ -142,7 +142,8 @@ TEST(ParallelTest, Base64GuessesTheCommonFormAndCountsWhenWrong) {
 // in every share.
 TEST(ParallelTest, ASeparatorAnywhereInALongTextIsSeen) {
   const Scheme& ascii = *FindScheme(u"ASCII Code");
-  for (const std::u16string& text : {testing::Repeat(u"72 105 ", 400'000) + u"-", testing::Repeat(u"72-105-", 400'000)}) {
+  for (const std::u16string& text :
+       {testing::Repeat(u"72 105 ", 400'000) + u"-", testing::Repeat(u"72-105-", 400'000)}) {
     EXPECT_EQ(InParallel(ascii, Direction::kDecode, {}, text, 0, 2), Whole(ascii, Direction::kDecode, {}, text))
         << Show(text.substr(text.size() - 20));
   }
