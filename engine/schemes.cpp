@@ -519,9 +519,16 @@ class CipherEncodeConverter final : public Utf8Converter {
     constexpr std::size_t kBlock = std::size_t{1} << 18;
     for (std::size_t at = 0; at < bytes.size(); at += kBlock) {
       const std::string_view block = bytes.substr(at, kBlock);
-      hex_.resize(2 * block.size());
-      EncryptBytes(block, state_, hex_.data());
-      out.AppendUtf8(hex_);
+      if (out.KeepsText()) {
+        // As units, for a sink that keeps text.
+        std::u16string units(2 * block.size(), u'\0');
+        EncryptBytes(block, state_, units.data());
+        out.AppendOwned(std::move(units));
+      } else {
+        hex_.resize(2 * block.size());
+        EncryptBytes(block, state_, hex_.data());
+        out.AppendUtf8(hex_);
+      }
     }
   }
   void FinishBytes(StreamSink&) override {}

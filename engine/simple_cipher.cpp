@@ -108,6 +108,10 @@ char* EncryptBytes(std::string_view plain, std::uint16_t& state, char* out) noex
   return EncryptRun(reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), state, out);
 }
 
+char16_t* EncryptBytes(std::string_view plain, std::uint16_t& state, char16_t* out) noexcept {
+  return EncryptRun(reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), state, out);
+}
+
 bool DecryptPairs(std::u16string_view hex, std::uint16_t& state, char* plain) noexcept {
   return DecryptBlock(hex.data(), hex.size() / 2, state, reinterpret_cast<unsigned char*>(plain));
 }

@@ -32,6 +32,8 @@ std::u16string EncryptText(std::u16string_view text, std::uint16_t key);
 // given in pieces this way, `state` starting as the key, gives its
 // EncryptText piece by piece. Returns the end of what was written.
 char* EncryptBytes(std::string_view plain, std::uint16_t& state, char* out) noexcept;
+// The same with the digits as text units.
+char16_t* EncryptBytes(std::string_view plain, std::uint16_t& state, char16_t* out) noexcept;
 
 // DecryptText of a line given in pieces: the whole pairs of `hex` (a last
 // single unit is ignored), going on from `state`, their plain bytes written
