@@ -18,6 +18,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/large_text_memory.h"
 #include "editor/qt_text.h"
 #include "engine/pipeline.h"
 #include "engine/simple_cipher.h"
@@ -58,7 +59,7 @@ struct ConversionJob {
 // and line index, or what its rules make of any other text; checked against
 // its capacity and against the text it shows.
 Outcome Prepare(std::vector<std::u16string>&& parts, const QString& shown, qsizetype capacity,
-                IndexedText& prepared) {
+                IndexedText& prepared, const std::atomic<bool>* cancel) {
   std::size_t total = 0;
   for (const std::u16string& part : parts) total += part.size();
   if (total > static_cast<std::size_t>(capacity)) {
@@ -77,10 +78,11 @@ Outcome Prepare(std::vector<std::u16string>&& parts, const QString& shown, qsize
     if (!fits) return kFailed;
   }
   // Joined and checked side by side on every core, each part freed once
-  // copied.
+  // copied; a newer job stops the join.
   QString text(static_cast<qsizetype>(total), Qt::Uninitialized);
+  AdviseHugePages(text.data(), total * sizeof(char16_t));
   std::vector<std::uint32_t> line_starts;
-  const bool box_form = JoinBoxText(parts, reinterpret_cast<char16_t*>(text.data()), line_starts);
+  const bool box_form = JoinBoxText(parts, reinterpret_cast<char16_t*>(text.data()), line_starts, 0, 0, cancel);
   if (box_form && total <= static_cast<std::size_t>(capacity) && total <= static_cast<std::size_t>(kMaxBufferUnits)) {
     if (text == shown) return kUnchanged;
     prepared = IndexedText{std::move(text), std::move(line_starts)};
@@ -194,7 +196,7 @@ class ConversionWorker {
         control.done = &done_;
         std::vector<std::u16string> parts = converter_(*job.scheme, job.direction, copy_, job.options, control);
         if (cancel->load()) continue;
-        outcome = Prepare(std::move(parts), job.output, job.capacity, *prepared);
+        outcome = Prepare(std::move(parts), job.output, job.capacity, *prepared, cancel.get());
       } catch (const ConversionCancelled&) {
         continue;
       } catch (const std::exception&) {

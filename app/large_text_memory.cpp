@@ -2,8 +2,13 @@
 
 #include <QTimer>
 
+#include <cstdint>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(__linux__)
+#include <sys/mman.h>
 #endif
 
 namespace runeweave {
@@ -13,8 +18,10 @@ void KeepFreedMemoryForReuse() {
   // No block gets a mapping of its own; where the heap cannot grow, glibc
   // still maps more memory for it.
   mallopt(M_MMAP_MAX, 0);
-  // Free memory at the top of the heap stays, up to this much.
-  mallopt(M_TRIM_THRESHOLD, 0x7FFFFFFF);
+  // Free memory at the top of the heap stays, however much: a result of a
+  // gigabyte or more would otherwise hand its pages back as it is freed,
+  // and the next conversion fault them in afresh.
+  mallopt(M_TRIM_THRESHOLD, -1);
   // Every thread allocates from that one heap: the conversion's worker
   // threads would otherwise each get an arena of their own, whose large
   // blocks are mapped afresh (and faulted in page by page) for every
@@ -26,6 +33,21 @@ void KeepFreedMemoryForReuse() {
 void ReleaseFreedMemory() {
 #if defined(__GLIBC__)
   malloc_trim(0);
+#endif
+}
+
+void AdviseHugePages(void* data, std::size_t bytes) noexcept {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+  if (bytes < 32 * kHuge) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t begin = (start + kHuge - 1) & ~(kHuge - 1);
+  const std::uintptr_t end = (start + bytes) & ~(kHuge - 1);
+  // Only a request: where it is refused, the pages come as before.
+  if (end > begin) (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
 #endif
 }
 

@@ -39,7 +39,8 @@ bool ScanBoxText(const char16_t* units, std::size_t size, std::size_t& i, std::s
 }
 
 bool JoinBoxText(std::vector<std::u16string>& parts, char16_t* out, std::vector<std::uint32_t>& line_starts,
-                 unsigned threads, std::size_t share_units) {
+                 unsigned threads, std::size_t share_units, const std::atomic<bool>* cancel) {
+  const auto cancelled = [cancel] { return cancel != nullptr && cancel->load(std::memory_order_relaxed); };
   // Where each part starts in the joined text.
   std::vector<std::size_t> starts(parts.size() + 1, 0);
   for (std::size_t k = 0; k < parts.size(); ++k) starts[k + 1] = starts[k] + parts[k].size();
@@ -87,6 +88,7 @@ bool JoinBoxText(std::vector<std::u16string>& parts, char16_t* out, std::vector<
       const std::size_t part_end = std::min(end, starts[k + 1]);
       const char16_t* data = parts[k].data();
       while (at < part_end) {
+        if (cancelled()) return;
         const std::size_t to = std::min(part_end, at + kJoinPiece);
         simd::CopyPastCache(data + (at - base), to - at, out + at);
         // Checked in the part, which the copy has just brought into the
@@ -130,6 +132,7 @@ bool JoinBoxText(std::vector<std::u16string>& parts, char16_t* out, std::vector<
   for (std::size_t r = 1; r < shares; ++r) pool.emplace_back(run_share, r);
   if (total > 0) run_share(0);
   for (std::thread& thread : pool) thread.join();
+  if (cancelled()) throw ConversionCancelled();
   for (const std::exception_ptr& error : errors) {
     if (error) std::rethrow_exception(error);
   }

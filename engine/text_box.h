@@ -10,6 +10,7 @@
 #ifndef RUNEWEAVE_ENGINE_TEXT_BOX_H_
 #define RUNEWEAVE_ENGINE_TEXT_BOX_H_
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,8 +36,10 @@ bool ScanBoxText(const char16_t* units, std::size_t size, std::size_t& i, std::s
 // start of every later line when the text is in box form (the result), and
 // is left in any state when not. A thread takes at least `share_units`
 // units (0: a few million, below which a thread costs more than it saves).
+// Setting `cancel` from another thread stops the join between two pieces of
+// a few thousand units; it then raises ConversionCancelled (engine/parallel.h).
 bool JoinBoxText(std::vector<std::u16string>& parts, char16_t* out, std::vector<std::uint32_t>& line_starts,
-                 unsigned threads = 0, std::size_t share_units = 0);
+                 unsigned threads = 0, std::size_t share_units = 0, const std::atomic<bool>* cancel = nullptr);
 
 // CR LF stays; every other CR and every LF becomes CR LF ("\n\r" becomes two
 // line breaks).

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <random>
 #include <vector>
 
+#include "engine/parallel.h"
 #include "tests/support/simd_levels.h"
 #include "tests/support/test_util.h"
 
@@ -160,6 +162,20 @@ TEST(TextBox, JoinedPartsKeepABreakAcrossTheirCopyPieces) {
     EXPECT_EQ(joined, whole);
     EXPECT_EQ(starts, (std::vector<std::uint32_t>{0, static_cast<std::uint32_t>(cr + 2)}));
   }
+}
+
+// A join cancelled from another thread stops and raises; one that nothing
+// cancels finishes.
+TEST(TextBox, CancelledJoinRaises) {
+  std::vector<std::u16string> parts(4, std::u16string(100000, u'a'));
+  std::u16string joined(400000, u'?');
+  std::vector<std::uint32_t> starts;
+  std::atomic<bool> cancel{true};
+  EXPECT_THROW(JoinBoxText(parts, joined.data(), starts, 2, 1000, &cancel), ConversionCancelled);
+  cancel = false;
+  parts.assign(4, std::u16string(100000, u'a'));
+  EXPECT_TRUE(JoinBoxText(parts, joined.data(), starts, 2, 1000, &cancel));
+  EXPECT_EQ(joined, std::u16string(400000, u'a'));
 }
 
 }  // namespace
