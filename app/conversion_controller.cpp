@@ -99,6 +99,22 @@ Outcome Prepare(std::vector<std::u16string>&& parts, const QString& shown, qsize
   return kShown;
 }
 
+// Prepare for a scheme whose result length is known before it is made
+// (PlaceResult): the result is written straight into the box's text, which
+// is in box form by what such results are made of, and no part is joined.
+Outcome PreparePlaced(const Scheme& scheme, Direction direction, std::u16string_view input,
+                      const SchemeOptions& options, const PlacedResult& placed, const QString& shown,
+                      qsizetype capacity, const ParallelControl& control, IndexedText& prepared) {
+  // Such a result holds no U+0000 that could make a longer one fit.
+  if (placed.length > static_cast<std::size_t>(std::min(capacity, kMaxBufferUnits))) return kFailed;
+  QString text(static_cast<qsizetype>(placed.length), Qt::Uninitialized);
+  AdviseHugePages(text.data(), placed.length * sizeof(char16_t));
+  ConvertInPlace(scheme, direction, input, options, placed, reinterpret_cast<char16_t*>(text.data()), control);
+  if (text == shown) return kUnchanged;
+  prepared = IndexedText{std::move(text), {0}};
+  return kShown;
+}
+
 }  // namespace
 
 // Converts on a thread of its own, the newest job only: a new job cancels
@@ -120,7 +136,10 @@ class ConversionWorker {
     if (thread_.joinable()) thread_.join();
   }
 
-  void SetConverter(ConversionController::Converter converter) { converter_ = std::move(converter); }
+  void SetConverter(ConversionController::Converter converter) {
+    converter_ = std::move(converter);
+    own_converter_ = false;
+  }
 
   void QueueChange(InputChange change) {
     const std::lock_guard lock(mutex_);
@@ -194,9 +213,16 @@ class ConversionWorker {
         ParallelControl control;
         control.cancel = cancel.get();
         control.done = &done_;
-        std::vector<std::u16string> parts = converter_(*job.scheme, job.direction, copy_, job.options, control);
-        if (cancel->load()) continue;
-        outcome = Prepare(std::move(parts), job.output, job.capacity, *prepared, cancel.get());
+        std::optional<PlacedResult> placed;
+        if (own_converter_) placed = PlaceResult(*job.scheme, job.direction, copy_, control);
+        if (placed) {
+          outcome = PreparePlaced(*job.scheme, job.direction, copy_, job.options, *placed, job.output, job.capacity,
+                                  control, *prepared);
+        } else {
+          std::vector<std::u16string> parts = converter_(*job.scheme, job.direction, copy_, job.options, control);
+          if (cancel->load()) continue;
+          outcome = Prepare(std::move(parts), job.output, job.capacity, *prepared, cancel.get());
+        }
       } catch (const ConversionCancelled&) {
         continue;
       } catch (const std::exception&) {
@@ -230,6 +256,9 @@ class ConversionWorker {
   }
 
   Deliver deliver_;
+  // Whether converter_ is ConvertParts, which a result of a known length
+  // skips, written in place instead.
+  bool own_converter_ = true;
   ConversionController::Converter converter_ = [](const Scheme& scheme, Direction direction,
                                                   std::u16string_view text, const SchemeOptions& options,
                                                   const ParallelControl& control) {

@@ -31,7 +31,8 @@
 //       The whole conversion of 64 MiB (prose for ENCODE, its encoding for
 //       DECODE) as the window's worker does it, in parts on every core
 //       (ConvertParts, then the parts joined and checked into the text the
-//       box takes, JoinBoxText), against the same on one core: one_core_ms,
+//       box takes, JoinBoxText; a result of a known length written straight
+//       into that text, ConvertInPlace), against the same on one core: one_core_ms,
 //       all_cores_ms, and speedup, the median ratio of the two timed in
 //       turn.
 //   Memory/<editor>/Base64/ENCODE/<size>
@@ -466,6 +467,15 @@ void BM_Parallel(benchmark::State& state, std::u16string_view scheme_name, Direc
     runeweave::ParallelControl control;
     control.threads = threads;
     const auto start = Clock::now();
+    if (const std::optional<runeweave::PlacedResult> placed =
+            runeweave::PlaceResult(scheme, direction, runeweave::View(input), control)) {
+      // A result of a known length is written straight into the box's text.
+      QString output(static_cast<qsizetype>(placed->length), Qt::Uninitialized);
+      runeweave::ConvertInPlace(scheme, direction, runeweave::View(input), options, *placed,
+                                reinterpret_cast<char16_t*>(output.data()), control);
+      benchmark::DoNotOptimize(output.data());
+      return Ms(Clock::now() - start);
+    }
     std::vector<std::u16string> parts =
         runeweave::ConvertParts(scheme, direction, runeweave::View(input), options, control);
     std::size_t total = 0;

@@ -11,6 +11,7 @@
 #include "engine/errors.h"
 #include "engine/kernels.h"
 #include "engine/output_buffer.h"
+#include "engine/simd.h"
 
 namespace runeweave {
 namespace {
@@ -118,6 +119,20 @@ std::uint8_t BinToInt(std::u16string_view piece) noexcept {
     if (piece[i] == u'1') value |= 0x80u >> i;
   }
   return static_cast<std::uint8_t>(value);
+}
+
+std::size_t BinaryLength(std::u16string_view text) noexcept {
+  if (text.empty()) return 0;
+  // Eight digits and a space per unit, less the space after the last; the
+  // digits beyond eight of the units above 0xFF, found by a vector search.
+  std::size_t length = text.size() * (kMinGroupDigits + 1) - 1;
+  for (std::size_t i = simd::FindAbove(text.data(), text.size(), 0x100); i < text.size();) {
+    for (; i < text.size() && text[i] > 0xFF; ++i) {
+      length += static_cast<std::size_t>(GroupDigits(text[i]) - kMinGroupDigits);
+    }
+    if (i < text.size()) i += simd::FindAbove(text.data() + i, text.size() - i, 0x100);
+  }
+  return length;
 }
 
 std::u16string TextToBinary(std::u16string_view text) {

@@ -28,6 +28,9 @@ std::uint8_t BinToInt(std::u16string_view piece) noexcept;
 // Never fails.
 std::u16string TextToBinary(std::u16string_view text);
 
+// The length of TextToBinary(text), without making it.
+std::size_t BinaryLength(std::u16string_view text) noexcept;
+
 // One character per piece between single spaces (only U+0020 separates).
 // An empty piece (two spaces in a row, or a leading or trailing space) raises
 // EConvertError ("Empty binary group at position N", N the zero-based index

@@ -13,6 +13,7 @@
 
 #include "engine/base64.h"
 #include "engine/errors.h"
+#include "engine/simd.h"
 #include "engine/stream.h"
 #include "engine/text_helpers.h"
 #include "engine/utf16.h"
@@ -655,6 +656,67 @@ std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction directi
     std::string().swap(sink.raw());
   }
   return ReadUtf8(std::move(bytes), row.utf8, byte_target, threads, control);
+}
+
+namespace {
+
+// Units converted at a time by ConvertInPlace: a block's result stays in
+// the cache until it is copied.
+constexpr std::size_t kPlacedBlock = std::size_t{1} << 14;
+
+}  // namespace
+
+std::optional<PlacedResult> PlaceResult(const Scheme& scheme, Direction direction, std::u16string_view text,
+                                        const ParallelControl& control) {
+  const SchemeDirection& row = scheme[direction];
+  if (row.result_length == nullptr) return std::nullopt;
+  const unsigned threads = control.threads != 0 ? control.threads : UsableCores();
+  const std::size_t target =
+      control.part_units != 0 ? control.part_units : std::max(kMinPart, text.size() / (4 * threads) + 1);
+  PlacedResult placed;
+  if (threads > 1 && text.size() >= 2 * target) placed.cuts = RoughCuts(text, target);
+  const std::size_t parts = placed.cuts.size() + 1;
+  std::vector<std::size_t> lengths(parts);
+  RethrowFirst(RunJobs(parts, threads,
+                       [&](std::size_t j) {
+                         CheckCancel(control);
+                         const std::size_t begin = j == 0 ? 0 : placed.cuts[j - 1];
+                         const std::size_t end = j < placed.cuts.size() ? placed.cuts[j] : text.size();
+                         lengths[j] = row.result_length(text.substr(begin, end - begin));
+                       }),
+               control);
+  const std::size_t separator = row.result_separator != 0 && !text.empty() ? 1 : 0;
+  for (std::size_t j = 0; j < parts; ++j) {
+    placed.starts.push_back(placed.length + (j > 0 ? separator : 0));
+    placed.length = placed.starts.back() + lengths[j];
+  }
+  return placed;
+}
+
+void ConvertInPlace(const Scheme& scheme, Direction direction, std::u16string_view text,
+                    const SchemeOptions& options, const PlacedResult& placed, char16_t* out,
+                    const ParallelControl& control) {
+  const SchemeDirection& row = scheme[direction];
+  const unsigned threads = control.threads != 0 ? control.threads : UsableCores();
+  const std::size_t parts = placed.cuts.size() + 1;
+  RethrowFirst(RunJobs(parts, threads,
+                       [&](std::size_t j) {
+                         const std::size_t begin = j == 0 ? 0 : placed.cuts[j - 1];
+                         const std::size_t end = j < placed.cuts.size() ? placed.cuts[j] : text.size();
+                         char16_t* o = out + placed.starts[j];
+                         if (j > 0 && row.result_separator != 0) o[-1] = row.result_separator;
+                         for (std::size_t at = begin; at < end;) {
+                           CheckCancel(control);
+                           const std::size_t next = AfterPair(text, std::min(end, at + kPlacedBlock));
+                           if (at > begin && row.result_separator != 0) *o++ = row.result_separator;
+                           const std::u16string result = row.convert(text.substr(at, next - at), options);
+                           simd::CopyPastCache(result.data(), result.size(), o);
+                           o += result.size();
+                           if (control.done != nullptr) control.done->fetch_add(next - at, std::memory_order_relaxed);
+                           at = next;
+                         }
+                       }),
+               control);
 }
 
 std::u16string JoinParts(std::vector<std::u16string>&& parts) {

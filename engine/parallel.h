@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstddef>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,28 @@ std::u16string JoinParts(std::vector<std::u16string>&& parts);
 // ConvertParts, joined.
 std::u16string ConvertInParallel(const Scheme& scheme, Direction direction, std::u16string_view text,
                                  const SchemeOptions& options, const ParallelControl& control = {});
+
+// Where the result of a scheme whose length is known before it is made
+// (SchemeDirection::result_length) goes: the places the text is cut, where
+// each part's result starts in the whole result, and the whole's length.
+struct PlacedResult {
+  std::vector<std::size_t> cuts;
+  std::vector<std::size_t> starts;  // one more than the cuts
+  std::size_t length = 0;
+};
+
+// The parts of `text` and their places in the result, the lengths worked
+// out side by side; nullopt for a scheme whose length is not known.
+std::optional<PlacedResult> PlaceResult(const Scheme& scheme, Direction direction, std::u16string_view text,
+                                        const ParallelControl& control = {});
+
+// ConvertText's result written at out[0, placed.length): each part
+// converted a block at a time side by side, and each block's result copied
+// to its place while it is still in the cache, so that no part is kept to
+// be joined afterwards. Raises only ConversionCancelled.
+void ConvertInPlace(const Scheme& scheme, Direction direction, std::u16string_view text,
+                    const SchemeOptions& options, const PlacedResult& placed, char16_t* out,
+                    const ParallelControl& control = {});
 
 // The same places for a text given as its well-formed UTF-8 `body` (a
 // converter fed bytes): where the scheme's split allows, about every

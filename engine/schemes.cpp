@@ -95,6 +95,7 @@ std::u16string AsciiDecode(std::u16string_view text, const SchemeOptions&) {
   return AsciiCodesToText(text, CodeSeparator(SurveyText(text)));
 }
 std::u16string UnicodeEncode(std::u16string_view text, const SchemeOptions&) { return TextToUnicodeEscapes(text); }
+std::size_t UnicodeEncodeLength(std::u16string_view text) noexcept { return 6 * text.size(); }
 std::u16string UnicodeDecode(std::u16string_view text, const SchemeOptions&) { return UnicodeEscapesToText(text); }
 
 // ---- Piece converters ---------------------------------------------------
@@ -771,7 +772,9 @@ constexpr Scheme kSchemes[] = {
      .encode = {.convert = BinaryEncode,
                 .pieces = [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
                   return Make<SeparatedConverter>(in, BinaryEncode, o);
-                }},
+                },
+                .result_length = BinaryLength,
+                .result_separator = u' '},
      .decode = {.convert = BinaryDecode,
                 .pieces = [](const SchemeOptions&, StreamInput in, const TextSurvey*) {
                   return Make<BinaryDecodeConverter>(in);
@@ -873,7 +876,8 @@ constexpr Scheme kSchemes[] = {
      .encode = {.convert = UnicodeEncode,
                 .pieces = [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
                   return Make<AnywhereConverter>(in, UnicodeEncode, o);
-                }},
+                },
+                .result_length = UnicodeEncodeLength},
      .decode = {.convert = UnicodeDecode,
                 .pieces = [](const SchemeOptions&, StreamInput in, const TextSurvey*) {
                   return Make<RuleConverter>(in, UnicodeEscapesDecodeCut, UnicodeDecode);

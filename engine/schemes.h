@@ -88,6 +88,13 @@ struct SchemeDirection {
   // gains from parts converted side by side (measured; the others move
   // bytes at the memory's own speed on one core already).
   bool compute_bound = false;
+  // For a result whose length is known before it is made: the length of
+  // convert(text), for any text. The result of a text cut anywhere (but
+  // inside a surrogate pair) is then the results of its pieces joined by
+  // `result_separator` (U+0000: nothing), and it is made of digits,
+  // letters, spaces and signs only: never U+0000, CR or LF.
+  std::size_t (*result_length)(std::u16string_view text) noexcept = nullptr;
+  char16_t result_separator = 0;
 };
 
 struct Scheme {

@@ -17,7 +17,9 @@
 //                     ASCII; else UTF-8 where it is that, else units)
 //           bit 2:    no survey of the whole text is given
 //           bits 3-7: the size of the parts when the text is also converted
-//                     in parts side by side (ConvertInParallel): 1 to 32 units;
+//                     in parts side by side (ConvertInParallel, and
+//                     ConvertInPlace for a result of a known length): 1 to
+//                     32 units;
 //                     and of the segments, in bytes, when its UTF-8 is
 //                     converted side by side as runeweave-cli converts a
 //                     large input (ConvertSideBySide)
@@ -26,10 +28,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/side_by_side.h"
+#include "engine/parallel.h"
 #include "engine/schemes.h"
 #include "engine/stream.h"
 #include "engine/utf8.h"
@@ -84,6 +88,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                        " of " + Show(text) + " in parts of " + std::to_string(part) +
                                        ": side by side " + testing::ShowOutcome(parallel) + ", whole " +
                                        testing::ShowOutcome(whole));
+
+  // A result of a known length, written in place part by part.
+  ParallelControl control;
+  control.part_units = part;
+  control.threads = 2;
+  if (const std::optional<PlacedResult> placed = PlaceResult(scheme, direction, text, control)) {
+    const testing::Outcome in_place = testing::Run([&] {
+      std::u16string result(placed->length, u'?');
+      ConvertInPlace(scheme, direction, text, scheme_options, *placed, result.data(), control);
+      return way.text_sink ? testing::Units(result) : EncodeUtf8(result);
+    });
+    RW_FUZZ_CHECK(in_place == whole, EncodeUtf8(scheme.name) + " of " + Show(text) + " in place in parts of " +
+                                         std::to_string(part) + ": " + testing::ShowOutcome(in_place) +
+                                         ", whole " + testing::ShowOutcome(whole));
+  }
 
   // The UTF-8 in segments side by side, as the bytes saving the result
   // writes.

@@ -149,6 +149,52 @@ TEST(ParallelTest, ASeparatorAnywhereInALongTextIsSeen) {
   }
 }
 
+// The schemes whose result length is known: the length and the result
+// written in place, part by part and block by block, are ConvertText's,
+// for short texts in parts of every size and for long ones across blocks;
+// every other scheme has no such place.
+TEST(ParallelTest, ResultsOfKnownLengthAreWrittenInPlace) {
+  std::mt19937 rng(23);
+  const std::vector<std::u16string_view> fragments = {u"a", u"\r\n", u"\u00FF", u"\u0100", u"\u0141",
+                                                      u"\uFFFF", u"\U0001F600", u"\xD83D", u"\xDE00", u"7"};
+  for (const Scheme& scheme : Schemes()) {
+    for (const Direction direction : {Direction::kEncode, Direction::kDecode}) {
+      if (scheme[direction].result_length == nullptr) {
+        EXPECT_FALSE(PlaceResult(scheme, direction, u"abc").has_value()) << EncodeUtf8(scheme.name);
+        continue;
+      }
+      for (int round = 0; round < 60; ++round) {
+        const std::u16string text = RandomText(rng, fragments, round < 50 ? 40 : 20000);
+        const std::u16string want = ConvertText(scheme, direction, text, {});
+        const bool long_text = round >= 50;
+        for (const std::size_t part : {long_text ? std::size_t{5000} : 1, long_text ? std::size_t{0} : 7}) {
+          for (const unsigned threads : {1u, 2u, 3u}) {
+            ParallelControl control;
+            control.part_units = part;
+            control.threads = threads;
+            const std::optional<PlacedResult> placed = PlaceResult(scheme, direction, text, control);
+            ASSERT_TRUE(placed.has_value());
+            ASSERT_EQ(placed->length, want.size()) << EncodeUtf8(scheme.name) << " of " << Show(text);
+            std::u16string got(placed->length, u'?');
+            ConvertInPlace(scheme, direction, text, {}, *placed, got.data(), control);
+            ASSERT_EQ(got, want) << EncodeUtf8(scheme.name) << " of " << Show(text) << " in parts of " << part
+                                 << " on " << threads << " threads";
+          }
+        }
+      }
+    }
+  }
+  const Scheme& binary = *FindScheme(u"Binary");
+  const std::u16string text = testing::Repeat(u"the quick brown fox ", 10'000);
+  const std::optional<PlacedResult> placed = PlaceResult(binary, Direction::kEncode, text);
+  std::u16string got(placed->length, u'?');
+  std::atomic<bool> cancel{true};
+  ParallelControl control;
+  control.cancel = &cancel;
+  EXPECT_THROW(ConvertInPlace(binary, Direction::kEncode, text, {}, *placed, got.data(), control),
+               ConversionCancelled);
+}
+
 TEST(ParallelTest, CancelledConversionRaisesAndProgressCountsTheInput) {
   const std::u16string text = testing::Repeat(u"the quick brown fox ", 200'000);
   const Scheme& binary = *FindScheme(u"Binary");
