@@ -5,6 +5,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 #if defined(__linux__)
@@ -664,6 +665,35 @@ namespace {
 // the cache until it is copied.
 constexpr std::size_t kPlacedBlock = std::size_t{1} << 14;
 
+// Takes a result into out[0, size): a converter that can writes straight
+// there (UnitsRoom), anything else is copied in.
+class PlacedSink final : public StreamSink {
+ public:
+  PlacedSink(char16_t* out, std::size_t size) : out_(out), size_(size) {}
+
+  void Append(std::u16string_view text) override {
+    char16_t* room = Take(text.size());
+    std::copy(text.begin(), text.end(), room);
+  }
+  void AppendUtf8(std::string_view bytes) override { Append(DecodeUtf8Strict(bytes)); }
+  bool KeepsText() const noexcept override { return true; }
+  char16_t* UnitsRoom(std::size_t units) override { return Take(units); }
+
+  std::size_t written() const { return written_; }
+
+ private:
+  char16_t* Take(std::size_t units) {
+    if (units > size_ - written_) throw std::length_error("a result longer than its known length");
+    char16_t* room = out_ + written_;
+    written_ += units;
+    return room;
+  }
+
+  char16_t* out_;
+  std::size_t size_;
+  std::size_t written_ = 0;
+};
+
 }  // namespace
 
 std::optional<PlacedResult> PlaceResult(const Scheme& scheme, Direction direction, std::u16string_view text,
@@ -673,22 +703,27 @@ std::optional<PlacedResult> PlaceResult(const Scheme& scheme, Direction directio
   const unsigned threads = control.threads != 0 ? control.threads : UsableCores();
   const std::size_t target =
       control.part_units != 0 ? control.part_units : std::max(kMinPart, text.size() / (4 * threads) + 1);
-  PlacedResult placed;
-  if (threads > 1 && text.size() >= 2 * target) placed.cuts = RoughCuts(text, target);
-  const std::size_t parts = placed.cuts.size() + 1;
-  std::vector<std::size_t> lengths(parts);
-  RethrowFirst(RunJobs(parts, threads,
+  // The lengths are taken in shares side by side; the shares are the parts,
+  // but for a chain, converted whole.
+  std::vector<std::size_t> shares;
+  if (threads > 1 && text.size() >= 2 * target) shares = RoughCuts(text, target);
+  std::vector<std::size_t> lengths(shares.size() + 1);
+  RethrowFirst(RunJobs(lengths.size(), threads,
                        [&](std::size_t j) {
                          CheckCancel(control);
-                         const std::size_t begin = j == 0 ? 0 : placed.cuts[j - 1];
-                         const std::size_t end = j < placed.cuts.size() ? placed.cuts[j] : text.size();
+                         const std::size_t begin = j == 0 ? 0 : shares[j - 1];
+                         const std::size_t end = j < shares.size() ? shares[j] : text.size();
                          lengths[j] = row.result_length(text.substr(begin, end - begin));
                        }),
                control);
   const std::size_t separator = row.result_separator != 0 && !text.empty() ? 1 : 0;
-  for (std::size_t j = 0; j < parts; ++j) {
-    placed.starts.push_back(placed.length + (j > 0 ? separator : 0));
-    placed.length = placed.starts.back() + lengths[j];
+  const bool chain = row.split == Split::kNone;
+  PlacedResult placed;
+  if (!chain) placed.cuts = shares;
+  for (std::size_t j = 0; j < lengths.size(); ++j) {
+    const std::size_t start = placed.length + (j > 0 ? separator : 0);
+    if (!chain || j == 0) placed.starts.push_back(start);
+    placed.length = start + lengths[j];
   }
   return placed;
 }
@@ -697,6 +732,17 @@ void ConvertInPlace(const Scheme& scheme, Direction direction, std::u16string_vi
                     const SchemeOptions& options, const PlacedResult& placed, char16_t* out,
                     const ParallelControl& control) {
   const SchemeDirection& row = scheme[direction];
+  if (row.split == Split::kNone) {
+    // One chain through the text: its converter, writing in place.
+    PlacedSink sink(out, placed.length);
+    const TextSurvey survey{};
+    std::unique_ptr<PieceConverter> converter = row.pieces(options, StreamInput::kText, &survey);
+    std::size_t at = 0;
+    FeedSteps(*converter, text, at, text.size(), sink, control, Always);
+    converter->Finish(sink);
+    if (sink.written() != placed.length) throw std::length_error("a result shorter than its known length");
+    return;
+  }
   const unsigned threads = control.threads != 0 ? control.threads : UsableCores();
   const std::size_t parts = placed.cuts.size() + 1;
   RethrowFirst(RunJobs(parts, threads,

@@ -85,7 +85,9 @@ std::optional<PlacedResult> PlaceResult(const Scheme& scheme, Direction directio
 // ConvertText's result written at out[0, placed.length): each part
 // converted a block at a time side by side, and each block's result copied
 // to its place while it is still in the cache, so that no part is kept to
-// be joined afterwards. Raises only ConversionCancelled.
+// be joined afterwards; a chain (Split::kNone) converted whole, by a
+// converter that writes in place. Raises ConversionCancelled, and
+// std::length_error for a result that does not have its known length.
 void ConvertInPlace(const Scheme& scheme, Direction direction, std::u16string_view text,
                     const SchemeOptions& options, const PlacedResult& placed, char16_t* out,
                     const ParallelControl& control = {});

@@ -96,6 +96,7 @@ std::u16string AsciiDecode(std::u16string_view text, const SchemeOptions&) {
 }
 std::u16string UnicodeEncode(std::u16string_view text, const SchemeOptions&) { return TextToUnicodeEscapes(text); }
 std::size_t UnicodeEncodeLength(std::u16string_view text) noexcept { return 6 * text.size(); }
+std::size_t CipherEncodeLength(std::u16string_view text) noexcept { return 2 * Utf8Length(text); }
 std::u16string UnicodeDecode(std::u16string_view text, const SchemeOptions&) { return UnicodeEscapesToText(text); }
 
 // ---- Piece converters ---------------------------------------------------
@@ -520,7 +521,9 @@ class CipherEncodeConverter final : public Utf8Converter {
     constexpr std::size_t kBlock = std::size_t{1} << 18;
     for (std::size_t at = 0; at < bytes.size(); at += kBlock) {
       const std::string_view block = bytes.substr(at, kBlock);
-      if (out.KeepsText()) {
+      if (char16_t* room = out.UnitsRoom(2 * block.size())) {
+        EncryptBytes(block, state_, room);
+      } else if (out.KeepsText()) {
         // As units, for a sink that keeps text.
         std::u16string units(2 * block.size(), u'\0');
         EncryptBytes(block, state_, units.data());
@@ -848,7 +851,8 @@ constexpr Scheme kSchemes[] = {
                 .pieces = [](const SchemeOptions& o, StreamInput, const TextSurvey*) {
                   return Make<CipherEncodeConverter>(o.key);
                 },
-                .split = Split::kNone},
+                .split = Split::kNone,
+                .result_length = CipherEncodeLength},
      .decode = {.convert = CipherDecode,
                 .pieces = [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
                   return Make<CipherDecodeConverter>(in, o.key);

@@ -89,10 +89,12 @@ struct SchemeDirection {
   // bytes at the memory's own speed on one core already).
   bool compute_bound = false;
   // For a result whose length is known before it is made: the length of
-  // convert(text), for any text. The result of a text cut anywhere (but
-  // inside a surrogate pair) is then the results of its pieces joined by
-  // `result_separator` (U+0000: nothing), and it is made of digits,
-  // letters, spaces and signs only: never U+0000, CR or LF.
+  // convert(text), for any text; over a text cut anywhere (but inside a
+  // surrogate pair) it is the sum of its pieces' and of a
+  // `result_separator` (U+0000: none) between two. Such a result is made of
+  // digits, letters, spaces and signs only: never U+0000, CR or LF. Unless
+  // the split is Split::kNone, the result itself is the pieces' results
+  // joined by that separator.
   std::size_t (*result_length)(std::u16string_view text) noexcept = nullptr;
   char16_t result_separator = 0;
 };

@@ -56,6 +56,13 @@ class StreamSink {
   // Whether this sink keeps text, which a converter that can make either
   // then gives as units rather than as UTF-8.
   virtual bool KeepsText() const noexcept { return false; }
+  // Room for the next `units` units of text, written straight where the
+  // sink keeps it (and appended by that), or nullptr where the sink has no
+  // such room: the converter appends them then.
+  virtual char16_t* UnitsRoom(std::size_t units) {
+    (void)units;
+    return nullptr;
+  }
 };
 
 // Collects the result as text.

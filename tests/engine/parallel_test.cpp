@@ -150,9 +150,9 @@ TEST(ParallelTest, ASeparatorAnywhereInALongTextIsSeen) {
 }
 
 // The schemes whose result length is known: the length and the result
-// written in place, part by part and block by block, are ConvertText's,
-// for short texts in parts of every size and for long ones across blocks;
-// every other scheme has no such place.
+// written in place, part by part and block by block (or whole, for a
+// chain), are ConvertText's, for short texts in parts of every size and for
+// long ones across blocks; every other scheme has no such place.
 TEST(ParallelTest, ResultsOfKnownLengthAreWrittenInPlace) {
   std::mt19937 rng(23);
   const std::vector<std::u16string_view> fragments = {u"a", u"\r\n", u"\u00FF", u"\u0100", u"\u0141",
@@ -184,6 +184,15 @@ TEST(ParallelTest, ResultsOfKnownLengthAreWrittenInPlace) {
       }
     }
   }
+  // The chain of "Simple Encryption" ENCODE, whole, across the steps it is
+  // fed in.
+  const Scheme& cipher = *FindScheme(u"Simple Encryption");
+  const std::u16string long_text = testing::Repeat(u"the quick \u00E9 fox ", 40'000);
+  const std::optional<PlacedResult> chain = PlaceResult(cipher, Direction::kEncode, long_text);
+  std::u16string encrypted(chain->length, u'?');
+  ConvertInPlace(cipher, Direction::kEncode, long_text, {true, 4321}, *chain, encrypted.data());
+  EXPECT_EQ(encrypted, ConvertText(cipher, Direction::kEncode, long_text, {true, 4321}));
+
   const Scheme& binary = *FindScheme(u"Binary");
   const std::u16string text = testing::Repeat(u"the quick brown fox ", 10'000);
   const std::optional<PlacedResult> placed = PlaceResult(binary, Direction::kEncode, text);
