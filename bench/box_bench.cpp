@@ -290,9 +290,8 @@ void BM_Echo(benchmark::State& state, std::u16string_view scheme, qsizetype size
 }
 
 void BM_Keystroke(benchmark::State& state, TextBox::Editor editor, std::u16string_view scheme, qsizetype size) {
-  const QString input = Prose(size);
-  const QString output = Convert(scheme, Direction::kEncode, input);
-  if (TooLongForPlainEditor(editor, size, input, output)) {
+  QString input = Prose(size);
+  if (TooLongForPlainEditor(editor, size, input, Convert(scheme, Direction::kEncode, input))) {
     state.SkipWithError("one-line text of several MiB: not measured with QPlainTextEdit");
     return;
   }
@@ -301,6 +300,9 @@ void BM_Keystroke(benchmark::State& state, TextBox::Editor editor, std::u16strin
   Boxes boxes(editor);
   boxes.choose(scheme, Direction::kEncode);
   boxes.input().setText(input);
+  // The box's text is shared with nothing here, as in the window (see Echo).
+  const qsizetype input_size = input.size();
+  input = QString();
   QTest::keyClick(boxes.input().editor(), Qt::Key_End, Qt::ControlModifier);
   boxes.show();
 
@@ -315,7 +317,7 @@ void BM_Keystroke(benchmark::State& state, TextBox::Editor editor, std::u16strin
     steps.push_back(ms);
     typed = !typed;
   }
-  if (boxes.input().text().size() != input.size() + (typed ? 1 : 0)) state.SkipWithError("keystroke lost");
+  if (boxes.input().text().size() != input_size + (typed ? 1 : 0)) state.SkipWithError("keystroke lost");
   Report(state, steps, convert_ms, boxes);
   state.counters["parallel_ms"] = parallel_ms;
 }
