@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -36,6 +37,22 @@ constexpr std::size_t kSearchUnits = std::size_t{1} << 16;
 
 void CheckCancel(const ParallelControl& control) {
   if (control.cancel != nullptr && control.cancel->load(std::memory_order_relaxed)) throw ConversionCancelled();
+}
+
+unsigned ThreadsOf(const ParallelControl& control) {
+  return control.threads != 0 ? control.threads : UsableCores();
+}
+
+// About how many units (or bytes) a part of `size` holds: a few parts a
+// thread, so that one slow part does not keep the others waiting long.
+std::size_t PartTarget(const ParallelControl& control, std::size_t size, unsigned threads) {
+  return control.part_units != 0 ? control.part_units : std::max(kMinPart, size / (4 * threads) + 1);
+}
+
+// Part j of a text of `size` cut at `cuts`: its begin and end.
+std::pair<std::size_t, std::size_t> PartBounds(const std::vector<std::size_t>& cuts, std::size_t j,
+                                               std::size_t size) {
+  return {j == 0 ? 0 : cuts[j - 1], j < cuts.size() ? cuts[j] : size};
 }
 
 // Feeds text[at, end) to `converter` a step at a time, `at` moving on: the
@@ -216,8 +233,7 @@ std::vector<std::u16string> ReadUtf8(std::string&& bytes, Utf8Result mode, std::
   RethrowFirst(RunJobs(texts.size(), threads,
                        [&](std::size_t j) {
                          CheckCancel(control);
-                         const std::size_t begin = j == 0 ? 0 : cuts[j - 1];
-                         const std::size_t end = j < cuts.size() ? cuts[j] : bytes.size();
+                         const auto [begin, end] = PartBounds(cuts, j, bytes.size());
                          const std::string_view part = std::string_view(bytes).substr(begin, end - begin);
                          texts[j] = mode == Utf8Result::kStrict ? DecodeUtf8Strict(part) : DecodeUtf8Lenient(part);
                        }),
@@ -425,9 +441,8 @@ std::optional<std::vector<PartSink>> ConvertByGuess(const SchemeDirection& row, 
   std::atomic<std::size_t> counted{0};  // progress given, taken back if wrong
   const std::vector<std::exception_ptr> errors =
       RunJobs(sinks.size(), threads, [&](std::size_t j) {
-        const std::size_t begin = j == 0 ? 0 : cuts[j - 1];
+        const auto [begin, end] = PartBounds(cuts, j, text.size());
         const bool last = j == cuts.size();
-        const std::size_t end = last ? text.size() : cuts[j];
         std::unique_ptr<PieceConverter> converter = row.pieces(options, StreamInput::kText, &survey);
         converter->Place(begin, last, raw);
         std::size_t at = begin;
@@ -591,12 +606,9 @@ std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction directi
                                          const SchemeOptions& options, const ParallelControl& control) {
   const SchemeDirection& row = scheme[direction];
   if (row.trims) text = Trim(text);
-  const unsigned threads = control.threads != 0 ? control.threads : UsableCores();
+  const unsigned threads = ThreadsOf(control);
   const TextSurvey survey = row.needs_survey ? SurveyInParallel(text, threads, control) : TextSurvey{};
-  // A few parts a thread, so that one slow part does not keep the others
-  // waiting long.
-  const std::size_t target =
-      control.part_units != 0 ? control.part_units : std::max(kMinPart, text.size() / (4 * threads) + 1);
+  const std::size_t target = PartTarget(control, text.size(), threads);
 
   const bool raw = row.utf8 != Utf8Result::kNone;
   std::vector<std::size_t> cuts;
@@ -623,8 +635,7 @@ std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction directi
   if (sinks.empty()) {
     sinks.resize(cuts.size() + 1);
     const auto convert = [&](std::size_t j) {
-      const std::size_t begin = j == 0 ? 0 : cuts[j - 1];
-      const std::size_t end = j < cuts.size() ? cuts[j] : text.size();
+      const auto [begin, end] = PartBounds(cuts, j, text.size());
       std::unique_ptr<PieceConverter> converter = row.pieces(options, StreamInput::kText, &survey);
       converter->Place(begin, end == text.size(), raw);
       std::size_t at = begin;
@@ -643,8 +654,7 @@ std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction directi
   }
   std::size_t total = 0;
   for (PartSink& sink : sinks) total += sink.raw().size();
-  const std::size_t byte_target =
-      control.part_units != 0 ? control.part_units : std::max(kMinPart, total / (4 * threads) + 1);
+  const std::size_t byte_target = PartTarget(control, total, threads);
   if (std::optional<std::vector<std::u16string>> texts =
           ReadUtf8InPlace(sinks, row.utf8, byte_target, threads, control)) {
     return std::move(*texts);
@@ -700,9 +710,8 @@ std::optional<PlacedResult> PlaceResult(const Scheme& scheme, Direction directio
                                         const ParallelControl& control) {
   const SchemeDirection& row = scheme[direction];
   if (row.result_length == nullptr) return std::nullopt;
-  const unsigned threads = control.threads != 0 ? control.threads : UsableCores();
-  const std::size_t target =
-      control.part_units != 0 ? control.part_units : std::max(kMinPart, text.size() / (4 * threads) + 1);
+  const unsigned threads = ThreadsOf(control);
+  const std::size_t target = PartTarget(control, text.size(), threads);
   // The lengths are taken in shares side by side; the shares are the parts,
   // but for a chain, converted whole.
   std::vector<std::size_t> shares;
@@ -711,8 +720,7 @@ std::optional<PlacedResult> PlaceResult(const Scheme& scheme, Direction directio
   RethrowFirst(RunJobs(lengths.size(), threads,
                        [&](std::size_t j) {
                          CheckCancel(control);
-                         const std::size_t begin = j == 0 ? 0 : shares[j - 1];
-                         const std::size_t end = j < shares.size() ? shares[j] : text.size();
+                         const auto [begin, end] = PartBounds(shares, j, text.size());
                          lengths[j] = row.result_length(text.substr(begin, end - begin));
                        }),
                control);
@@ -743,12 +751,11 @@ void ConvertInPlace(const Scheme& scheme, Direction direction, std::u16string_vi
     if (sink.written() != placed.length) throw std::length_error("a result shorter than its known length");
     return;
   }
-  const unsigned threads = control.threads != 0 ? control.threads : UsableCores();
+  const unsigned threads = ThreadsOf(control);
   const std::size_t parts = placed.cuts.size() + 1;
   RethrowFirst(RunJobs(parts, threads,
                        [&](std::size_t j) {
-                         const std::size_t begin = j == 0 ? 0 : placed.cuts[j - 1];
-                         const std::size_t end = j < placed.cuts.size() ? placed.cuts[j] : text.size();
+                         const auto [begin, end] = PartBounds(placed.cuts, j, text.size());
                          char16_t* o = out + placed.starts[j];
                          if (j > 0 && row.result_separator != 0) o[-1] = row.result_separator;
                          for (std::size_t at = begin; at < end;) {
