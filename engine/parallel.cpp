@@ -441,7 +441,10 @@ std::optional<std::vector<PartSink>> ConvertByGuess(const SchemeDirection& row, 
   std::atomic<std::size_t> counted{0};  // progress given, taken back if wrong
   const std::vector<std::exception_ptr> errors =
       RunJobs(sinks.size(), threads, [&](std::size_t j) {
-        const auto [begin, end] = PartBounds(cuts, j, text.size());
+        // Plain names, not a structured binding: the lambda below uses them.
+        const std::pair<std::size_t, std::size_t> bounds = PartBounds(cuts, j, text.size());
+        const std::size_t begin = bounds.first;
+        const std::size_t end = bounds.second;
         const bool last = j == cuts.size();
         std::unique_ptr<PieceConverter> converter = row.pieces(options, StreamInput::kText, &survey);
         converter->Place(begin, last, raw);
