@@ -54,6 +54,7 @@ constexpr Kernels kSsse3Kernels = [] {
   k.read_simple_escapes_plus_as_space = x86::ReadSimpleEscapesSsse3<true>;
   k.write_binary_groups = x86::WriteBinaryGroupsSsse3;
   k.write_unicode_escapes = x86::WriteUnicodeEscapesSsse3;
+  k.advance_pairs = x86::AdvancePairsSsse3;
   k.qp_encode = {x86::QpEncodeRunSsse3, x86::QpEncodeRunSsse3};
   k.qp_decode = x86::QpDecodeRunSsse3;
   return k;
@@ -70,6 +71,7 @@ constexpr Kernels kAvx2Kernels = [] {
   k.write_binary_groups = x86::WriteBinaryGroupsAvx2;
   k.write_unicode_escapes = x86::WriteUnicodeEscapesAvx2;
   k.decrypt = {x86::DecryptAvx2, x86::DecryptAvx2};
+  k.advance_pairs = x86::AdvancePairsAvx2;
   k.qp_decode = x86::QpDecodeRunAvx2;
   k.scan_box_text = x86::ScanBoxTextAvx2;
   return k;

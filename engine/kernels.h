@@ -164,6 +164,10 @@ struct Kernels {
 
   // ---- Simple cipher (engine/simple_cipher.cpp).
   ForCharTypes<kernel_types::Decrypt> decrypt;
+  // AdvancePairs from the start: the state moved over whole steps of
+  // pairs; returns how many pairs, stopping before a step with anything but
+  // hex digits.
+  std::size_t (*advance_pairs)(const char16_t* hex, std::size_t count, std::uint16_t& state) noexcept = nullptr;
 
   // ---- Quoted-printable (engine/quoted_printable.cpp).
   ForCharTypes<kernel_types::QpEncodeRun> qp_encode;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include "engine/base64.h"
 #include "engine/errors.h"
 #include "engine/simd.h"
+#include "engine/simple_cipher.h"
 #include "engine/stream.h"
 #include "engine/text_helpers.h"
 #include "engine/utf16.h"
@@ -249,12 +251,12 @@ std::vector<std::u16string> ReadUtf8(std::string&& bytes, Utf8Result mode, std::
 // character, so the result is that of the bytes joined. Nothing (the bytes
 // are joined then) where a part holds no such byte or starts with more
 // continuation bytes than a character has.
-std::optional<std::vector<std::u16string>> ReadUtf8InPlace(std::vector<PartSink>& sinks, Utf8Result mode,
-                                                           std::size_t target, unsigned threads,
+std::optional<std::vector<std::u16string>> ReadUtf8InPlace(const std::vector<std::string_view>& all_parts,
+                                                           Utf8Result mode, std::size_t target, unsigned threads,
                                                            const ParallelControl& control) {
-  std::vector<std::string*> parts;
-  for (PartSink& sink : sinks) {
-    if (!sink.raw().empty()) parts.push_back(&sink.raw());
+  std::vector<std::string_view> parts;
+  for (const std::string_view part : all_parts) {
+    if (!part.empty()) parts.push_back(part);
   }
   const std::size_t n = parts.size();
   // The pieces in order: a part's pieces, then the bridge to the next part.
@@ -262,12 +264,12 @@ std::optional<std::vector<std::u16string>> ReadUtf8InPlace(std::vector<PartSink>
   std::vector<std::string_view> pieces;
   std::size_t next_lead = 0;  // where the part's first character begins
   for (std::size_t j = 0; j < n; ++j) {
-    const std::string_view bytes = *parts[j];
+    const std::string_view bytes = parts[j];
     const std::size_t lead = next_lead;
     // The start of its last character, where the bridge begins.
     std::size_t last = bytes.size();
     if (j + 1 < n) {
-      const std::string_view next = *parts[j + 1];
+      const std::string_view next = parts[j + 1];
       next_lead = NextCharacter(next, 0);
       if (next_lead >= next.size() || next_lead > 3) return std::nullopt;
       last = ThisCharacter(bytes, bytes.size() - 1);
@@ -292,7 +294,6 @@ std::optional<std::vector<std::u16string>> ReadUtf8InPlace(std::vector<PartSink>
                                                                 : DecodeUtf8Lenient(pieces[k]);
                        }),
                control);
-  for (std::string* part : parts) std::string().swap(*part);
   std::erase_if(texts, [](const std::u16string& text) { return text.empty(); });
   return texts;
 }
@@ -576,6 +577,137 @@ std::vector<PartSink> ConvertByGroups(const SchemeDirection& row, std::u16string
   return sinks;
 }
 
+// How long advancing the cipher's state over a stretch of a line takes
+// against decrypting it and reading its bytes, about.
+constexpr double kCipherAdvanceShare = 0.2;
+
+// "Simple Encryption" DECODE of a text that is one line, with at most a line
+// break after it, too long for one part: the line is cut into regions at
+// even places, and their pairs are decrypted side by side, each region from
+// the state the regions before it leave. That state needs no decryption:
+// the map of each region but the last (PairsStateMap) is taken while the
+// first region is decrypted, and the jobs are ordered as in ConvertByGroups
+// (each waits only for maps, taken by jobs before it). The bytes are then
+// read as UTF-8 where they lie. Nothing, and the text is converted line by
+// line, for a text of more lines or a line with anything but hex digits in
+// its pairs (which empties it); each region finds either within a step.
+std::optional<std::vector<std::u16string>> DecryptLongLine(std::u16string_view text, std::uint16_t key,
+                                                           unsigned threads, std::size_t part_units,
+                                                           const ParallelControl& control) {
+  const auto is_break = [](char16_t c) { return c == u'\r' || c == u'\n'; };
+  std::u16string_view line = text;
+  if (line.ends_with(u"\r\n")) {
+    line.remove_suffix(2);
+  } else if (!line.empty() && is_break(line.back())) {
+    line.remove_suffix(1);
+  }
+  if (line.size() % 2 != 0) {
+    // A last single unit is not read, but it may end a line.
+    if (is_break(line.back())) return std::nullopt;
+    line.remove_suffix(1);
+  }
+  std::vector<std::size_t> ends;
+  for (const std::size_t end : GroupRegionEnds(line, threads, part_units, kCipherAdvanceShare)) {
+    const std::size_t even = end & ~std::size_t{1};
+    if (even > 0 && even < line.size() && (ends.empty() || even > ends.back())) ends.push_back(even);
+  }
+  if (ends.empty()) return std::nullopt;
+  const std::size_t regions = ends.size() + 1;
+
+  std::vector<CipherStateMap> maps(regions - 1);
+  const auto ready = std::make_unique<std::atomic<bool>[]>(regions - 1);
+  std::atomic<bool> other{false};  // not one line of pairs after all
+  std::atomic<std::size_t> failed{0};
+  std::atomic<std::size_t> counted{0};  // progress given, taken back for other texts
+  std::vector<std::unique_ptr<char[]>> bytes(regions);
+
+  // The state region r starts from, once the maps before it are there;
+  // nullopt when the text turned out to be other.
+  const auto start_of = [&](std::size_t r, std::size_t job) -> std::optional<std::uint16_t> {
+    std::uint16_t state = key;
+    for (std::size_t k = 0; k < r; ++k) {
+      while (!ready[k].load(std::memory_order_acquire)) {
+        CheckCancel(control);
+        if (failed.load() < job) throw Abandoned();
+        if (other.load(std::memory_order_relaxed)) return std::nullopt;
+        std::this_thread::yield();
+      }
+      state = maps[k](state);
+    }
+    return state;
+  };
+  const auto decrypt = [&](std::size_t r, std::size_t job) {
+    const std::pair<std::size_t, std::size_t> region = PartBounds(ends, r, line.size());
+    std::optional<std::uint16_t> state = start_of(r, job);
+    if (!state) return;
+    bytes[r] = std::make_unique_for_overwrite<char[]>((region.second - region.first) / 2);
+    for (std::size_t at = region.first; at < region.second;) {
+      CheckCancel(control);
+      if (other.load(std::memory_order_relaxed)) return;
+      // Steps of an even length, so each starts with a pair.
+      const std::size_t step = std::min(kStep, region.second - at);
+      if (!DecryptPairs(line.substr(at, step), *state, bytes[r].get() + (at - region.first) / 2)) {
+        other = true;
+        return;
+      }
+      at += step;
+      counted.fetch_add(step, std::memory_order_relaxed);
+      if (control.done != nullptr) control.done->fetch_add(step, std::memory_order_relaxed);
+    }
+  };
+  const std::vector<std::exception_ptr> errors = RunJobs(
+      2 * regions - 1, threads,
+      [&](std::size_t j) {
+        if (j == 0) {
+          decrypt(0, j);
+        } else if (j < regions) {
+          const std::size_t r = j - 1;
+          if (!other.load(std::memory_order_relaxed)) {
+            CheckCancel(control);
+            const std::pair<std::size_t, std::size_t> region = PartBounds(ends, r, line.size());
+            if (const std::optional<CipherStateMap> map =
+                    PairsStateMap(line.substr(region.first, region.second - region.first))) {
+              maps[r] = *map;
+            } else {
+              other = true;
+            }
+          }
+          ready[r].store(true, std::memory_order_release);
+        } else {
+          decrypt(j - regions + 1, j);
+        }
+      },
+      &failed);
+  RethrowFirst(errors, control);
+  if (other.load()) {
+    if (control.done != nullptr) control.done->fetch_sub(counted.load(), std::memory_order_relaxed);
+    return std::nullopt;
+  }
+
+  std::vector<std::string_view> parts;
+  std::size_t total = 0;
+  for (std::size_t r = 0; r < regions; ++r) {
+    const std::pair<std::size_t, std::size_t> region = PartBounds(ends, r, line.size());
+    parts.emplace_back(bytes[r].get(), (region.second - region.first) / 2);
+    total += parts.back().size();
+  }
+  const std::size_t byte_target = PartTarget(control, total, threads);
+  std::optional<std::vector<std::u16string>> texts =
+      ReadUtf8InPlace(parts, Utf8Result::kLenient, byte_target, threads, control);
+  if (!texts) {
+    std::string joined;
+    joined.reserve(total);
+    for (std::size_t r = 0; r < regions; ++r) {
+      joined += parts[r];
+      bytes[r].reset();
+    }
+    texts = ReadUtf8(std::move(joined), Utf8Result::kLenient, byte_target, threads, control);
+  }
+  texts->emplace_back(u"\r\n");
+  if (control.done != nullptr) control.done->fetch_add(text.size() - line.size(), std::memory_order_relaxed);
+  return texts;
+}
+
 }  // namespace
 
 unsigned UsableCores() noexcept {
@@ -616,6 +748,12 @@ std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction directi
   const bool raw = row.utf8 != Utf8Result::kNone;
   std::vector<std::size_t> cuts;
   std::vector<PartSink> sinks;
+  if (row.cipher_lines && text.size() >= 2 * target && threads > 1) {
+    if (std::optional<std::vector<std::u16string>> texts =
+            DecryptLongLine(text, options.key, threads, control.part_units, control)) {
+      return std::move(*texts);
+    }
+  }
   if (text.size() >= 2 * target && threads > 1) {
     switch (row.split) {
       case Split::kAtCuts:
@@ -658,8 +796,11 @@ std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction directi
   std::size_t total = 0;
   for (PartSink& sink : sinks) total += sink.raw().size();
   const std::size_t byte_target = PartTarget(control, total, threads);
+  std::vector<std::string_view> raws;
+  for (PartSink& sink : sinks) raws.emplace_back(sink.raw());
   if (std::optional<std::vector<std::u16string>> texts =
-          ReadUtf8InPlace(sinks, row.utf8, byte_target, threads, control)) {
+          ReadUtf8InPlace(raws, row.utf8, byte_target, threads, control)) {
+    for (PartSink& sink : sinks) std::string().swap(sink.raw());
     return std::move(*texts);
   }
   // Else the decoded bytes, joined.

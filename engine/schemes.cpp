@@ -857,7 +857,8 @@ constexpr Scheme kSchemes[] = {
                 .pieces = [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
                   return Make<CipherDecodeConverter>(in, o.key);
                 },
-                .cut = CutCipherLines}},
+                .cut = CutCipherLines,
+                .cipher_lines = true}},
     {.name = u"ASCII Code",
      .aliases = {"ascii", ""},
      .asks_for_key = false,

@@ -97,6 +97,12 @@ struct SchemeDirection {
   // joined by that separator.
   std::size_t (*result_length)(std::u16string_view text) noexcept = nullptr;
   char16_t result_separator = 0;
+  // Whether the text is lines of the cipher's hex pairs, each decrypted
+  // from the key ("Simple Encryption" DECODE). Besides its cuts at line
+  // ends, a line too long for one part is then cut too: the state each
+  // region of it starts from is found from the regions before it without
+  // decrypting them (CipherStateMap), side by side.
+  bool cipher_lines = false;
 };
 
 struct Scheme {

@@ -120,6 +120,39 @@ bool DecryptPairs(std::string_view hex, std::uint16_t& state, char* plain) noexc
   return DecryptBlock(hex.data(), hex.size() / 2, state, reinterpret_cast<unsigned char*>(plain));
 }
 
+CipherStateMap ZeroPairsMap(std::size_t pairs) noexcept {
+  // By squaring: the map of 2^k pairs is that of 2^(k-1) twice.
+  CipherStateMap map;
+  CipherStateMap square{kStateMultiplier, kStateAddend};
+  for (; pairs != 0; pairs >>= 1) {
+    if ((pairs & 1) != 0) map = map.Then(square);
+    square = square.Then(square);
+  }
+  return map;
+}
+
+bool AdvancePairs(std::u16string_view hex, std::uint16_t& state) noexcept {
+  const std::size_t count = hex.size() / 2;
+  std::size_t done = 0;
+  if (const auto kernel = ActiveKernels().advance_pairs; kernel != nullptr) {
+    done = kernel(hex.data(), count, state);
+  }
+  for (std::size_t i = done; i < count; ++i) {
+    const int high = HexDigitValue(hex[2 * i]);
+    const int low = HexDigitValue(hex[2 * i + 1]);
+    if (high < 0 || low < 0) return false;
+    state = NextState(state, static_cast<std::uint8_t>(high << 4 | low));
+  }
+  return true;
+}
+
+std::optional<CipherStateMap> PairsStateMap(std::u16string_view hex) noexcept {
+  // From 0 the state ends at the map's addend.
+  std::uint16_t state = 0;
+  if (!AdvancePairs(hex, state)) return std::nullopt;
+  return CipherStateMap{ZeroPairsMap(hex.size() / 2).multiplier, state};
+}
+
 std::u16string DecryptText(std::u16string_view line, std::uint16_t key) {
   // Whole pairs only: a last single character is ignored.
   const std::size_t count = line.size() / 2;

@@ -10,6 +10,7 @@
 #ifndef RUNEWEAVE_ENGINE_SIMPLE_CIPHER_H_
 #define RUNEWEAVE_ENGINE_SIMPLE_CIPHER_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,6 +44,38 @@ bool DecryptPairs(std::u16string_view hex, std::uint16_t& state, char* plain) no
 
 // DecryptPairs for a line of ASCII characters given as its bytes.
 bool DecryptPairs(std::string_view hex, std::uint16_t& state, char* plain) noexcept;
+
+// How a run of pairs moves the state: every step is a product and a sum
+// modulo 65536, so the state after the run is multiplier * (the state
+// before) + addend, whatever that was. The map of a stretch of a line is
+// found without the state it starts from, and so side by side with the
+// stretches before it.
+struct CipherStateMap {
+  std::uint16_t multiplier = 1;
+  std::uint16_t addend = 0;
+
+  constexpr std::uint16_t operator()(std::uint16_t state) const noexcept {
+    return static_cast<std::uint16_t>(std::uint32_t{multiplier} * state + addend);
+  }
+  // This map, then `next`.
+  constexpr CipherStateMap Then(CipherStateMap next) const noexcept {
+    return {static_cast<std::uint16_t>(std::uint32_t{next.multiplier} * multiplier),
+            next(addend)};
+  }
+};
+
+// The map of `pairs` pairs of "00": the part of any run's map that does not
+// depend on its bytes.
+CipherStateMap ZeroPairsMap(std::size_t pairs) noexcept;
+
+// DecryptPairs with no plain bytes: `state` advanced over the whole pairs of
+// `hex`. False, `state` left in no particular order, when a pair is not two
+// hex digits.
+bool AdvancePairs(std::u16string_view hex, std::uint16_t& state) noexcept;
+
+// The map of the whole pairs of `hex`, or nullopt when a pair is not two hex
+// digits.
+std::optional<CipherStateMap> PairsStateMap(std::u16string_view hex) noexcept;
 
 // One line of cipher text back to text. Pairs of characters are read while
 // both exist (a last single character is ignored); a pair that is not two

@@ -163,7 +163,131 @@ RUNEWEAVE_AVX2 std::size_t DecryptBlockAvx2(const CharT* hex, std::size_t count,
   return i + DecryptBlockSse2(hex + 2 * i, count - i, state, out + i);
 }
 
+// ---- Advancing the state without decrypting.
+//
+// Over k pairs of cipher bytes c[0..k) the state goes from s to
+//   M^k * s + sum of M^(k-i) * c[i] + A * (M^(k-1) + ... + 1),
+// whose last term ZeroPairsMap gives. The sum needs no state at all, so it
+// is taken lane by lane, Horner's way: each step the sums so far are
+// multiplied by M to the pairs of the step, and the step's bytes, each
+// times M to its place from the step's end, are added.
+
+// The values of sixteen digit bytes; `valid` holds 0xFF in the bytes that
+// were hex digits.
+RUNEWEAVE_SSSE3 RUNEWEAVE_INLINE __m128i DigitValues(__m128i chars, __m128i& valid) noexcept {
+  const __m128i d = _mm_sub_epi8(chars, _mm_set1_epi8('0'));
+  const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
+  const __m128i l = _mm_sub_epi8(_mm_or_si128(chars, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+  const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(l, _mm_set1_epi8(5)), l);
+  valid = _mm_or_si128(digit, letter);
+  return _mm_or_si128(_mm_and_si128(digit, d), _mm_andnot_si128(digit, _mm_add_epi8(l, _mm_set1_epi8(10))));
+}
+RUNEWEAVE_AVX2 RUNEWEAVE_INLINE __m256i DigitValues(__m256i chars, __m256i& valid) noexcept {
+  const __m256i d = _mm256_sub_epi8(chars, _mm256_set1_epi8('0'));
+  const __m256i digit = _mm256_cmpeq_epi8(_mm256_min_epu8(d, _mm256_set1_epi8(9)), d);
+  const __m256i l = _mm256_sub_epi8(_mm256_or_si256(chars, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a'));
+  const __m256i letter = _mm256_cmpeq_epi8(_mm256_min_epu8(l, _mm256_set1_epi8(5)), l);
+  valid = _mm256_or_si256(digit, letter);
+  return _mm256_blendv_epi8(_mm256_add_epi8(l, _mm256_set1_epi8(10)), d, digit);
+}
+
+// Each 16-bit lane of a pair of digit values: high * 16 + low.
+constexpr short kHighLowWeights = 0x0110;
+
+// The weights of a step's lanes: lane j of `pair_of_lane` holds pair
+// pair_of_lane[j] of the step, whose weight is M^(after - pair).
+template <std::size_t N>
+constexpr std::array<std::uint16_t, N> LaneWeights(const std::array<int, N>& pair_of_lane, int after) {
+  std::array<std::uint16_t, N> weights{};
+  for (std::size_t j = 0; j < N; ++j) {
+    std::uint32_t power = 1;
+    for (int k = 0; k < after - pair_of_lane[j]; ++k) power = power * kStateMultiplier & 0xFFFF;
+    weights[j] = static_cast<std::uint16_t>(power);
+  }
+  return weights;
+}
+
+constexpr std::array<int, 8> kPairsInOrder = {0, 1, 2, 3, 4, 5, 6, 7};
+constexpr auto kWeights16Of8 = LaneWeights(kPairsInOrder, 16);
+constexpr auto kWeights8Of8 = LaneWeights(kPairsInOrder, 8);
+// A 256-bit pack of units interleaves the two loads' halves.
+constexpr std::array<int, 16> kPairsPacked = {0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7, 12, 13, 14, 15};
+constexpr auto kWeights32Of16 = LaneWeights(kPairsPacked, 32);
+constexpr auto kWeights16Of16 = LaneWeights(kPairsPacked, 16);
+
+// The sum of the eight lanes, modulo 65536.
+RUNEWEAVE_SSSE3 RUNEWEAVE_INLINE std::uint16_t SumLanes(__m128i v) noexcept {
+  v = _mm_add_epi16(v, _mm_srli_si128(v, 8));
+  v = _mm_add_epi16(v, _mm_srli_si128(v, 4));
+  v = _mm_add_epi16(v, _mm_srli_si128(v, 2));
+  return static_cast<std::uint16_t>(_mm_cvtsi128_si32(v));
+}
+
+// Sixteen pairs a step.
+RUNEWEAVE_SSSE3 std::size_t AdvanceSsse3(const char16_t* hex, std::size_t count, std::uint16_t& state) noexcept {
+  const __m128i w_high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kWeights16Of8.data()));
+  const __m128i w_low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kWeights8Of8.data()));
+  const __m128i step_power = Splat(kMultiplierPowers[16]);
+  __m128i sums = _mm_setzero_si128();
+  std::size_t i = 0;
+  for (; count - i >= 16; i += 16) {
+    const char16_t* p = hex + 2 * i;
+    __m128i valid0;
+    __m128i valid1;
+    const __m128i v0 = DigitValues(LoadDigits(p), valid0);
+    const __m128i v1 = DigitValues(LoadDigits(p + 16), valid1);
+    if (_mm_movemask_epi8(_mm_and_si128(valid0, valid1)) != 0xFFFF) break;
+    const __m128i c0 = _mm_maddubs_epi16(v0, _mm_set1_epi16(kHighLowWeights));
+    const __m128i c1 = _mm_maddubs_epi16(v1, _mm_set1_epi16(kHighLowWeights));
+    sums = _mm_add_epi16(_mm_mullo_epi16(sums, step_power),
+                         _mm_add_epi16(_mm_mullo_epi16(c0, w_high), _mm_mullo_epi16(c1, w_low)));
+  }
+  state = static_cast<std::uint16_t>(ZeroPairsMap(i)(state) + SumLanes(sums));
+  return i;
+}
+
+// M^32.
+constexpr auto kPower32 = static_cast<std::uint16_t>(std::uint32_t{kMultiplierPowers[16]} * kMultiplierPowers[16]);
+
+// The 32 units at `p` as bytes, each load's halves interleaved.
+RUNEWEAVE_AVX2 RUNEWEAVE_INLINE __m256i LoadPacked32(const char16_t* p) noexcept {
+  return _mm256_packus_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16)));
+}
+
+// Thirty-two pairs a step.
+RUNEWEAVE_AVX2 std::size_t AdvanceAvx2(const char16_t* hex, std::size_t count, std::uint16_t& state) noexcept {
+  const __m256i w_high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kWeights32Of16.data()));
+  const __m256i w_low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kWeights16Of16.data()));
+  const __m256i step_power = Splat32(kPower32);
+  __m256i sums = _mm256_setzero_si256();
+  std::size_t i = 0;
+  for (; count - i >= 32; i += 32) {
+    const char16_t* p = hex + 2 * i;
+    __m256i valid0;
+    __m256i valid1;
+    const __m256i v0 = DigitValues(LoadPacked32(p), valid0);
+    const __m256i v1 = DigitValues(LoadPacked32(p + 32), valid1);
+    if (_mm256_movemask_epi8(_mm256_and_si256(valid0, valid1)) != -1) break;
+    const __m256i c0 = _mm256_maddubs_epi16(v0, _mm256_set1_epi16(kHighLowWeights));
+    const __m256i c1 = _mm256_maddubs_epi16(v1, _mm256_set1_epi16(kHighLowWeights));
+    sums = _mm256_add_epi16(_mm256_mullo_epi16(sums, step_power),
+                            _mm256_add_epi16(_mm256_mullo_epi16(c0, w_high), _mm256_mullo_epi16(c1, w_low)));
+  }
+  const __m128i halves = _mm_add_epi16(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+  state = static_cast<std::uint16_t>(ZeroPairsMap(i)(state) + SumLanes(halves));
+  return i + AdvanceSsse3(hex + 2 * i, count - i, state);
+}
+
 }  // namespace
+
+std::size_t AdvancePairsSsse3(const char16_t* hex, std::size_t count, std::uint16_t& state) noexcept {
+  return AdvanceSsse3(hex, count, state);
+}
+
+std::size_t AdvancePairsAvx2(const char16_t* hex, std::size_t count, std::uint16_t& state) noexcept {
+  return AdvanceAvx2(hex, count, state);
+}
 
 std::size_t DecryptSse2(const char* hex, std::size_t count, std::uint16_t& state, unsigned char* out) noexcept {
   return DecryptBlockSse2(hex, count, state, out);

@@ -137,6 +137,52 @@ TEST(ParallelTest, Base64GuessesTheCommonFormAndCountsWhenWrong) {
   }
 }
 
+// "Simple Encryption" DECODE of a line too long for one part cuts the line
+// too, each region starting from the state the ones before it leave: the
+// cipher of a text whose characters of several bytes fall across the cuts,
+// with and without a line break after it, with a last single unit, in
+// either case, under another key (bytes that are not UTF-8), with a bad
+// pair or a unit above 0xFF early or late, and with a second line. The
+// texts that turn out not to be one line of pairs are converted line by
+// line; every one gives ConvertText's result and counts its input once.
+TEST(ParallelTest, ALongCipherLineIsCutToo) {
+  const Scheme& cipher = *FindScheme(u"Simple Encryption");
+  const SchemeOptions options{true, 4321};
+  const std::u16string plain = testing::Repeat(u"the quick \u00E9 fox \U0001F600\r\n", 300);
+  const std::u16string line = ConvertText(cipher, Direction::kEncode, plain, options);
+  std::u16string lower = line;
+  for (char16_t& c : lower) {
+    if (c >= u'A' && c <= u'F') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  const auto with = [&](std::size_t at, std::u16string_view unit) {
+    return line.substr(0, at) + std::u16string(unit) + line.substr(at + unit.size());
+  };
+  const std::vector<std::u16string> texts = {
+      line,          line + u"\r\n",        line + u"\n",         line + u"\r",           line + u"\r\n\r\n",
+      line + u"4",   line + u"4\r\n",       line + u"\r4",        lower,                 with(10, u"zz"),
+      with(line.size() - 11, u"g"), with(5000, u"\u0141"), line + u"\r\n" + line,
+  };
+  for (const std::u16string& text : texts) {
+    for (const SchemeOptions& key : {options, SchemeOptions{true, 99}}) {
+      for (const unsigned threads : {2u, 3u}) {
+        for (const std::size_t part : {std::size_t{64}, std::size_t{1001}}) {
+          EXPECT_EQ(InParallel(cipher, Direction::kDecode, key, text, part, threads, true),
+                    Whole(cipher, Direction::kDecode, key, text, true))
+              << Show(text.substr(text.size() - 20)) << " key " << key.key << " in parts of " << part << " on "
+              << threads << " threads";
+          std::atomic<std::size_t> done{0};
+          ParallelControl control;
+          control.part_units = part;
+          control.threads = threads;
+          control.done = &done;
+          ConvertParts(cipher, Direction::kDecode, text, key, control);
+          EXPECT_EQ(done.load(), text.size());
+        }
+      }
+    }
+  }
+}
+
 // "ASCII Code" DECODE reads its separator from the whole text, which is
 // looked through in shares side by side: a dash in the last share only, or
 // in every share.

@@ -174,6 +174,23 @@ TEST(SimpleCipher, GivesTheSameAtEveryVectorLevel) {
     }
     EXPECT_TRUE(testing::SameOnEveryText(lines, [&](const std::u16string& t) { return DecryptText(t, key); },
                                          "DecryptText"));
+    // The state advanced over the pairs, and their state map, without
+    // decrypting: where decrypting them leaves it.
+    EXPECT_TRUE(testing::SameOnEveryText(
+        lines,
+        [&](const std::u16string& t) {
+          std::string plain(t.size() / 2, '\0');
+          std::uint16_t decrypted = key;
+          const bool ok = DecryptPairs(t, decrypted, plain.data());
+          std::uint16_t advanced = key;
+          const bool advanced_ok = AdvancePairs(t, advanced);
+          const std::optional<CipherStateMap> map = PairsStateMap(t);
+          if (advanced_ok != ok || map.has_value() != ok) return std::u16string(u"differs on the pairs' validity");
+          if (!ok) return std::u16string(u"not pairs");
+          if (advanced != decrypted || (*map)(key) != decrypted) return std::u16string(u"differs from DecryptPairs");
+          return std::u16string(1, static_cast<char16_t>(decrypted));
+        },
+        "AdvancePairs"));
     // ASCII lines also as bytes, as the command line reads them, giving the
     // bytes DecryptText reads.
     EXPECT_TRUE(testing::SameOnEveryText(
