@@ -16,6 +16,13 @@
 //       still runs: from the key to the input box's painting of it (with the
 //       events waiting before it, a result shown among them), as p50_ms,
 //       p99_ms and max_ms.
+//   Typing/<scheme>/ENCODE/100MiB
+//       Keys typed at a person's pace, 250 ms apart, so that each result is
+//       shown (the output box laying out its first screen) before the next
+//       key: the longest time the window does not answer while it does
+//       (longest_stall_ms over the run, p50_stall_ms per key: the longest
+//       gap between two ticks of a 1 ms timer), and the share of the keys
+//       whose result was shown before the next (shown).
 //   Paste/<editor>/<scheme>/DECODE/<size>
 //       Each step sets the input box to one of two encoded texts of about
 //       <size> (of two proses that differ in their last character), as a
@@ -52,6 +59,7 @@
 #include <QCoreApplication>
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -212,6 +220,8 @@ class Boxes {
 
   TextBox& input() { return *input_; }
   TextBox& output() { return *output_; }
+  // Whether the output shows the conversion of the input as it is.
+  bool current() const { return controller_->isCurrent(); }
   int beeps() const { return beeps_; }
 
  private:
@@ -287,6 +297,55 @@ void BM_Echo(benchmark::State& state, std::u16string_view scheme, qsizetype size
   state.counters["p50_ms"] = Percentile(steps, 0.5);
   state.counters["p99_ms"] = Percentile(steps, 0.99);
   state.counters["max_ms"] = steps.empty() ? 0 : *std::max_element(steps.begin(), steps.end());
+}
+
+void BM_Typing(benchmark::State& state, std::u16string_view scheme, qsizetype size) {
+  Boxes boxes(TextBox::Editor::kTextView);
+  boxes.choose(scheme, Direction::kEncode);
+  boxes.input().setText(Prose(size));
+  const qsizetype input_size = boxes.input().text().size();
+  QTest::keyClick(boxes.input().editor(), Qt::Key_End, Qt::ControlModifier);
+  boxes.show();
+  // Two results shown before the run, so that the memory they take has
+  // been touched once: the system clears each page the first time.
+  for (const Qt::Key key : {Qt::Key_X, Qt::Key_Backspace}) {
+    QTest::keyClick(boxes.input().editor(), key);
+    boxes.show();
+  }
+
+  QElapsedTimer since;
+  double longest = 0;
+  QTimer ticks;
+  ticks.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&ticks, &QTimer::timeout, [&] {
+    longest = std::max(longest, static_cast<double>(since.nsecsElapsed()) / 1e6);
+    since.restart();
+  });
+  std::vector<double> stalls;
+  int shown = 0;
+  bool typed = false;
+  for (auto _ : state) {
+    ticks.start(1);
+    since.start();
+    longest = 0;
+    const auto start = Clock::now();
+    QTest::keyClick(boxes.input().editor(), typed ? Qt::Key_Backspace : Qt::Key_X);
+    // The window's own event loop until the next key: timers, the result
+    // delivered, painting.
+    QEventLoop pace;
+    QTimer::singleShot(250, Qt::PreciseTimer, &pace, &QEventLoop::quit);
+    pace.exec();
+    ticks.stop();
+    shown += boxes.current() ? 1 : 0;
+    state.SetIterationTime(Ms(Clock::now() - start) / 1000);
+    stalls.push_back(longest);
+    typed = !typed;
+  }
+  boxes.show();
+  if (boxes.input().text().size() != input_size + (typed ? 1 : 0)) state.SkipWithError("keystroke lost");
+  state.counters["p50_stall_ms"] = Percentile(stalls, 0.5);
+  state.counters["longest_stall_ms"] = stalls.empty() ? 0 : *std::max_element(stalls.begin(), stalls.end());
+  state.counters["shown"] = stalls.empty() ? 0 : static_cast<double>(shown) / static_cast<double>(stalls.size());
 }
 
 void BM_Keystroke(benchmark::State& state, TextBox::Editor editor, std::u16string_view scheme, qsizetype size) {
@@ -527,6 +586,13 @@ void RegisterAll() {
                                        scheme, size)
               ->UseManualTime()
               ->Iterations(size > 10 * kMiB ? 40 : 100)
+              ->Unit(benchmark::kMillisecond);
+        }
+        if (!plain && size > 10 * kMiB) {
+          benchmark::RegisterBenchmark(("Typing/" + scheme_name + "/ENCODE/" + SizeName(size)).c_str(), BM_Typing,
+                                       scheme, size)
+              ->UseManualTime()
+              ->Iterations(12)
               ->Unit(benchmark::kMillisecond);
         }
         if (size > 10 * kMiB) continue;

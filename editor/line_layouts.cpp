@@ -45,57 +45,86 @@ qsizetype CutNear(QStringView text, qsizetype at) {
 
 }  // namespace
 
+// A line's pieces are found as they are asked for, never all at once: piece
+// k of a long line starts at CutNear(k * kPieceUnits), which moves a cut by
+// less than half a piece, so the cuts stay in order whatever the text. A
+// piece's width is estimated from its length until it is measured; the
+// left edge of a piece is its start's estimate plus the changes measuring
+// made to the pieces before it, summed in a Fenwick tree whose nodes are
+// kept only where a change was made. So a line of any length costs nothing
+// until it is shown, and then only what is shown.
 struct LineLayouts::Line {
-  std::vector<std::uint32_t> starts;  // of each piece, then the line's length
-  std::vector<double> widths;         // of each piece, estimated until measured
-  std::vector<bool> measured;
-  std::vector<double> tree;           // Fenwick tree over widths, 1-based
+  qsizetype length = 0;
+  int count = 1;
+  double advance = 1;  // the estimated width of a unit
+  struct Measured {
+    double width = 0;
+    bool current = false;  // false: measure it again when it is laid out
+  };
+  std::unordered_map<int, Measured> measured;
+  std::unordered_map<std::uint32_t, double> tree;  // 1-based, over the changes
   double total = 0;
   // Laid-out pieces, the most recently used last.
   std::vector<std::pair<int, std::unique_ptr<QTextLayout>>> layouts;
   std::uint64_t used = 0;
 
-  int count() const { return static_cast<int>(widths.size()); }
-
-  void build() {
-    const std::size_t n = widths.size();
-    tree.assign(n + 1, 0.0);
-    for (std::size_t i = 1; i <= n; ++i) {
-      tree[i] += widths[i - 1];
-      const std::size_t parent = i + (i & (~i + 1));
-      if (parent <= n) tree[parent] += tree[i];
-    }
+  // Where piece `k` starts; the line's length for k == count.
+  qsizetype start(QStringView text, int k) const {
+    if (k <= 0) return 0;
+    if (k >= count) return length;
+    return CutNear(text, qsizetype{k} * kPieceUnits);
   }
 
-  // The sum of the widths of the pieces before `piece`.
-  double prefix(int piece) const {
+  double estimate(QStringView text, int k) const {
+    return static_cast<double>(start(text, k + 1) - start(text, k)) * advance;
+  }
+
+  double width(QStringView text, int k) const {
+    const auto it = measured.find(k);
+    return it != measured.end() ? it->second.width : estimate(text, k);
+  }
+
+  // The sum of the changes made by measuring the pieces before `piece`.
+  double changeBefore(int piece) const {
     double sum = 0;
-    for (auto i = static_cast<std::size_t>(piece); i > 0; i &= i - 1) sum += tree[i];
+    for (auto i = static_cast<std::uint32_t>(piece); i > 0; i &= i - 1) {
+      if (const auto it = tree.find(i); it != tree.end()) sum += it->second;
+    }
     return sum;
   }
 
-  void add(int piece, double delta) {
-    for (auto i = static_cast<std::size_t>(piece) + 1; i < tree.size(); i += i & (~i + 1)) tree[i] += delta;
+  void addChange(int piece, double delta) {
+    const auto n = static_cast<std::uint32_t>(count);
+    for (auto i = static_cast<std::uint32_t>(piece) + 1; i <= n; i += i & (~i + 1)) tree[i] += delta;
+  }
+
+  // The left edge of piece `k`; the line's width for k == count.
+  double x(QStringView text, int k) const {
+    return k >= count ? total : static_cast<double>(start(text, k)) * advance + changeBefore(k);
   }
 
   // The piece whose extent holds `x` (the first or last piece beyond the ends).
-  int find(double x) const {
-    const std::size_t n = widths.size();
-    std::size_t at = 0;
-    std::size_t step = 1;
-    while (step * 2 <= n) step *= 2;
-    for (; step > 0; step /= 2) {
-      if (at + step <= n && tree[at + step] <= x) {
-        at += step;
-        x -= tree[at];
+  int find(QStringView text, double at_x) const {
+    // The last piece whose left edge is at or before x.
+    int low = 0;
+    int high = count - 1;
+    while (low < high) {
+      const int middle = low + (high - low + 1) / 2;
+      if (x(text, middle) <= at_x) {
+        low = middle;
+      } else {
+        high = middle - 1;
       }
     }
-    return static_cast<int>(std::min(at, n - 1));
+    return low;
   }
 
-  int pieceAt(qsizetype position) const {
-    const auto it = std::upper_bound(starts.begin(), starts.end() - 1, static_cast<std::uint32_t>(position));
-    return std::max(0, static_cast<int>(it - starts.begin()) - 1);
+  int pieceAt(QStringView text, qsizetype position) const {
+    if (count == 1) return 0;
+    int k = static_cast<int>(std::clamp<qsizetype>(position / kPieceUnits, 0, count - 1));
+    while (k > 0 && start(text, k) > position) --k;
+    while (k + 1 < count && start(text, k + 1) <= position) ++k;
+    return k;
   }
 };
 
@@ -153,24 +182,16 @@ LineLayouts::Line& LineLayouts::line(qsizetype index) {
 
   auto line = std::make_unique<Line>();
   const QStringView text = buffer_.lineView(index);
-  const qsizetype length = text.size();
-  line->starts.push_back(0);
-  if (length > kWholeLineUnits) {
-    line->starts.reserve(static_cast<std::size_t>(length / kPieceUnits + 2));
-    for (qsizetype at = kPieceUnits; at < length; at += kPieceUnits) {
-      const qsizetype cut = CutNear(text, at);
-      if (cut > line->starts.back() && cut < length) line->starts.push_back(static_cast<std::uint32_t>(cut));
-    }
+  line->length = text.size();
+  line->advance = advance_;
+  if (line->length > kWholeLineUnits) {
+    // A cut at every place a piece's length from the start, but for one
+    // that would land on the line's end.
+    const auto places = static_cast<int>((line->length - 1) / kPieceUnits);
+    line->count = places + 1;
+    if (CutNear(text, qsizetype{places} * kPieceUnits) >= line->length) line->count = places;
   }
-  line->starts.push_back(static_cast<std::uint32_t>(length));
-  const std::size_t pieces = line->starts.size() - 1;
-  line->widths.resize(pieces);
-  for (std::size_t i = 0; i < pieces; ++i) {
-    line->widths[i] = estimatedWidth(line->starts[i + 1] - line->starts[i]);
-  }
-  line->measured.assign(pieces, false);
-  line->build();
-  line->total = estimatedWidth(length);
+  line->total = estimatedWidth(line->length);
   line->used = clock_;
   widest_ = std::max(widest_, line->total);
   return *lines_.emplace(index, std::move(line)).first->second;
@@ -185,8 +206,9 @@ QTextLayout* LineLayouts::layoutOf(qsizetype index, Line& line, int piece) {
     return layouts.back().second.get();
   }
 
-  const qsizetype start = line.starts[static_cast<std::size_t>(piece)];
-  const qsizetype end = line.starts[static_cast<std::size_t>(piece) + 1];
+  const QStringView line_text = buffer_.lineView(index);
+  const qsizetype start = line.start(line_text, piece);
+  const qsizetype end = line.start(line_text, piece + 1);
   QString text = buffer_.text().mid(buffer_.lineStart(index) + start, end - start);
   // Both separators would end the layout's line; in a box they are
   // characters of the line like any other, shown as a space.
@@ -200,7 +222,7 @@ QTextLayout* LineLayouts::layoutOf(qsizetype index, Line& line, int piece) {
   option.setFlags(QTextOption::IncludeTrailingSpaces);
   layout->setTextOption(option);
   layout->setCacheEnabled(true);
-  if (preedit_line_ == index && line.pieceAt(preedit_position_) == piece) {
+  if (preedit_line_ == index && line.pieceAt(line_text, preedit_position_) == piece) {
     const int at = static_cast<int>(preedit_position_ - start);
     layout->setPreeditArea(at, preedit_);
     QList<QTextLayout::FormatRange> formats = preedit_formats_;
@@ -223,44 +245,47 @@ void LineLayouts::dropLayout(qsizetype index, int piece) {
   if (it == lines_.end()) return;
   Line& line = *it->second;
   std::erase_if(line.layouts, [piece](const auto& entry) { return entry.first == piece; });
-  line.measured[static_cast<std::size_t>(piece)] = false;
+  if (const auto found = line.measured.find(piece); found != line.measured.end()) found->second.current = false;
 }
 
 void LineLayouts::measure(qsizetype index, Line& line, int piece) {
-  const auto at = static_cast<std::size_t>(piece);
-  if (line.measured[at]) return;
+  const QStringView text = buffer_.lineView(index);
+  const auto found = line.measured.find(piece);
+  if (found != line.measured.end() && found->second.current) return;
+  const double before = found != line.measured.end() ? found->second.width : line.estimate(text, piece);
   const double width = layoutOf(index, line, piece)->lineAt(0).horizontalAdvance();
-  const double delta = width - line.widths[at];
-  line.widths[at] = width;
-  line.measured[at] = true;
+  line.measured[piece] = {width, true};
+  const double delta = width - before;
   if (delta == 0) return;
-  line.add(piece, delta);
+  line.addChange(piece, delta);
   line.total += delta;
   widest_ = std::max(widest_, line.total);
-  if (index == anchor_line_ && piece < line.pieceAt(anchor_position_)) anchor_shift_ += delta;
+  if (index == anchor_line_ && piece < line.pieceAt(text, anchor_position_)) anchor_shift_ += delta;
 }
 
 qreal LineLayouts::lineWidth(qsizetype index) { return line(index).total; }
 
-int LineLayouts::pieceCount(qsizetype index) { return line(index).count(); }
+int LineLayouts::pieceCount(qsizetype index) { return line(index).count; }
 
 LineLayouts::Piece LineLayouts::piece(qsizetype index, int piece) {
   Line& line = this->line(index);
   measure(index, line, piece);
-  const auto at = static_cast<std::size_t>(piece);
+  const QStringView text = buffer_.lineView(index);
   Piece result;
   result.index = piece;
-  result.start = line.starts[at];
-  result.end = line.starts[at + 1];
-  result.x = line.prefix(piece);
-  result.width = line.widths[at];
+  result.start = line.start(text, piece);
+  result.end = line.start(text, piece + 1);
+  result.x = line.x(text, piece);
+  result.width = line.width(text, piece);
   result.layout = layoutOf(index, line, piece);
   return result;
 }
 
-int LineLayouts::pieceIndexAt(qsizetype index, qsizetype position) { return line(index).pieceAt(position); }
+int LineLayouts::pieceIndexAt(qsizetype index, qsizetype position) {
+  return line(index).pieceAt(buffer_.lineView(index), position);
+}
 
-int LineLayouts::pieceIndexAtX(qsizetype index, qreal x) { return line(index).find(x); }
+int LineLayouts::pieceIndexAtX(qsizetype index, qreal x) { return line(index).find(buffer_.lineView(index), x); }
 
 qsizetype LineLayouts::layoutPosition(qsizetype index, const Piece& piece, qsizetype position) const {
   qsizetype at = position - piece.start;
@@ -303,14 +328,14 @@ qsizetype LineLayouts::positionAt(qsizetype index, qreal x, QTextLine::CursorPos
 void LineLayouts::setPreedit(qsizetype index, qsizetype position, const QString& text,
                              const QList<QTextLayout::FormatRange>& formats) {
   if (preedit_line_ >= 0 && lines_.contains(preedit_line_)) {
-    dropLayout(preedit_line_, line(preedit_line_).pieceAt(preedit_position_));
+    dropLayout(preedit_line_, pieceIndexAt(preedit_line_, preedit_position_));
   }
   preedit_ = text;
   preedit_formats_ = formats;
   preedit_line_ = text.isEmpty() ? -1 : index;
   preedit_position_ = position;
   if (preedit_line_ >= 0 && lines_.contains(preedit_line_)) {
-    dropLayout(preedit_line_, line(preedit_line_).pieceAt(preedit_position_));
+    dropLayout(preedit_line_, pieceIndexAt(preedit_line_, preedit_position_));
   }
 }
 
