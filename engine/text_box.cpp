@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <thread>
@@ -90,10 +91,11 @@ bool JoinBoxText(std::vector<std::u16string>& parts, char16_t* out, std::vector<
       while (at < part_end) {
         if (cancelled()) return;
         const std::size_t to = std::min(part_end, at + kJoinPiece);
-        simd::CopyPastCache(data + (at - base), to - at, out + at);
+        // Plain stores: on two cores they beat stores past the cache, as
+        // both threads then wait less on memory (measured with box_bench).
+        std::memcpy(out + at, data + (at - base), (to - at) * sizeof(char16_t));
         // Checked in the part, which the copy has just brought into the
-        // cache (the copy's own stores bypass it). A CR that ends the part
-        // is left for the unit after it.
+        // cache. A CR that ends the part is left for the unit after it.
         const bool cr_last = to == starts[k + 1] && checked < to && data[to - 1 - base] == u'\r';
         if (good && checked < to) {
           std::size_t i = checked - base;
