@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -143,7 +144,19 @@ void WatchTyping(TAppForm& form, const QString& request) {
   // No scheme named: the one the list shows now.
   const int index = scheme.isEmpty() ? combo->currentIndex() : combo->findText(scheme);
   combo->setCurrentIndex(index);
+  // A scheme that asks for a key: the prompt is answered as a user would,
+  // from within its own loop.
+  auto* answer = new QTimer(&form);
+  QObject::connect(answer, &QTimer::timeout, &form, [answer] {
+    auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (prompt == nullptr) return;
+    prompt->setTextValue(QStringLiteral("1234"));
+    prompt->accept();
+    answer->deleteLater();
+  });
+  answer->start(20);
   emit combo->activated(index);
+  answer->deleteLater();
   // Prose, twelve words to a line.
   QString text;
   text.reserve(units + 64);

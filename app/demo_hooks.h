@@ -21,7 +21,8 @@
 //                              picture of the feedback window to this PNG
 //                              file, then ends the program
 //   RUNEWEAVE_DEMO_TYPING      "<scheme>|<units>|<keys>": chooses ENCODE and
-//                              the scheme, puts that much prose into the
+//                              the scheme (answering a key prompt with
+//                              1234), puts that much prose into the
 //                              input box with the caret at its end, prints
 //                              "ready" once its conversion is shown, then
 //                              waits for <keys> keys typed into the box and
