@@ -222,6 +222,18 @@ class Boxes {
   TextBox& output() { return *output_; }
   // Whether the output shows the conversion of the input as it is.
   bool current() const { return controller_->isCurrent(); }
+
+  // The input box given `text` with the caret at its end, and its result
+  // shown; returns the input's size. Nothing else keeps a share of the
+  // text, as nothing in the window does once a text is set: the first key
+  // would copy it otherwise.
+  qsizetype startWith(QString text) {
+    input_->setText(text);
+    text = QString();
+    QTest::keyClick(input_->editor(), Qt::Key_End, Qt::ControlModifier);
+    show();
+    return input_->text().size();
+  }
   int beeps() const { return beeps_; }
 
  private:
@@ -273,12 +285,7 @@ double Percentile(std::vector<double> values, double share) {
 void BM_Echo(benchmark::State& state, std::u16string_view scheme, qsizetype size) {
   Boxes boxes(TextBox::Editor::kTextView);
   boxes.choose(scheme, Direction::kEncode);
-  // Nothing here keeps a share of the box's text, as nothing in the window
-  // does once a text is set: the first key would copy it otherwise.
-  boxes.input().setText(Prose(size));
-  const qsizetype input_size = boxes.input().text().size();
-  QTest::keyClick(boxes.input().editor(), Qt::Key_End, Qt::ControlModifier);
-  boxes.show();
+  const qsizetype input_size = boxes.startWith(Prose(size));
 
   std::vector<double> steps;
   bool typed = false;
@@ -302,10 +309,7 @@ void BM_Echo(benchmark::State& state, std::u16string_view scheme, qsizetype size
 void BM_Typing(benchmark::State& state, std::u16string_view scheme, qsizetype size) {
   Boxes boxes(TextBox::Editor::kTextView);
   boxes.choose(scheme, Direction::kEncode);
-  boxes.input().setText(Prose(size));
-  const qsizetype input_size = boxes.input().text().size();
-  QTest::keyClick(boxes.input().editor(), Qt::Key_End, Qt::ControlModifier);
-  boxes.show();
+  const qsizetype input_size = boxes.startWith(Prose(size));
   // Two results shown before the run, so that the memory they take has
   // been touched once: the system clears each page the first time.
   for (const Qt::Key key : {Qt::Key_X, Qt::Key_Backspace}) {
@@ -358,12 +362,7 @@ void BM_Keystroke(benchmark::State& state, TextBox::Editor editor, std::u16strin
   const double parallel_ms = ParallelMs(scheme, Direction::kEncode, input, 3);
   Boxes boxes(editor);
   boxes.choose(scheme, Direction::kEncode);
-  boxes.input().setText(input);
-  // The box's text is shared with nothing here, as in the window (see Echo).
-  const qsizetype input_size = input.size();
-  input = QString();
-  QTest::keyClick(boxes.input().editor(), Qt::Key_End, Qt::ControlModifier);
-  boxes.show();
+  const qsizetype input_size = boxes.startWith(std::move(input));
 
   std::vector<double> steps;
   bool typed = false;

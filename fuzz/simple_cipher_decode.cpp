@@ -10,12 +10,16 @@
 //    of the hex digits does not matter;
 //  * a result without U+FFFD came from well-formed bytes, so encrypting it
 //    with the same key gives the line's pairs back in upper case;
+//  * the state advanced over the whole pairs without decrypting them
+//    (AdvancePairs), and their state map (PairsStateMap), end where
+//    decrypting them ends, and fail on the same lines;
 //  * EncryptText writes two upper-case hex digits per UTF-8 byte, its first
 //    byte masked with the key's high byte, and DecryptText undoes it for any
 //    text (unpaired surrogates come back as U+FFFD) and any key.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -94,6 +98,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string again = EncryptText(out, key);
     RW_FUZZ_CHECK(again == UpperCase(read), "EncryptText(DecryptText(" + described + ")) = " +
                                                 Show(again) + ", want " + Show(UpperCase(read)));
+  }
+
+  std::string plain(pairs, '\0');
+  std::uint16_t decrypted = key;
+  const bool decrypted_whole = DecryptPairs(line, decrypted, plain.data());
+  std::uint16_t advanced = key;
+  const bool advanced_whole = AdvancePairs(line, advanced);
+  const std::optional<CipherStateMap> map = PairsStateMap(line);
+  RW_FUZZ_CHECK(decrypted_whole == all_hex && advanced_whole == all_hex && map.has_value() == all_hex,
+                "DecryptPairs, AdvancePairs and PairsStateMap of " + described + " differ on its pairs");
+  if (all_hex) {
+    RW_FUZZ_CHECK(advanced == decrypted && (*map)(key) == decrypted,
+                  "AdvancePairs or PairsStateMap of " + described + " ends elsewhere than decrypting");
   }
 
   CheckRoundTrip(out, key);
