@@ -10,7 +10,9 @@
 // first part that fails (positions counted in the whole text), and an
 // error of the UTF-8 only when no part failed otherwise, as ConvertText
 // reads the bytes only once they are all made. "Simple Encryption" ENCODE,
-// one chain through the whole text, is converted in one part.
+// one chain through the whole text, is converted in one part; its DECODE
+// cuts a long line too, each region starting from the state that the
+// regions before it leave, found without decrypting them.
 //
 // A conversion can be cancelled from another thread between two steps of
 // a quarter of a million units; it then raises ConversionCancelled and
