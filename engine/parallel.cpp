@@ -298,6 +298,27 @@ std::optional<std::vector<std::u16string>> ReadUtf8InPlace(const std::vector<std
   return texts;
 }
 
+// The bytes of the parts read as UTF-8: where they lie, else joined;
+// `release(j)` frees part j once it has been read.
+std::vector<std::u16string> ReadUtf8OfParts(const std::vector<std::string_view>& parts, Utf8Result mode,
+                                            unsigned threads, const ParallelControl& control,
+                                            const std::function<void(std::size_t)>& release) {
+  std::size_t total = 0;
+  for (const std::string_view part : parts) total += part.size();
+  const std::size_t target = PartTarget(control, total, threads);
+  if (std::optional<std::vector<std::u16string>> texts = ReadUtf8InPlace(parts, mode, target, threads, control)) {
+    for (std::size_t j = 0; j < parts.size(); ++j) release(j);
+    return std::move(*texts);
+  }
+  std::string bytes;
+  bytes.reserve(total);
+  for (std::size_t j = 0; j < parts.size(); ++j) {
+    bytes += parts[j];
+    release(j);
+  }
+  return ReadUtf8(std::move(bytes), mode, target, threads, control);
+}
+
 // Bytes before a planned cut that a cut rule may look at (at least sixteen
 // characters; no rule looks back further than eight).
 constexpr std::size_t kContextBytes = 64;
@@ -381,6 +402,20 @@ TextSurvey SurveyInParallel(std::u16string_view text, unsigned threads, const Pa
 // Raised in a job that waits for another when a job before it in the text
 // failed: its own result no longer counts.
 class Abandoned : public std::exception {};
+
+// Waits in job `job` until `ready` is set: raises ConversionCancelled when
+// cancelled, and Abandoned when a job before this one failed (`failed`,
+// from RunJobs). False when `give_up`, if given, is set first.
+bool WaitReady(const std::atomic<bool>& ready, const std::atomic<std::size_t>& failed, std::size_t job,
+               const ParallelControl& control, const std::atomic<bool>* give_up = nullptr) {
+  while (!ready.load(std::memory_order_acquire)) {
+    CheckCancel(control);
+    if (failed.load() < job) throw Abandoned();
+    if (give_up != nullptr && give_up->load(std::memory_order_relaxed)) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
 
 // How long counting a stretch of text takes against converting it, about:
 // its UTF-8 bytes for Base64 ENCODE, its Base64 characters for DECODE.
@@ -506,13 +541,7 @@ std::vector<PartSink> ConvertByGroups(const SchemeDirection& row, std::u16string
 
   // The cut after region r; `job` is the asking job's index.
   const auto cut_after = [&](std::size_t r, std::size_t job) {
-    for (std::size_t k = 0; k <= r; ++k) {
-      while (!ready[k].load(std::memory_order_acquire)) {
-        CheckCancel(control);
-        if (failed.load() < job) throw Abandoned();
-        std::this_thread::yield();
-      }
-    }
+    for (std::size_t k = 0; k <= r; ++k) WaitReady(ready[k], failed, job, control);
     const std::lock_guard lock(cuts_mutex);
     while (cuts.size() <= r) {
       const std::size_t k = cuts.size();
@@ -626,12 +655,7 @@ std::optional<std::vector<std::u16string>> DecryptLongLine(std::u16string_view t
   const auto start_of = [&](std::size_t r, std::size_t job) -> std::optional<std::uint16_t> {
     std::uint16_t state = key;
     for (std::size_t k = 0; k < r; ++k) {
-      while (!ready[k].load(std::memory_order_acquire)) {
-        CheckCancel(control);
-        if (failed.load() < job) throw Abandoned();
-        if (other.load(std::memory_order_relaxed)) return std::nullopt;
-        std::this_thread::yield();
-      }
+      if (!WaitReady(ready[k], failed, job, control, &other)) return std::nullopt;
       state = maps[k](state);
     }
     return state;
@@ -685,25 +709,13 @@ std::optional<std::vector<std::u16string>> DecryptLongLine(std::u16string_view t
   }
 
   std::vector<std::string_view> parts;
-  std::size_t total = 0;
   for (std::size_t r = 0; r < regions; ++r) {
     const std::pair<std::size_t, std::size_t> region = PartBounds(ends, r, line.size());
     parts.emplace_back(bytes[r].get(), (region.second - region.first) / 2);
-    total += parts.back().size();
   }
-  const std::size_t byte_target = PartTarget(control, total, threads);
-  std::optional<std::vector<std::u16string>> texts =
-      ReadUtf8InPlace(parts, Utf8Result::kLenient, byte_target, threads, control);
-  if (!texts) {
-    std::string joined;
-    joined.reserve(total);
-    for (std::size_t r = 0; r < regions; ++r) {
-      joined += parts[r];
-      bytes[r].reset();
-    }
-    texts = ReadUtf8(std::move(joined), Utf8Result::kLenient, byte_target, threads, control);
-  }
-  texts->emplace_back(u"\r\n");
+  std::vector<std::u16string> texts = ReadUtf8OfParts(parts, Utf8Result::kLenient, threads, control,
+                                                      [&](std::size_t r) { bytes[r].reset(); });
+  texts.emplace_back(u"\r\n");
   if (control.done != nullptr) control.done->fetch_add(text.size() - line.size(), std::memory_order_relaxed);
   return texts;
 }
@@ -748,13 +760,13 @@ std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction directi
   const bool raw = row.utf8 != Utf8Result::kNone;
   std::vector<std::size_t> cuts;
   std::vector<PartSink> sinks;
-  if (row.cipher_lines && text.size() >= 2 * target && threads > 1) {
-    if (std::optional<std::vector<std::u16string>> texts =
-            DecryptLongLine(text, options.key, threads, control.part_units, control)) {
-      return std::move(*texts);
-    }
-  }
   if (text.size() >= 2 * target && threads > 1) {
+    if (row.cipher_lines) {
+      if (std::optional<std::vector<std::u16string>> texts =
+              DecryptLongLine(text, options.key, threads, control.part_units, control)) {
+        return std::move(*texts);
+      }
+    }
     switch (row.split) {
       case Split::kAtCuts:
         cuts = CutsByRule(row, text, survey, target);
@@ -793,24 +805,10 @@ std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction directi
     }
     return parts;
   }
-  std::size_t total = 0;
-  for (PartSink& sink : sinks) total += sink.raw().size();
-  const std::size_t byte_target = PartTarget(control, total, threads);
   std::vector<std::string_view> raws;
   for (PartSink& sink : sinks) raws.emplace_back(sink.raw());
-  if (std::optional<std::vector<std::u16string>> texts =
-          ReadUtf8InPlace(raws, row.utf8, byte_target, threads, control)) {
-    for (PartSink& sink : sinks) std::string().swap(sink.raw());
-    return std::move(*texts);
-  }
-  // Else the decoded bytes, joined.
-  std::string bytes;
-  bytes.reserve(total);
-  for (PartSink& sink : sinks) {
-    bytes += sink.raw();
-    std::string().swap(sink.raw());
-  }
-  return ReadUtf8(std::move(bytes), row.utf8, byte_target, threads, control);
+  return ReadUtf8OfParts(raws, row.utf8, threads, control,
+                         [&](std::size_t j) { std::string().swap(sinks[j].raw()); });
 }
 
 namespace {
