@@ -1,16 +1,13 @@
 #include "cli/side_by_side.h"
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <cstring>
 #include <memory>
-#include <exception>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "engine/errors.h"
+#include "engine/jobs.h"
 #include "engine/parallel.h"
 #include "engine/stream_parts.h"
 #include "engine/utf16.h"
@@ -171,8 +168,6 @@ struct Segment {
   std::size_t end = 0;
   std::size_t units_before = 0;  // of the text before it
   SegmentSink sink;
-  std::exception_ptr error;
-  bool done = false;
 };
 
 }  // namespace
@@ -212,64 +207,6 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
   };
 
   const bool raw = row.utf8 != Utf8Result::kNone;
-  // A few segments ahead of the one written, no more.
-  const std::size_t ahead = static_cast<std::size_t>(threads) + 1;
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::size_t written = 0;
-  bool stop = false;
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (;;) {
-      const std::size_t i = next.fetch_add(1);
-      if (i >= segments.size()) return;
-      {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return stop || i < written + ahead; });
-        if (stop) return;
-      }
-      Segment& segment = segments[i];
-      const auto convert = [&](std::size_t placed_at, StreamSink& sink) {
-        std::unique_ptr<PieceConverter> converter = row.pieces(options, input, &whole_survey);
-        converter->Place(placed_at, i + 1 == segments.size(), raw);
-        const std::string_view part = body.substr(segment.begin, segment.end - segment.begin);
-        for (std::size_t at = 0; at < part.size(); at += kStepBytes) {
-          converter->Feed(part.substr(at, kStepBytes), sink);
-        }
-        converter->Finish(sink);
-      };
-      try {
-        convert(segment.units_before, segment.sink);
-        segment.sink.Close();
-      } catch (...) {
-        segment.error = std::current_exception();
-        if (i > 0) {
-          try {
-            SegmentSink scratch(pool);
-            convert(units_before(segment.begin), scratch);
-          } catch (...) {
-            segment.error = std::current_exception();
-          }
-        }
-      }
-      {
-        const std::lock_guard lock(mutex);
-        segment.done = true;
-      }
-      changed.notify_all();
-    }
-  };
-  std::vector<std::thread> workers;
-  for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
-  const auto finish = [&] {
-    {
-      const std::lock_guard lock(mutex);
-      stop = true;
-    }
-    changed.notify_all();
-    for (std::thread& thread : workers) thread.join();
-  };
-
   // The results in order: a decoder's bytes read as UTF-8 (whose failure
   // counts only when no segment fails otherwise), or the text with the
   // surrogate pairs that a cut put between two segments made whole again.
@@ -277,44 +214,50 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
                                                              : stream::Utf8Reader::Mode::kLenient);
   char16_t held_high = 0;
   const auto lone = [&](char16_t unit) { out.AppendUtf8(EncodeUtf8(std::u16string_view(&unit, 1))); };
-  try {
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-      Segment& segment = segments[i];
-      {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return segment.done; });
+  const auto make = [&](std::size_t i) {
+    Segment& segment = segments[i];
+    const auto convert = [&](std::size_t placed_at, StreamSink& sink) {
+      std::unique_ptr<PieceConverter> converter = row.pieces(options, input, &whole_survey);
+      converter->Place(placed_at, i + 1 == segments.size(), raw);
+      const std::string_view part = body.substr(segment.begin, segment.end - segment.begin);
+      for (std::size_t at = 0; at < part.size(); at += kStepBytes) {
+        converter->Feed(part.substr(at, kStepBytes), sink);
       }
-      if (segment.error) std::rethrow_exception(segment.error);
-      SegmentSink& sink = segment.sink;
-      if (raw) {
-        reader.Read(sink.raw_, out);
-      } else {
-        if (held_high != 0 && sink.lead_low_ != 0) {
-          const char16_t pair[2] = {held_high, sink.lead_low_};
-          out.AppendUtf8(EncodeUtf8(std::u16string_view(pair, 2)));
-        } else {
-          if (held_high != 0) lone(held_high);
-          if (sink.lead_low_ != 0) lone(sink.lead_low_);
-        }
-        for (Buffer& bytes : sink.bytes_) {
-          out.AppendUtf8(bytes.view());
-          pool.Give(std::move(bytes));
-        }
-        held_high = sink.trail_high_;
-      }
-      std::vector<Buffer>().swap(sink.bytes_);
-      std::string().swap(sink.raw_);
-      {
-        const std::lock_guard lock(mutex);
-        written = i + 1;
-      }
-      changed.notify_all();
+      converter->Finish(sink);
+    };
+    try {
+      convert(segment.units_before, segment.sink);
+      segment.sink.Close();
+    } catch (...) {
+      if (i == 0) throw;
+      SegmentSink scratch(pool);
+      convert(units_before(segment.begin), scratch);
+      throw;
     }
-  } catch (...) {
-    finish();
-    throw;
-  }
-  finish();
+  };
+  const auto take = [&](std::size_t i) {
+    SegmentSink& sink = segments[i].sink;
+    if (raw) {
+      reader.Read(sink.raw_, out);
+    } else {
+      if (held_high != 0 && sink.lead_low_ != 0) {
+        const char16_t pair[2] = {held_high, sink.lead_low_};
+        out.AppendUtf8(EncodeUtf8(std::u16string_view(pair, 2)));
+      } else {
+        if (held_high != 0) lone(held_high);
+        if (sink.lead_low_ != 0) lone(sink.lead_low_);
+      }
+      for (Buffer& bytes : sink.bytes_) {
+        out.AppendUtf8(bytes.view());
+        pool.Give(std::move(bytes));
+      }
+      held_high = sink.trail_high_;
+    }
+    std::vector<Buffer>().swap(sink.bytes_);
+    std::string().swap(sink.raw_);
+  };
+  // A few segments ahead of the one written, no more.
+  RunInOrder(segments.size(), threads, static_cast<std::size_t>(threads) + 1, make, take);
   if (held_high != 0) lone(held_high);
   if (raw) {
     reader.Finish(out);

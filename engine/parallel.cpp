@@ -7,15 +7,11 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 #include <utility>
-
-#if defined(__linux__)
-#include <sched.h>
-#endif
 
 #include "engine/base64.h"
 #include "engine/errors.h"
+#include "engine/jobs.h"
 #include "engine/simd.h"
 #include "engine/simple_cipher.h"
 #include "engine/stream.h"
@@ -37,8 +33,10 @@ constexpr std::size_t kMinPart = std::size_t{1} << 18;
 // parts stay one.
 constexpr std::size_t kSearchUnits = std::size_t{1} << 16;
 
-void CheckCancel(const ParallelControl& control) {
-  if (control.cancel != nullptr && control.cancel->load(std::memory_order_relaxed)) throw ConversionCancelled();
+void CheckCancel(const ParallelControl& control) { runeweave::CheckCancel(control.cancel); }
+
+void RethrowFirst(const std::vector<std::exception_ptr>& errors, const ParallelControl& control) {
+  runeweave::RethrowFirst(errors, control.cancel);
 }
 
 unsigned ThreadsOf(const ParallelControl& control) {
@@ -76,46 +74,6 @@ bool FeedSteps(PieceConverter& converter, std::u16string_view text, std::size_t&
 }
 
 bool Always(std::size_t) { return true; }
-
-// Runs job(i) for every i in [0, n) on up to `threads` threads, the calling
-// one among them; gives what each job raised. Jobs after one that failed
-// are skipped: only the first failure counts.
-// `failed`, when given, is where the index of the first job that failed is
-// kept (n while none has), for jobs that wait on others to look at.
-std::vector<std::exception_ptr> RunJobs(std::size_t n, unsigned threads, const std::function<void(std::size_t)>& job,
-                                        std::atomic<std::size_t>* failed = nullptr) {
-  std::vector<std::exception_ptr> errors(n);
-  std::atomic<std::size_t> next{0};
-  std::atomic<std::size_t> own_failed{n};
-  std::atomic<std::size_t>& first_failed = failed != nullptr ? *failed : own_failed;
-  first_failed = n;
-  const auto work = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < n;) {
-      if (i > first_failed.load()) continue;
-      try {
-        job(i);
-      } catch (...) {
-        errors[i] = std::current_exception();
-        std::size_t seen = first_failed.load();
-        while (i < seen && !first_failed.compare_exchange_weak(seen, i)) {
-        }
-      }
-    }
-  };
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads && t < n; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& thread : pool) thread.join();
-  return errors;
-}
-
-// Raises the first error of `errors`; a cancellation wins over any.
-void RethrowFirst(const std::vector<std::exception_ptr>& errors, const ParallelControl& control) {
-  CheckCancel(control);
-  for (const std::exception_ptr& error : errors) {
-    if (error) std::rethrow_exception(error);
-  }
-}
 
 // What a part gives: text, or (with a raw decoder) bytes to be read as
 // UTF-8. The pieces are kept as they come, not joined into one growing
@@ -232,7 +190,7 @@ std::vector<std::u16string> ReadUtf8(std::string&& bytes, Utf8Result mode, std::
                                      const ParallelControl& control) {
   const std::vector<std::size_t> cuts = ByteCuts(bytes, target);
   std::vector<std::u16string> texts(cuts.size() + 1);
-  RethrowFirst(RunJobs(texts.size(), threads,
+  RethrowFirst(RunSideBySide(texts.size(), threads,
                        [&](std::size_t j) {
                          CheckCancel(control);
                          const auto [begin, end] = PartBounds(cuts, j, bytes.size());
@@ -287,7 +245,7 @@ std::optional<std::vector<std::u16string>> ReadUtf8InPlace(const std::vector<std
     pieces.push_back(bridges[j]);
   }
   std::vector<std::u16string> texts(pieces.size());
-  RethrowFirst(RunJobs(pieces.size(), threads,
+  RethrowFirst(RunSideBySide(pieces.size(), threads,
                        [&](std::size_t k) {
                          CheckCancel(control);
                          texts[k] = mode == Utf8Result::kStrict ? DecodeUtf8Strict(pieces[k])
@@ -386,7 +344,7 @@ TextSurvey SurveyInParallel(std::u16string_view text, unsigned threads, const Pa
   if (threads < 2 || shares < 2) return SurveyText(text);
   std::vector<TextSurvey> found(shares);
   std::atomic<bool> complete{false};
-  RethrowFirst(RunJobs(shares, threads,
+  RethrowFirst(RunSideBySide(shares, threads,
                        [&](std::size_t k) {
                          CheckCancel(control);
                          if (complete.load(std::memory_order_relaxed)) return;
@@ -397,24 +355,6 @@ TextSurvey SurveyInParallel(std::u16string_view text, unsigned threads, const Pa
   TextSurvey survey;
   for (const TextSurvey& share : found) survey = JoinSurveys(survey, share);
   return survey;
-}
-
-// Raised in a job that waits for another when a job before it in the text
-// failed: its own result no longer counts.
-class Abandoned : public std::exception {};
-
-// Waits in job `job` until `ready` is set: raises ConversionCancelled when
-// cancelled, and Abandoned when a job before this one failed (`failed`,
-// from RunJobs). False when `give_up`, if given, is set first.
-bool WaitReady(const std::atomic<bool>& ready, const std::atomic<std::size_t>& failed, std::size_t job,
-               const ParallelControl& control, const std::atomic<bool>* give_up = nullptr) {
-  while (!ready.load(std::memory_order_acquire)) {
-    CheckCancel(control);
-    if (failed.load() < job) throw Abandoned();
-    if (give_up != nullptr && give_up->load(std::memory_order_relaxed)) return false;
-    std::this_thread::yield();
-  }
-  return true;
 }
 
 // How long counting a stretch of text takes against converting it, about:
@@ -476,7 +416,7 @@ std::optional<std::vector<PartSink>> ConvertByGuess(const SchemeDirection& row, 
   std::atomic<bool> wrong{false};
   std::atomic<std::size_t> counted{0};  // progress given, taken back if wrong
   const std::vector<std::exception_ptr> errors =
-      RunJobs(sinks.size(), threads, [&](std::size_t j) {
+      RunSideBySide(sinks.size(), threads, [&](std::size_t j) {
         // Plain names, not a structured binding: the lambda below uses them.
         const std::pair<std::size_t, std::size_t> bounds = PartBounds(cuts, j, text.size());
         const std::size_t begin = bounds.first;
@@ -541,7 +481,7 @@ std::vector<PartSink> ConvertByGroups(const SchemeDirection& row, std::u16string
 
   // The cut after region r; `job` is the asking job's index.
   const auto cut_after = [&](std::size_t r, std::size_t job) {
-    for (std::size_t k = 0; k <= r; ++k) WaitReady(ready[k], failed, job, control);
+    for (std::size_t k = 0; k <= r; ++k) WaitReady(ready[k], failed, job, control.cancel);
     const std::lock_guard lock(cuts_mutex);
     while (cuts.size() <= r) {
       const std::size_t k = cuts.size();
@@ -586,7 +526,7 @@ std::vector<PartSink> ConvertByGroups(const SchemeDirection& row, std::u16string
   };
 
   const std::size_t jobs = 2 * regions - 1;
-  std::vector<std::exception_ptr> errors = RunJobs(
+  std::vector<std::exception_ptr> errors = RunSideBySide(
       jobs, threads,
       [&](std::size_t j) {
         if (j == 0) {
@@ -655,7 +595,7 @@ std::optional<std::vector<std::u16string>> DecryptLongLine(std::u16string_view t
   const auto start_of = [&](std::size_t r, std::size_t job) -> std::optional<std::uint16_t> {
     std::uint16_t state = key;
     for (std::size_t k = 0; k < r; ++k) {
-      if (!WaitReady(ready[k], failed, job, control, &other)) return std::nullopt;
+      if (!WaitReady(ready[k], failed, job, control.cancel, &other)) return std::nullopt;
       state = maps[k](state);
     }
     return state;
@@ -679,7 +619,7 @@ std::optional<std::vector<std::u16string>> DecryptLongLine(std::u16string_view t
       if (control.done != nullptr) control.done->fetch_add(step, std::memory_order_relaxed);
     }
   };
-  const std::vector<std::exception_ptr> errors = RunJobs(
+  const std::vector<std::exception_ptr> errors = RunSideBySide(
       2 * regions - 1, threads,
       [&](std::size_t j) {
         if (j == 0) {
@@ -721,18 +661,6 @@ std::optional<std::vector<std::u16string>> DecryptLongLine(std::u16string_view t
 }
 
 }  // namespace
-
-unsigned UsableCores() noexcept {
-#if defined(__linux__)
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) {
-    const int count = CPU_COUNT(&set);
-    if (count > 0) return static_cast<unsigned>(count);
-  }
-#endif
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 std::vector<std::size_t> Utf8SplitPlaces(const SchemeDirection& row, std::string_view body, const TextSurvey& survey,
                                          std::size_t target) {
@@ -795,7 +723,7 @@ std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction directi
       FeedSteps(*converter, text, at, end, sinks[j], control, Always);
       converter->Finish(sinks[j]);
     };
-    RethrowFirst(RunJobs(sinks.size(), threads, convert), control);
+    RethrowFirst(RunSideBySide(sinks.size(), threads, convert), control);
   }
 
   if (!raw) {
@@ -859,7 +787,7 @@ std::optional<PlacedResult> PlaceResult(const Scheme& scheme, Direction directio
   std::vector<std::size_t> shares;
   if (threads > 1 && text.size() >= 2 * target) shares = RoughCuts(text, target);
   std::vector<std::size_t> lengths(shares.size() + 1);
-  RethrowFirst(RunJobs(lengths.size(), threads,
+  RethrowFirst(RunSideBySide(lengths.size(), threads,
                        [&](std::size_t j) {
                          CheckCancel(control);
                          const auto [begin, end] = PartBounds(shares, j, text.size());
@@ -895,7 +823,7 @@ void ConvertInPlace(const Scheme& scheme, Direction direction, std::u16string_vi
   }
   const unsigned threads = ThreadsOf(control);
   const std::size_t parts = placed.cuts.size() + 1;
-  RethrowFirst(RunJobs(parts, threads,
+  RethrowFirst(RunSideBySide(parts, threads,
                        [&](std::size_t j) {
                          const auto [begin, end] = PartBounds(placed.cuts, j, text.size());
                          char16_t* o = out + placed.starts[j];

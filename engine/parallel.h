@@ -23,27 +23,15 @@
 
 #include <atomic>
 #include <cstddef>
-#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/jobs.h"
 #include "engine/schemes.h"
 
 namespace runeweave {
-
-// Raised by a conversion that was cancelled. Not an EngineError: nothing
-// failed.
-class ConversionCancelled : public std::exception {
- public:
-  const char* what() const noexcept override { return "the conversion was cancelled"; }
-};
-
-// The cores this process may run on: those of its processor affinity
-// (taskset, a container's CPU set) where the system tells them, else every
-// core of the machine; at least 1.
-unsigned UsableCores() noexcept;
 
 struct ParallelControl {
   // Threads at most, the calling one included; 0: one per usable core.

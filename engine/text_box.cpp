@@ -5,10 +5,9 @@
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <thread>
 
 #include "engine/kernels.h"
-#include "engine/parallel.h"
+#include "engine/jobs.h"
 #include "engine/simd.h"
 
 namespace runeweave {
@@ -41,7 +40,6 @@ bool ScanBoxText(const char16_t* units, std::size_t size, std::size_t& i, std::s
 
 bool JoinBoxText(std::vector<std::u16string>& parts, char16_t* out, std::vector<std::uint32_t>& line_starts,
                  unsigned threads, std::size_t share_units, const std::atomic<bool>* cancel) {
-  const auto cancelled = [cancel] { return cancel != nullptr && cancel->load(std::memory_order_relaxed); };
   // Where each part starts in the joined text.
   std::vector<std::size_t> starts(parts.size() + 1, 0);
   for (std::size_t k = 0; k < parts.size(); ++k) starts[k + 1] = starts[k] + parts[k].size();
@@ -89,7 +87,7 @@ bool JoinBoxText(std::vector<std::u16string>& parts, char16_t* out, std::vector<
       const std::size_t part_end = std::min(end, starts[k + 1]);
       const char16_t* data = parts[k].data();
       while (at < part_end) {
-        if (cancelled()) return;
+        if (Cancelled(cancel)) return;
         const std::size_t to = std::min(part_end, at + kJoinPiece);
         // Plain stores: on two cores they beat stores past the cache, as
         // both threads then wait less on memory (measured with box_bench).
@@ -130,11 +128,8 @@ bool JoinBoxText(std::vector<std::u16string>& parts, char16_t* out, std::vector<
       errors[r] = std::current_exception();
     }
   };
-  std::vector<std::thread> pool;
-  for (std::size_t r = 1; r < shares; ++r) pool.emplace_back(run_share, r);
-  if (total > 0) run_share(0);
-  for (std::thread& thread : pool) thread.join();
-  if (cancelled()) throw ConversionCancelled();
+  RunSideBySide(total > 0 ? shares : 0, static_cast<unsigned>(shares), run_share);
+  CheckCancel(cancel);
   for (const std::exception_ptr& error : errors) {
     if (error) std::rethrow_exception(error);
   }

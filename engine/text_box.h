@@ -37,7 +37,7 @@ bool ScanBoxText(const char16_t* units, std::size_t size, std::size_t& i, std::s
 // is left in any state when not. A thread takes at least `share_units`
 // units (0: a few million, below which a thread costs more than it saves).
 // Setting `cancel` from another thread stops the join between two pieces of
-// a few thousand units; it then raises ConversionCancelled (engine/parallel.h).
+// a few thousand units; it then raises ConversionCancelled (engine/jobs.h).
 bool JoinBoxText(std::vector<std::u16string>& parts, char16_t* out, std::vector<std::uint32_t>& line_starts,
                  unsigned threads = 0, std::size_t share_units = 0, const std::atomic<bool>* cancel = nullptr);
 

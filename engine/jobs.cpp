@@ -1,0 +1,134 @@
+#include "engine/jobs.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+namespace runeweave {
+
+unsigned UsableCores() noexcept {
+#if defined(__linux__)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return static_cast<unsigned>(count);
+  }
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::vector<std::exception_ptr> RunSideBySide(std::size_t n, unsigned threads,
+                                              const std::function<void(std::size_t)>& job,
+                                              std::atomic<std::size_t>* failed) {
+  std::vector<std::exception_ptr> errors(n);
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> own_failed{n};
+  std::atomic<std::size_t>& first_failed = failed != nullptr ? *failed : own_failed;
+  first_failed = n;
+  const auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < n;) {
+      if (i > first_failed.load()) continue;
+      try {
+        job(i);
+      } catch (...) {
+        errors[i] = std::current_exception();
+        std::size_t seen = first_failed.load();
+        while (i < seen && !first_failed.compare_exchange_weak(seen, i)) {
+        }
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads && t < n; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& thread : pool) thread.join();
+  return errors;
+}
+
+void RethrowFirst(const std::vector<std::exception_ptr>& errors, const std::atomic<bool>* cancel) {
+  CheckCancel(cancel);
+  for (const std::exception_ptr& error : errors) {
+    if (error) std::rethrow_exception(error);
+  }
+}
+
+bool WaitReady(const std::atomic<bool>& ready, const std::atomic<std::size_t>& failed, std::size_t job,
+               const std::atomic<bool>* cancel, const std::atomic<bool>* give_up) {
+  while (!ready.load(std::memory_order_acquire)) {
+    CheckCancel(cancel);
+    if (failed.load() < job) throw Abandoned();
+    if (give_up != nullptr && give_up->load(std::memory_order_relaxed)) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+void RunInOrder(std::size_t n, unsigned threads, std::size_t ahead, const std::function<void(std::size_t)>& make,
+                const std::function<void(std::size_t)>& take) {
+  std::vector<std::exception_ptr> errors(n);
+  // Whether job i is made; a vector<char> so that the jobs set theirs apart.
+  std::vector<char> done(n, 0);
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::size_t taken = 0;
+  bool stop = false;
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (;;) {
+      const std::size_t i = next.fetch_add(1);
+      if (i >= n) return;
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return stop || i < taken + ahead; });
+        if (stop) return;
+      }
+      try {
+        make(i);
+      } catch (...) {
+        errors[i] = std::current_exception();
+      }
+      {
+        const std::lock_guard lock(mutex);
+        done[i] = 1;
+      }
+      changed.notify_all();
+    }
+  };
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+  const auto finish = [&] {
+    {
+      const std::lock_guard lock(mutex);
+      stop = true;
+    }
+    changed.notify_all();
+    for (std::thread& thread : workers) thread.join();
+  };
+  try {
+    for (std::size_t i = 0; i < n; ++i) {
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return done[i] != 0; });
+      }
+      if (errors[i]) std::rethrow_exception(errors[i]);
+      take(i);
+      {
+        const std::lock_guard lock(mutex);
+        taken = i + 1;
+      }
+      changed.notify_all();
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+}
+
+}  // namespace runeweave
