@@ -237,7 +237,7 @@ int Convert(const Options& options, InputBytes& input) {
   const Direction direction = options.command == Command::kEncode ? Direction::kEncode : Direction::kDecode;
   const SchemeDirection& row = (*options.scheme)[direction];
   std::optional<TextSurvey> survey;
-  if (row.needs_survey) survey = utf8 ? SurveyText(body) : SurveyText(text);
+  if (row.stream->first == FirstStep::kSurvey) survey = utf8 ? SurveyText(body) : SurveyText(text);
 
   StreamConverter converter(*options.scheme, direction, SchemeOptions{options.remove_nulls, options.key}, form,
                             survey ? &*survey : nullptr);
@@ -262,7 +262,7 @@ int Convert(const Options& options, InputBytes& input) {
 
   const unsigned threads = UsableCores();
   try {
-    if (utf8 && !options.box && WorthSideBySide(direction, row, body.size(), threads)) {
+    if (utf8 && !options.box && WorthSideBySide(*row.stream, body.size(), threads)) {
       // A large input in segments side by side, on every core.
       ConvertSideBySide(*options.scheme, direction, SchemeOptions{options.remove_nulls, options.key}, body, form,
                         survey ? &*survey : nullptr, *result, threads);
@@ -279,7 +279,7 @@ int Convert(const Options& options, InputBytes& input) {
       }
     }
     if (input_box) input_box->Finish();
-    if (!(utf8 && !options.box && WorthSideBySide(direction, row, body.size(), threads))) converter.Finish(*result);
+    if (!(utf8 && !options.box && WorthSideBySide(*row.stream, body.size(), threads))) converter.Finish(*result);
     if (result_box) result_box->Finish();
     result_bytes.Finish();
   } catch (const EngineError& e) {

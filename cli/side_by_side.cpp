@@ -172,16 +172,15 @@ struct Segment {
 
 }  // namespace
 
-bool WorthSideBySide(Direction direction, const SchemeDirection& row, std::size_t bytes, unsigned threads) {
-  (void)direction;
-  return threads > 1 && row.compute_bound && row.split == Split::kAtCuts && bytes >= kWorthBytes;
+bool WorthSideBySide(const StreamTraits& traits, std::size_t bytes, unsigned threads) {
+  return threads > 1 && traits.bound == Bound::kCompute && traits.split == Split::kAtCuts && bytes >= kWorthBytes;
 }
 
 void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOptions& options,
                        std::string_view body, StreamInput input, const TextSurvey* survey, StreamSink& out,
                        unsigned threads, std::size_t segment_bytes) {
-  const SchemeDirection& row = scheme[direction];
-  if (row.trims) {
+  const StreamTraits& row = *scheme[direction].stream;
+  if (row.first == FirstStep::kTrim) {
     // The whole text is trimmed first; its characters up to U+0020 are
     // single bytes.
     while (!body.empty() && static_cast<unsigned char>(body.front()) <= 0x20) body.remove_prefix(1);

@@ -17,7 +17,7 @@
 namespace runeweave::cli {
 
 // Whether an input of `bytes` (UTF-8) is worth converting side by side.
-bool WorthSideBySide(Direction direction, const SchemeDirection& row, std::size_t bytes, unsigned threads);
+bool WorthSideBySide(const StreamTraits& traits, std::size_t bytes, unsigned threads);
 
 // Converts `body`, well-formed UTF-8 (StreamInput::kUtf8 or kAscii in
 // `input`), handing the result to `out` in order. Raises the conversion's

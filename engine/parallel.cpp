@@ -9,11 +9,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/base64.h"
 #include "engine/errors.h"
 #include "engine/jobs.h"
+#include "engine/parallel_parts.h"
 #include "engine/simd.h"
-#include "engine/simple_cipher.h"
 #include "engine/stream.h"
 #include "engine/text_helpers.h"
 #include "engine/utf16.h"
@@ -22,9 +21,10 @@
 namespace runeweave {
 namespace {
 
-// Units fed to a converter at a time; the cancel flag is looked at between
-// two steps.
-constexpr std::size_t kStep = std::size_t{1} << 18;
+using parallel::CheckCancel;
+using parallel::kStep;
+using parallel::PartBounds;
+using parallel::RethrowFirst;
 
 // The smallest part worth a thread of its own.
 constexpr std::size_t kMinPart = std::size_t{1} << 18;
@@ -32,12 +32,6 @@ constexpr std::size_t kMinPart = std::size_t{1} << 18;
 // How far past a planned cut the place to cut is looked for before the two
 // parts stay one.
 constexpr std::size_t kSearchUnits = std::size_t{1} << 16;
-
-void CheckCancel(const ParallelControl& control) { runeweave::CheckCancel(control.cancel); }
-
-void RethrowFirst(const std::vector<std::exception_ptr>& errors, const ParallelControl& control) {
-  runeweave::RethrowFirst(errors, control.cancel);
-}
 
 unsigned ThreadsOf(const ParallelControl& control) {
   return control.threads != 0 ? control.threads : UsableCores();
@@ -47,12 +41,6 @@ unsigned ThreadsOf(const ParallelControl& control) {
 // thread, so that one slow part does not keep the others waiting long.
 std::size_t PartTarget(const ParallelControl& control, std::size_t size, unsigned threads) {
   return control.part_units != 0 ? control.part_units : std::max(kMinPart, size / (4 * threads) + 1);
-}
-
-// Part j of a text of `size` cut at `cuts`: its begin and end.
-std::pair<std::size_t, std::size_t> PartBounds(const std::vector<std::size_t>& cuts, std::size_t j,
-                                               std::size_t size) {
-  return {j == 0 ? 0 : cuts[j - 1], j < cuts.size() ? cuts[j] : size};
 }
 
 // Feeds text[at, end) to `converter` a step at a time, `at` moving on: the
@@ -121,8 +109,8 @@ std::size_t AfterPair(std::u16string_view text, std::size_t at) {
 }
 
 // The places to cut `text` into parts of about `target` units by a cut rule
-// (SchemeDirection::cut; nullptr: anywhere but inside a pair).
-std::vector<std::size_t> CutsByRule(const SchemeDirection& row, std::u16string_view text, const TextSurvey& survey,
+// (StreamTraits::cut; nullptr: anywhere but inside a pair).
+std::vector<std::size_t> CutsByRule(const StreamTraits& row, std::u16string_view text, const TextSurvey& survey,
                                     std::size_t target) {
   std::vector<std::size_t> cuts;
   const auto last_cut = [&](std::size_t end, std::size_t from) -> std::size_t {
@@ -256,8 +244,11 @@ std::optional<std::vector<std::u16string>> ReadUtf8InPlace(const std::vector<std
   return texts;
 }
 
-// The bytes of the parts read as UTF-8: where they lie, else joined;
-// `release(j)` frees part j once it has been read.
+}  // namespace
+
+namespace parallel {
+
+// Where the bytes lie when it can be, else joined.
 std::vector<std::u16string> ReadUtf8OfParts(const std::vector<std::string_view>& parts, Utf8Result mode,
                                             unsigned threads, const ParallelControl& control,
                                             const std::function<void(std::size_t)>& release) {
@@ -277,6 +268,10 @@ std::vector<std::u16string> ReadUtf8OfParts(const std::vector<std::string_view>&
   return ReadUtf8(std::move(bytes), mode, target, threads, control);
 }
 
+}  // namespace parallel
+
+namespace {
+
 // Bytes before a planned cut that a cut rule may look at (at least sixteen
 // characters; no rule looks back further than eight).
 constexpr std::size_t kContextBytes = 64;
@@ -286,7 +281,7 @@ constexpr std::size_t kReachBytes = std::size_t{1} << 16;
 
 // CutsByRule on bytes: the rule reads the characters around each planned
 // place.
-std::vector<std::size_t> Utf8CutsByRule(const SchemeDirection& row, std::string_view body, const TextSurvey& survey,
+std::vector<std::size_t> Utf8CutsByRule(const StreamTraits& row, std::string_view body, const TextSurvey& survey,
                                         std::size_t target) {
   std::vector<std::size_t> cuts;
   for (std::size_t at = target; at < body.size(); at += target) {
@@ -313,29 +308,6 @@ std::vector<std::size_t> Utf8CutsByRule(const SchemeDirection& row, std::string_
   return cuts;
 }
 
-// Places where the bytes so far are whole groups of three.
-std::vector<std::size_t> Utf8CutsByByteGroups(std::string_view body, std::size_t target) {
-  std::vector<std::size_t> cuts;
-  const std::size_t step = (target + 2) / 3 * 3;
-  for (std::size_t at = step; at < body.size(); at += step) cuts.push_back(at);
-  return cuts;
-}
-
-// Places where the Base64 characters so far are whole groups of four.
-std::vector<std::size_t> Utf8CutsByBase64Groups(std::string_view body, std::size_t target) {
-  std::vector<std::size_t> cuts;
-  std::size_t count = 0;
-  std::size_t at = 0;
-  for (std::size_t next = target; next < body.size(); next += target) {
-    count += CountBase64Alphabet(body.substr(at, next - at));
-    at = next;
-    while (count % 4 != 0 && at < body.size()) count += CountBase64Alphabet(body.substr(at++, 1));
-    if (at < body.size() && (cuts.empty() || at > cuts.back())) cuts.push_back(at);
-    next = std::max(next, at);
-  }
-  return cuts;
-}
-
 // SurveyText side by side, in shares of the text; the shares after one
 // that completes the survey are not looked through.
 TextSurvey SurveyInParallel(std::u16string_view text, unsigned threads, const ParallelControl& control) {
@@ -357,21 +329,15 @@ TextSurvey SurveyInParallel(std::u16string_view text, unsigned threads, const Pa
   return survey;
 }
 
-// How long counting a stretch of text takes against converting it, about:
-// its UTF-8 bytes for Base64 ENCODE, its Base64 characters for DECODE.
-constexpr double kUtf8CountShare = 0.2;
-constexpr double kBase64CountShare = 0.15;
+}  // namespace
 
-// The ends of the regions a text split by groups is converted in (all but
-// the last): one region a thread, sized so that each thread is done at about
-// the same time in ConvertByGroups (each after the first counts the region
-// before its own, then converts its own), or regions of `part_units` when
-// that is given.
-std::vector<std::size_t> GroupRegionEnds(std::u16string_view text, unsigned threads, std::size_t part_units,
-                                         double count_share) {
+namespace parallel {
+
+// Sized for ConvertByGroups and the scheme's own parts alike.
+std::vector<std::size_t> RegionEnds(std::u16string_view text, unsigned threads, std::size_t part_units, double look_share) {
   if (part_units != 0) return RoughCuts(text, part_units);
   std::vector<double> sizes{1.0};
-  for (unsigned t = 1; t < threads; ++t) sizes.push_back(1.0 - count_share * sizes.back());
+  for (unsigned t = 1; t < threads; ++t) sizes.push_back(1.0 - look_share * sizes.back());
   double sum = 0;
   for (const double size : sizes) sum += size;
   std::vector<std::size_t> ends;
@@ -384,24 +350,32 @@ std::vector<std::size_t> GroupRegionEnds(std::u16string_view text, unsigned thre
   return ends;
 }
 
+}  // namespace parallel
+
+namespace {
+
+using parallel::RegionEnds;
+using parallel::ReadUtf8OfParts;
+
 // A text split by groups, cut as though each of its units were one of the
-// counted things (an ASCII character, one byte of UTF-8, for Base64
-// ENCODE; a character of the alphabet for DECODE): every cut after a whole
+// counted things (GroupSplit::count: an ASCII character as one byte of
+// UTF-8, say, or as a character of an alphabet): every cut after a whole
 // number of groups of units. The guess holds for a part when it gives what
-// that many counted things give: `per_group` units of text (ENCODE) or
-// bytes (DECODE) for each group. A part before the last whose result, at
-// any step, shows otherwise (ENCODE gives more, for more bytes than units;
-// DECODE fewer, for units it skipped) makes the conversion stop with
-// nothing, and the text is converted after counting (ConvertByGroups).
+// that many counted things give: `per_group` units of text (or bytes) for
+// each group. A part before the last whose result, at any step, shows
+// otherwise (more, for more counted things than units; or, unless its
+// converter holds groups back, fewer, for units it skipped) makes the
+// conversion stop with nothing, and the text is converted after counting
+// (ConvertByGroups).
 // Texts of the common form need no count, and the others are found out
 // within a step of each part.
-std::optional<std::vector<PartSink>> ConvertByGuess(const SchemeDirection& row, std::u16string_view text,
+std::optional<std::vector<PartSink>> ConvertByGuess(const StreamTraits& row, std::u16string_view text,
                                                     const SchemeOptions& options, const TextSurvey& survey,
                                                     unsigned threads, std::size_t target,
                                                     const ParallelControl& control) {
-  const bool encode = row.split == Split::kUtf8Groups;
-  const std::size_t group = encode ? 3 : 4;
-  const std::size_t per_group = encode ? 4 : 3;
+  const GroupSplit& groups = *row.groups;
+  const std::size_t group = groups.group;
+  const std::size_t per_group = groups.per_group;
   const bool raw = row.utf8 != Utf8Result::kNone;
   const std::size_t span = (target + group - 1) / group * group;
   std::vector<std::size_t> cuts;
@@ -411,7 +385,7 @@ std::optional<std::vector<PartSink>> ConvertByGuess(const SchemeDirection& row, 
   // Whether part j, having read `units`, gives other than the guess does.
   const auto wrong_after = [&](std::size_t j, std::size_t units, bool whole) {
     const std::size_t guessed = units / group * per_group;
-    return encode ? (whole ? made(j) != guessed : made(j) > guessed) : made(j) != guessed;
+    return groups.holds_back && !whole ? made(j) > guessed : made(j) != guessed;
   };
   std::atomic<bool> wrong{false};
   std::atomic<std::size_t> counted{0};  // progress given, taken back if wrong
@@ -443,8 +417,8 @@ std::optional<std::vector<PartSink>> ConvertByGuess(const SchemeDirection& row, 
   return std::nullopt;
 }
 
-// A text whose split is by groups (a whole number of groups of UTF-8 bytes,
-// or of Base64 characters, before each cut), converted region by region
+// A text whose split is by groups (a whole number of groups of counted
+// things before each cut), converted region by region
 // without first counting all of it: the first region is converted at once,
 // and the count of each region is taken while the one before it is
 // converted, so that only the regions before the last are counted, and
@@ -456,16 +430,13 @@ std::optional<std::vector<PartSink>> ConvertByGuess(const SchemeDirection& row, 
 // other regions' conversions: a job waits only for counts, every one of
 // which either comes before it or (for the first region) is the next job,
 // taken by another thread. Hence at least two threads.
-std::vector<PartSink> ConvertByGroups(const SchemeDirection& row, std::u16string_view text,
+std::vector<PartSink> ConvertByGroups(const StreamTraits& row, std::u16string_view text,
                                       const SchemeOptions& options, const TextSurvey& survey, unsigned threads,
                                       std::size_t part_units, const ParallelControl& control) {
-  const bool utf8 = row.split == Split::kUtf8Groups;
-  const std::size_t group = utf8 ? 3 : 4;
-  const auto count_of = [utf8](std::u16string_view part) {
-    return utf8 ? Utf8Length(part) : CountBase64Alphabet(part);
-  };
-  const std::vector<std::size_t> ends =
-      GroupRegionEnds(text, threads, part_units, utf8 ? kUtf8CountShare : kBase64CountShare);
+  const GroupSplit& groups = *row.groups;
+  const std::size_t group = groups.group;
+  const auto count_of = groups.count;
+  const std::vector<std::size_t> ends = RegionEnds(text, threads, part_units, groups.count_share);
   const std::size_t regions = ends.size() + 1;
   const auto begin_of = [&](std::size_t r) { return r == 0 ? std::size_t{0} : ends[r - 1]; };
 
@@ -546,132 +517,16 @@ std::vector<PartSink> ConvertByGroups(const SchemeDirection& row, std::u16string
   return sinks;
 }
 
-// How long advancing the cipher's state over a stretch of a line takes
-// against decrypting it and reading its bytes, about.
-constexpr double kCipherAdvanceShare = 0.2;
-
-// "Simple Encryption" DECODE of a text that is one line, with at most a line
-// break after it, too long for one part: the line is cut into regions at
-// even places, and their pairs are decrypted side by side, each region from
-// the state the regions before it leave. That state needs no decryption:
-// the map of each region but the last (PairsStateMap) is taken while the
-// first region is decrypted, and the jobs are ordered as in ConvertByGroups
-// (each waits only for maps, taken by jobs before it). The bytes are then
-// read as UTF-8 where they lie. Nothing, and the text is converted line by
-// line, for a text of more lines or a line with anything but hex digits in
-// its pairs (which empties it); each region finds either within a step.
-std::optional<std::vector<std::u16string>> DecryptLongLine(std::u16string_view text, std::uint16_t key,
-                                                           unsigned threads, std::size_t part_units,
-                                                           const ParallelControl& control) {
-  const auto is_break = [](char16_t c) { return c == u'\r' || c == u'\n'; };
-  std::u16string_view line = text;
-  if (line.ends_with(u"\r\n")) {
-    line.remove_suffix(2);
-  } else if (!line.empty() && is_break(line.back())) {
-    line.remove_suffix(1);
-  }
-  if (line.size() % 2 != 0) {
-    // A last single unit is not read, but it may end a line.
-    if (is_break(line.back())) return std::nullopt;
-    line.remove_suffix(1);
-  }
-  std::vector<std::size_t> ends;
-  for (const std::size_t end : GroupRegionEnds(line, threads, part_units, kCipherAdvanceShare)) {
-    const std::size_t even = end & ~std::size_t{1};
-    if (even > 0 && even < line.size() && (ends.empty() || even > ends.back())) ends.push_back(even);
-  }
-  if (ends.empty()) return std::nullopt;
-  const std::size_t regions = ends.size() + 1;
-
-  std::vector<CipherStateMap> maps(regions - 1);
-  const auto ready = std::make_unique<std::atomic<bool>[]>(regions - 1);
-  std::atomic<bool> other{false};  // not one line of pairs after all
-  std::atomic<std::size_t> failed{0};
-  std::atomic<std::size_t> counted{0};  // progress given, taken back for other texts
-  std::vector<std::unique_ptr<char[]>> bytes(regions);
-
-  // The state region r starts from, once the maps before it are there;
-  // nullopt when the text turned out to be other.
-  const auto start_of = [&](std::size_t r, std::size_t job) -> std::optional<std::uint16_t> {
-    std::uint16_t state = key;
-    for (std::size_t k = 0; k < r; ++k) {
-      if (!WaitReady(ready[k], failed, job, control.cancel, &other)) return std::nullopt;
-      state = maps[k](state);
-    }
-    return state;
-  };
-  const auto decrypt = [&](std::size_t r, std::size_t job) {
-    const std::pair<std::size_t, std::size_t> region = PartBounds(ends, r, line.size());
-    std::optional<std::uint16_t> state = start_of(r, job);
-    if (!state) return;
-    bytes[r] = std::make_unique_for_overwrite<char[]>((region.second - region.first) / 2);
-    for (std::size_t at = region.first; at < region.second;) {
-      CheckCancel(control);
-      if (other.load(std::memory_order_relaxed)) return;
-      // Steps of an even length, so each starts with a pair.
-      const std::size_t step = std::min(kStep, region.second - at);
-      if (!DecryptPairs(line.substr(at, step), *state, bytes[r].get() + (at - region.first) / 2)) {
-        other = true;
-        return;
-      }
-      at += step;
-      counted.fetch_add(step, std::memory_order_relaxed);
-      if (control.done != nullptr) control.done->fetch_add(step, std::memory_order_relaxed);
-    }
-  };
-  const std::vector<std::exception_ptr> errors = RunSideBySide(
-      2 * regions - 1, threads,
-      [&](std::size_t j) {
-        if (j == 0) {
-          decrypt(0, j);
-        } else if (j < regions) {
-          const std::size_t r = j - 1;
-          if (!other.load(std::memory_order_relaxed)) {
-            CheckCancel(control);
-            const std::pair<std::size_t, std::size_t> region = PartBounds(ends, r, line.size());
-            if (const std::optional<CipherStateMap> map =
-                    PairsStateMap(line.substr(region.first, region.second - region.first))) {
-              maps[r] = *map;
-            } else {
-              other = true;
-            }
-          }
-          ready[r].store(true, std::memory_order_release);
-        } else {
-          decrypt(j - regions + 1, j);
-        }
-      },
-      &failed);
-  RethrowFirst(errors, control);
-  if (other.load()) {
-    if (control.done != nullptr) control.done->fetch_sub(counted.load(), std::memory_order_relaxed);
-    return std::nullopt;
-  }
-
-  std::vector<std::string_view> parts;
-  for (std::size_t r = 0; r < regions; ++r) {
-    const std::pair<std::size_t, std::size_t> region = PartBounds(ends, r, line.size());
-    parts.emplace_back(bytes[r].get(), (region.second - region.first) / 2);
-  }
-  std::vector<std::u16string> texts = ReadUtf8OfParts(parts, Utf8Result::kLenient, threads, control,
-                                                      [&](std::size_t r) { bytes[r].reset(); });
-  texts.emplace_back(u"\r\n");
-  if (control.done != nullptr) control.done->fetch_add(text.size() - line.size(), std::memory_order_relaxed);
-  return texts;
-}
-
 }  // namespace
 
-std::vector<std::size_t> Utf8SplitPlaces(const SchemeDirection& row, std::string_view body, const TextSurvey& survey,
+std::vector<std::size_t> Utf8SplitPlaces(const StreamTraits& row, std::string_view body, const TextSurvey& survey,
                                          std::size_t target) {
   switch (row.split) {
     case Split::kAtCuts:
       return Utf8CutsByRule(row, body, survey, target);
-    case Split::kUtf8Groups:
-      return Utf8CutsByByteGroups(body, target);
-    case Split::kBase64Groups:
-      return Utf8CutsByBase64Groups(body, target);
-    case Split::kNone:
+    case Split::kByGroups:
+      return row.groups->utf8_places(body, target);
+    case Split::kChain:
       break;
   }
   return {};
@@ -679,19 +534,18 @@ std::vector<std::size_t> Utf8SplitPlaces(const SchemeDirection& row, std::string
 
 std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction direction, std::u16string_view text,
                                          const SchemeOptions& options, const ParallelControl& control) {
-  const SchemeDirection& row = scheme[direction];
-  if (row.trims) text = Trim(text);
+  const StreamTraits& row = *scheme[direction].stream;
+  if (row.first == FirstStep::kTrim) text = Trim(text);
   const unsigned threads = ThreadsOf(control);
-  const TextSurvey survey = row.needs_survey ? SurveyInParallel(text, threads, control) : TextSurvey{};
+  const TextSurvey survey = row.first == FirstStep::kSurvey ? SurveyInParallel(text, threads, control) : TextSurvey{};
   const std::size_t target = PartTarget(control, text.size(), threads);
 
   const bool raw = row.utf8 != Utf8Result::kNone;
   std::vector<std::size_t> cuts;
   std::vector<PartSink> sinks;
   if (text.size() >= 2 * target && threads > 1) {
-    if (row.cipher_lines) {
-      if (std::optional<std::vector<std::u16string>> texts =
-              DecryptLongLine(text, options.key, threads, control.part_units, control)) {
+    if (row.own_parts != nullptr) {
+      if (std::optional<std::vector<std::u16string>> texts = row.own_parts(text, options, threads, control)) {
         return std::move(*texts);
       }
     }
@@ -699,8 +553,7 @@ std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction directi
       case Split::kAtCuts:
         cuts = CutsByRule(row, text, survey, target);
         break;
-      case Split::kUtf8Groups:
-      case Split::kBase64Groups:
+      case Split::kByGroups:
         if (std::optional<std::vector<PartSink>> guessed =
                 ConvertByGuess(row, text, options, survey, threads, target, control)) {
           sinks = std::move(*guessed);
@@ -708,7 +561,7 @@ std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction directi
           sinks = ConvertByGroups(row, text, options, survey, threads, control.part_units, control);
         }
         break;
-      case Split::kNone:
+      case Split::kChain:
         break;
     }
   }
@@ -778,8 +631,8 @@ class PlacedSink final : public StreamSink {
 
 std::optional<PlacedResult> PlaceResult(const Scheme& scheme, Direction direction, std::u16string_view text,
                                         const ParallelControl& control) {
-  const SchemeDirection& row = scheme[direction];
-  if (row.result_length == nullptr) return std::nullopt;
+  const StreamTraits& row = *scheme[direction].stream;
+  if (row.known_length.of == nullptr) return std::nullopt;
   const unsigned threads = ThreadsOf(control);
   const std::size_t target = PartTarget(control, text.size(), threads);
   // The lengths are taken in shares side by side; the shares are the parts,
@@ -791,11 +644,11 @@ std::optional<PlacedResult> PlaceResult(const Scheme& scheme, Direction directio
                        [&](std::size_t j) {
                          CheckCancel(control);
                          const auto [begin, end] = PartBounds(shares, j, text.size());
-                         lengths[j] = row.result_length(text.substr(begin, end - begin));
+                         lengths[j] = row.known_length.of(text.substr(begin, end - begin));
                        }),
                control);
-  const std::size_t separator = row.result_separator != 0 && !text.empty() ? 1 : 0;
-  const bool chain = row.split == Split::kNone;
+  const std::size_t separator = row.known_length.separator != 0 && !text.empty() ? 1 : 0;
+  const bool chain = row.split == Split::kChain;
   PlacedResult placed;
   if (!chain) placed.cuts = shares;
   for (std::size_t j = 0; j < lengths.size(); ++j) {
@@ -809,8 +662,9 @@ std::optional<PlacedResult> PlaceResult(const Scheme& scheme, Direction directio
 void ConvertInPlace(const Scheme& scheme, Direction direction, std::u16string_view text,
                     const SchemeOptions& options, const PlacedResult& placed, char16_t* out,
                     const ParallelControl& control) {
-  const SchemeDirection& row = scheme[direction];
-  if (row.split == Split::kNone) {
+  const StreamTraits& row = *scheme[direction].stream;
+  const auto convert = scheme[direction].convert;
+  if (row.split == Split::kChain) {
     // One chain through the text: its converter, writing in place.
     PlacedSink sink(out, placed.length);
     const TextSurvey survey{};
@@ -827,12 +681,12 @@ void ConvertInPlace(const Scheme& scheme, Direction direction, std::u16string_vi
                        [&](std::size_t j) {
                          const auto [begin, end] = PartBounds(placed.cuts, j, text.size());
                          char16_t* o = out + placed.starts[j];
-                         if (j > 0 && row.result_separator != 0) o[-1] = row.result_separator;
+                         if (j > 0 && row.known_length.separator != 0) o[-1] = row.known_length.separator;
                          for (std::size_t at = begin; at < end;) {
                            CheckCancel(control);
                            const std::size_t next = AfterPair(text, std::min(end, at + kPlacedBlock));
-                           if (at > begin && row.result_separator != 0) *o++ = row.result_separator;
-                           const std::u16string result = row.convert(text.substr(at, next - at), options);
+                           if (at > begin && row.known_length.separator != 0) *o++ = row.known_length.separator;
+                           const std::u16string result = convert(text.substr(at, next - at), options);
                            simd::CopyPastCache(result.data(), result.size(), o);
                            o += result.size();
                            if (control.done != nullptr) control.done->fetch_add(next - at, std::memory_order_relaxed);

@@ -1,18 +1,17 @@
 // Converting a large text on every core.
 //
-// The text is cut where its scheme's split allows (SchemeDirection::split):
-// where the scheme's rule says nothing is read across the cut, or, for
-// Base64, where whole groups end. The parts are converted side by side,
+// The text is cut where its scheme's split allows (StreamTraits::split):
+// where the scheme's rule says nothing is read across the cut, or where
+// whole groups end (GroupSplit). The parts are converted side by side,
 // each by a converter placed at its offset (PieceConverter::Place), and the
 // results are joined; the bytes that some decoders make are read as UTF-8
 // only after the join, again in parts cut between two characters. The
 // result is exactly ConvertText's, failures included: the error of the
 // first part that fails (positions counted in the whole text), and an
 // error of the UTF-8 only when no part failed otherwise, as ConvertText
-// reads the bytes only once they are all made. "Simple Encryption" ENCODE,
-// one chain through the whole text, is converted in one part; its DECODE
-// cuts a long line too, each region starting from the state that the
-// regions before it leave, found without decrypting them.
+// reads the bytes only once they are all made. A chain through the whole
+// text (Split::kChain) is converted in one part; a scheme may cut a text
+// its rule does not cut in its own way (StreamTraits::own_parts).
 //
 // A conversion can be cancelled from another thread between two steps of
 // a quarter of a million units; it then raises ConversionCancelled and
@@ -59,7 +58,7 @@ std::u16string ConvertInParallel(const Scheme& scheme, Direction direction, std:
                                  const SchemeOptions& options, const ParallelControl& control = {});
 
 // Where the result of a scheme whose length is known before it is made
-// (SchemeDirection::result_length) goes: the places the text is cut, where
+// (StreamTraits::known_length) goes: the places the text is cut, where
 // each part's result starts in the whole result, and the whole's length.
 struct PlacedResult {
   std::vector<std::size_t> cuts;
@@ -75,7 +74,7 @@ std::optional<PlacedResult> PlaceResult(const Scheme& scheme, Direction directio
 // ConvertText's result written at out[0, placed.length): each part
 // converted a block at a time side by side, and each block's result copied
 // to its place while it is still in the cache, so that no part is kept to
-// be joined afterwards; a chain (Split::kNone) converted whole, by a
+// be joined afterwards; a chain (Split::kChain) converted whole, by a
 // converter that writes in place. Raises ConversionCancelled, and
 // std::length_error for a result that does not have its known length.
 void ConvertInPlace(const Scheme& scheme, Direction direction, std::u16string_view text,
@@ -87,7 +86,7 @@ void ConvertInPlace(const Scheme& scheme, Direction direction, std::u16string_vi
 // `target` bytes, as byte offsets in order. A scheme that trims its text
 // must be given it trimmed. Each part is then converted by a converter
 // placed at the part's offset in UTF-16 units (Utf16Length).
-std::vector<std::size_t> Utf8SplitPlaces(const SchemeDirection& row, std::string_view body, const TextSurvey& survey,
+std::vector<std::size_t> Utf8SplitPlaces(const StreamTraits& row, std::string_view body, const TextSurvey& survey,
                                          std::size_t target);
 
 }  // namespace runeweave

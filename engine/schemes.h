@@ -2,8 +2,9 @@
 // them. Everything the program knows about a scheme stands in its row: the
 // name the list shows, the short names of the command line, whether picking
 // it asks for a key, and for each direction the whole conversion (with the
-// scheme's own steps before and after its codec) and the way it is
-// converted a piece at a time (engine/stream.h).
+// scheme's own steps before and after its codec) and the traits of its
+// conversion a piece at a time (engine/stream.h), which live with the
+// scheme's piece converter in engine/convert/.
 
 #ifndef RUNEWEAVE_ENGINE_SCHEMES_H_
 #define RUNEWEAVE_ENGINE_SCHEMES_H_
@@ -11,9 +12,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace runeweave {
 
@@ -47,62 +50,103 @@ TextSurvey SurveyText(std::string_view utf8) noexcept;
 
 class PieceConverter;
 enum class StreamInput;
+struct ParallelControl;
+
+// On what input a conversion can fail.
+enum class Fails {
+  kNever,
+  kOnLoneSurrogate,  // on text with an unpaired surrogate only, which UTF-8 never holds
+  kOnSomeInput,      // on some text of any kind
+};
+
+// What the whole text goes through before any of it is converted.
+enum class FirstStep {
+  kNone,
+  kTrim,    // trimmed (Trim)
+  kSurvey,  // surveyed (SurveyText); a converter given no survey holds everything back
+};
 
 // How a text is cut to be converted in parts side by side (engine/parallel.h).
 enum class Split {
-  kAtCuts,        // where `cut` allows, each part converted on its own
-  kUtf8Groups,    // where the text's UTF-8 so far is whole groups of three bytes
-  kBase64Groups,  // where the alphabet characters so far are whole groups of four
-  kNone,          // not at all: each part depends on all before it
+  kAtCuts,    // where the cut rule allows, each part converted on its own
+  kByGroups,  // after whole groups of counted things (StreamTraits::groups)
+  kChain,     // not at all: each part depends on all before it
 };
 
 // What becomes of the bytes a decoder makes: read as UTF-8 once the parts
 // are joined.
 enum class Utf8Result { kNone, kStrict, kLenient };
 
+// What takes a conversion's time: moving its bytes, at the memory's own
+// speed on one core already, or its own work, so that a large input
+// streamed from a file gains from parts converted side by side (measured).
+enum class Bound { kMemory, kCompute };
+
+// Where a text may be cut (LastCut in engine/stream_parts.h), given what is
+// known of the whole text.
+using CutRule = std::size_t (*)(std::u16string_view known, std::size_t from, const TextSurvey& survey) noexcept;
+
+// A split after whole groups: each part before the last holds a whole
+// number of groups of `group` counted things (bytes of UTF-8, characters of
+// an alphabet), each of which gives `per_group` units of text (or bytes, for
+// a result read as UTF-8). Counting takes about `count_share` of the time of
+// converting, which sizes the regions counted while others are converted.
+struct GroupSplit {
+  std::size_t group;
+  std::size_t per_group;
+  // The counted things in a stretch of text.
+  std::size_t (*count)(std::u16string_view text);
+  double count_share;
+  // Whether a part fed only some of its text may yet have made less than
+  // its count gives (a converter that holds a group back), not only more.
+  bool holds_back;
+  // The places to cut well-formed UTF-8 into parts of about `target` bytes.
+  std::vector<std::size_t> (*utf8_places)(std::string_view body, std::size_t target);
+};
+
+// A result whose length is known before it is made: `of(text)` is the
+// length of the whole conversion, for any text; over a text cut anywhere
+// (but inside a surrogate pair) it is the sum of its pieces' and of a
+// `separator` (U+0000: none) between two. Such a result is made of digits,
+// letters, spaces and signs only: never U+0000, CR or LF. Unless the split
+// is Split::kChain, the result itself is the pieces' results joined by that
+// separator.
+struct KnownLength {
+  std::size_t (*of)(std::u16string_view text) noexcept = nullptr;
+  char16_t separator = 0;
+};
+
+// How one direction of a scheme is converted a piece at a time, and in
+// parts side by side. Each scheme's traits stand beside its piece converter
+// in engine/convert/.
+struct StreamTraits {
+  // A converter fed the text a piece at a time (see engine/stream.h).
+  std::unique_ptr<PieceConverter> (*pieces)(const SchemeOptions& options, StreamInput input,
+                                            const TextSurvey* survey);
+  Fails fails = Fails::kNever;
+  FirstStep first = FirstStep::kNone;
+  Split split = Split::kAtCuts;
+  // With Split::kAtCuts: where the text may be cut; nullptr for anywhere
+  // (but inside a surrogate pair, which is never cut).
+  CutRule cut = nullptr;
+  // With Split::kByGroups: the groups.
+  const GroupSplit* groups = nullptr;
+  // The scheme's own parts for a text too long for one part that its cuts
+  // do not divide (one long cipher line), converted side by side; nullopt
+  // when the text is not of that kind, and it is cut as the split says.
+  std::optional<std::vector<std::u16string>> (*own_parts)(std::u16string_view text, const SchemeOptions& options,
+                                                          unsigned threads, const ParallelControl& control) = nullptr;
+  Utf8Result utf8 = Utf8Result::kNone;
+  Bound bound = Bound::kMemory;
+  KnownLength known_length;
+};
+
 // One direction of a scheme.
 struct SchemeDirection {
   // The whole text converted, the scheme's steps before and after its codec
   // included. Raises the codec's errors (every one derives from EngineError).
   std::u16string (*convert)(std::u16string_view text, const SchemeOptions& options);
-  // A converter fed the text a piece at a time (see engine/stream.h).
-  std::unique_ptr<PieceConverter> (*pieces)(const SchemeOptions& options, StreamInput input,
-                                            const TextSurvey* survey);
-  // Whether the conversion can fail on some input of this kind: any text,
-  // or text that came from UTF-8 (which holds no unpaired surrogate).
-  bool fails_on_text = false;
-  bool fails_on_utf8 = false;
-  // Whether the conversion reads the whole text before it converts any of
-  // it (SurveyText); a converter given no survey then holds everything back.
-  bool needs_survey = false;
-  // Whether the whole text is trimmed (Trim) before it is read.
-  bool trims = false;
-  Split split = Split::kAtCuts;
-  // With Split::kAtCuts: where the text may be cut (LastCut in
-  // engine/stream_parts.h); nullptr for anywhere (but inside a surrogate
-  // pair, which is never cut).
-  std::size_t (*cut)(std::u16string_view known, std::size_t from, const TextSurvey& survey) noexcept = nullptr;
-  Utf8Result utf8 = Utf8Result::kNone;
-  // Whether the conversion's own work, more than the memory it reads and
-  // writes, takes its time, so that a large input streamed from a file
-  // gains from parts converted side by side (measured; the others move
-  // bytes at the memory's own speed on one core already).
-  bool compute_bound = false;
-  // For a result whose length is known before it is made: the length of
-  // convert(text), for any text; over a text cut anywhere (but inside a
-  // surrogate pair) it is the sum of its pieces' and of a
-  // `result_separator` (U+0000: none) between two. Such a result is made of
-  // digits, letters, spaces and signs only: never U+0000, CR or LF. Unless
-  // the split is Split::kNone, the result itself is the pieces' results
-  // joined by that separator.
-  std::size_t (*result_length)(std::u16string_view text) noexcept = nullptr;
-  char16_t result_separator = 0;
-  // Whether the text is lines of the cipher's hex pairs, each decrypted
-  // from the key ("Simple Encryption" DECODE). Besides its cuts at line
-  // ends, a line too long for one part is then cut too: the state each
-  // region of it starts from is found from the regions before it without
-  // decrypting them (CipherStateMap), side by side.
-  bool cipher_lines = false;
+  const StreamTraits* stream;
 };
 
 struct Scheme {

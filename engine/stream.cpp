@@ -306,4 +306,10 @@ void CutConverter::Finish(StreamSink& out) {
 
 }  // namespace stream
 
+StreamConverter::StreamConverter(const Scheme& scheme, Direction direction, const SchemeOptions& options,
+                                 StreamInput input, const TextSurvey* survey)
+    : converter_(scheme[direction].stream->pieces(options, input, survey)),
+      can_fail_(scheme[direction].stream->fails == Fails::kOnSomeInput ||
+                (input == StreamInput::kText && scheme[direction].stream->fails == Fails::kOnLoneSurrogate)) {}
+
 }  // namespace runeweave

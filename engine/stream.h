@@ -109,9 +109,9 @@ class PieceConverter {
   // Makes this converter convert one part of a longer text (before the
   // first Feed): the part begins at unit `offset` of the whole text (after
   // the scheme's own trimming) and ends it when `last`; it was cut from the
-  // text at a place the scheme's split allows (SchemeDirection::split). With
+  // text at a place the scheme's split allows (StreamTraits::split). With
   // `raw`, a decoder whose result is bytes read as UTF-8
-  // (SchemeDirection::utf8) hands on those bytes (AppendRaw) instead, for
+  // (StreamTraits::utf8) hands on those bytes (AppendRaw) instead, for
   // the join to read.
   virtual void Place(std::size_t offset, bool last, bool raw) {
     (void)offset;
@@ -123,7 +123,7 @@ class PieceConverter {
 class StreamConverter {
  public:
   // `survey` describes the whole input (SurveyText), for a conversion that
-  // reads the whole text first (SchemeDirection::needs_survey); without it
+  // reads the whole text first (FirstStep::kSurvey); without it
   // that conversion holds the whole input back until Finish.
   StreamConverter(const Scheme& scheme, Direction direction, const SchemeOptions& options,
                   StreamInput input = StreamInput::kText, const TextSurvey* survey = nullptr);

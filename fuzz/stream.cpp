@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The UTF-8 in segments side by side, as the bytes saving the result
   // writes.
-  if (!utf8_whole || scheme[direction].split == Split::kNone) return 0;
+  if (!utf8_whole || scheme[direction].stream->split == Split::kChain) return 0;
   const testing::Outcome saved = way.text_sink ? testing::Whole(scheme, direction, scheme_options, text) : whole;
   const testing::Outcome segments = testing::Run([&] {
     std::string bytes;

@@ -46,7 +46,7 @@ TEST(SideBySideTest, SegmentsGiveTheWholeTextsBytes) {
   std::mt19937 rng(23);
   for (const Scheme& scheme : Schemes()) {
     for (const Direction direction : {Direction::kEncode, Direction::kDecode}) {
-      if (scheme[direction].split == Split::kNone) continue;
+      if (scheme[direction].stream->split == Split::kChain) continue;
       for (int round = 0; round < 40; ++round) {
         const SchemeOptions options{round % 2 == 0, 7};
         std::u16string text;

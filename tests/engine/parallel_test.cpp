@@ -205,7 +205,7 @@ TEST(ParallelTest, ResultsOfKnownLengthAreWrittenInPlace) {
                                                       u"\uFFFF", u"\U0001F600", u"\xD83D", u"\xDE00", u"7"};
   for (const Scheme& scheme : Schemes()) {
     for (const Direction direction : {Direction::kEncode, Direction::kDecode}) {
-      if (scheme[direction].result_length == nullptr) {
+      if (scheme[direction].stream->known_length.of == nullptr) {
         EXPECT_FALSE(PlaceResult(scheme, direction, u"abc").has_value()) << EncodeUtf8(scheme.name);
         continue;
       }
