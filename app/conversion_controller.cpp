@@ -20,6 +20,7 @@
 
 #include "app/large_text_memory.h"
 #include "editor/qt_text.h"
+#include "editor/text_buffer.h"
 #include "engine/pipeline.h"
 #include "engine/simple_cipher.h"
 #include "engine/text_box.h"

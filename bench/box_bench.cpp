@@ -85,6 +85,7 @@
 #include "app/large_text_memory.h"
 #include "editor/qt_text.h"
 #include "editor/text_box_widget.h"
+#include "editor/text_buffer.h"
 #include "engine/parallel.h"
 #include "engine/pipeline.h"
 #include "engine/text_box.h"

@@ -6,13 +6,15 @@
 // units. A cursor position never falls between the CR and the LF of a break,
 // nor between the two halves of a surrogate pair.
 
-#ifndef RUNEWEAVE_APP_TEXT_BUFFER_H_
-#define RUNEWEAVE_APP_TEXT_BUFFER_H_
+#ifndef RUNEWEAVE_EDITOR_TEXT_BUFFER_H_
+#define RUNEWEAVE_EDITOR_TEXT_BUFFER_H_
 
 #include <QString>
 #include <QStringView>
 
+#include <atomic>
 #include <cstdint>
+#include <string>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -38,6 +40,19 @@ struct IndexedText {
 std::optional<IndexedText> IndexBoxText(const QString& text);
 // The same for a text held elsewhere, copied in the same pass.
 std::optional<IndexedText> IndexBoxText(std::u16string_view text);
+
+// Joins `parts` into out[0, total size), side by side on up to `threads`
+// threads (0: one per core), and checks the joined text as ScanBoxText (engine/text_box.h) does
+// while it is still in the cache. Each part is freed as soon as it is
+// copied, so the parts and the joined text take little more room than one
+// of them. The whole text is always copied; `line_starts` gets 0 and the
+// start of every later line when the text is in box form (the result), and
+// is left in any state when not. A thread takes at least `share_units`
+// units (0: a few million, below which a thread costs more than it saves).
+// Setting `cancel` from another thread stops the join between two pieces of
+// a few thousand units; it then raises ConversionCancelled (engine/jobs.h).
+bool JoinBoxText(std::vector<std::u16string>& parts, char16_t* out, std::vector<std::uint32_t>& line_starts,
+                 unsigned threads = 0, std::size_t share_units = 0, const std::atomic<bool>* cancel = nullptr);
 
 // `text` with every lone CR and every lone LF made a CR LF pair, cut before
 // its first U+0000: what a box takes when text is typed, pasted or set.
@@ -100,4 +115,4 @@ class TextBuffer {
 
 }  // namespace runeweave
 
-#endif  // RUNEWEAVE_APP_TEXT_BUFFER_H_
+#endif  // RUNEWEAVE_EDITOR_TEXT_BUFFER_H_

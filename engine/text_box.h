@@ -10,7 +10,6 @@
 #ifndef RUNEWEAVE_ENGINE_TEXT_BOX_H_
 #define RUNEWEAVE_ENGINE_TEXT_BOX_H_
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,19 +26,6 @@ namespace runeweave {
 // `i` anywhere, when the units are not in box form.
 bool ScanBoxText(const char16_t* units, std::size_t size, std::size_t& i, std::size_t stop,
                  std::vector<std::uint32_t>* line_starts);
-
-// Joins `parts` into out[0, total size), side by side on up to `threads`
-// threads (0: one per core), and checks the joined text as ScanBoxText does
-// while it is still in the cache. Each part is freed as soon as it is
-// copied, so the parts and the joined text take little more room than one
-// of them. The whole text is always copied; `line_starts` gets 0 and the
-// start of every later line when the text is in box form (the result), and
-// is left in any state when not. A thread takes at least `share_units`
-// units (0: a few million, below which a thread costs more than it saves).
-// Setting `cancel` from another thread stops the join between two pieces of
-// a few thousand units; it then raises ConversionCancelled (engine/jobs.h).
-bool JoinBoxText(std::vector<std::u16string>& parts, char16_t* out, std::vector<std::uint32_t>& line_starts,
-                 unsigned threads = 0, std::size_t share_units = 0, const std::atomic<bool>* cancel = nullptr);
 
 // CR LF stays; every other CR and every LF becomes CR LF ("\n\r" becomes two
 // line breaks).
