@@ -5,6 +5,7 @@
 
 #include "engine/schemes.h"
 #include "engine/simple_cipher.h"
+#include "engine/text_helpers.h"
 #include "engine/utf8.h"
 
 namespace runeweave::cli {
@@ -56,7 +57,6 @@ void ApplyOption(Options& options, std::string_view name, std::string_view value
 }  // namespace
 
 std::string OneLine(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
   for (const char ch : text) {
@@ -69,8 +69,8 @@ std::string OneLine(std::string_view text) {
       out += "\\t";
     } else if (c < 0x20 || c == 0x7F) {
       out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
+      out += kHexDigits[c >> 4];
+      out += kHexDigits[c & 15];
     } else {
       out += ch;
     }

@@ -48,7 +48,7 @@ int WriteStandardOutput(std::string_view bytes) {
 }
 
 // The output could not be written; the message says why. Not an
-// EngineError, so that it is never taken for a failed conversion.
+// NamedError, so that it is never taken for a failed conversion.
 class OutputFailed : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -87,7 +87,7 @@ class Output {
     Open();
     try {
       file_->Commit();
-    } catch (const EngineError& e) {
+    } catch (const NamedError& e) {
       throw OutputFailed(e.what());
     }
   }
@@ -101,7 +101,7 @@ class Output {
     if (file_) return;
     try {
       file_.emplace(*path_);
-    } catch (const EngineError& e) {
+    } catch (const NamedError& e) {
       throw OutputFailed(e.what());
     }
   }
@@ -122,7 +122,7 @@ class Output {
     Open();
     try {
       file_->Write(bytes);
-    } catch (const EngineError& e) {
+    } catch (const NamedError& e) {
       throw OutputFailed(e.what());
     }
   }
@@ -195,7 +195,7 @@ int Repair(const Options& options, InputBytes& input) {
   std::u16string text;
   try {
     text = DecodeFileBytes(input.bytes(), options.codepage);
-  } catch (const EngineError& e) {
+  } catch (const NamedError& e) {
     return Fail(kUnusable, e.what());
   }
   input.Release();
@@ -203,7 +203,7 @@ int Repair(const Options& options, InputBytes& input) {
   std::u16string result;
   try {
     result = RepairText(text, options.codepage);
-  } catch (const EngineError& e) {
+  } catch (const NamedError& e) {
     return Fail(kConversionFailed, e.what());
   }
   std::u16string().swap(text);
@@ -228,7 +228,7 @@ int Convert(const Options& options, InputBytes& input) {
   if (!utf8) {
     try {
       text = DecodeFileBytes(bytes, options.codepage);
-    } catch (const EngineError& e) {
+    } catch (const NamedError& e) {
       return Fail(kUnusable, e.what());
     }
     input.Release();
@@ -282,7 +282,7 @@ int Convert(const Options& options, InputBytes& input) {
     if (!(utf8 && !options.box && WorthSideBySide(*row.stream, body.size(), threads))) converter.Finish(*result);
     if (result_box) result_box->Finish();
     result_bytes.Finish();
-  } catch (const EngineError& e) {
+  } catch (const NamedError& e) {
     return Fail(kConversionFailed, e.what());
   } catch (const std::bad_alloc&) {
     return Fail(kConversionFailed, "Not enough memory for the conversion");
@@ -330,7 +330,7 @@ int RunCommand(const Options& options) {
     input.emplace(options.input);
   } catch (const std::system_error& e) {
     return Fail(kUnusable, "Cannot read standard input. " + e.code().message());
-  } catch (const EngineError& e) {
+  } catch (const NamedError& e) {
     return Fail(kUnusable, e.what());
   } catch (const std::bad_alloc&) {
     return Fail(kUnusable, "Not enough memory to read the input");

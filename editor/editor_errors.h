@@ -8,11 +8,7 @@
 
 namespace runeweave {
 
-class EInvalidOperation : public EngineError {
- public:
-  using EngineError::EngineError;
-  const char* ClassName() const noexcept override { return "EInvalidOperation"; }
-};
+RUNEWEAVE_ERROR_CLASS(EInvalidOperation);
 
 // The message of EInvalidOperation for a text too large for a text box.
 inline constexpr const char kMemoCapacityMessage[] = "Text exceeds memo capacity";

@@ -1,9 +1,11 @@
-// Error classes raised by the conversion engine.
+// Error classes raised by the conversion engine, and the base of every
+// error class of the program.
 //
 // Every failed operation raises one of these; nothing reports failure through
-// a special return value. All of them derive from EngineError, which carries
+// a special return value. All of them derive from NamedError, which carries
 // the message (UTF-8) and the class name, so a front end can show or log a
-// failure without knowing which codec raised it.
+// failure without knowing which part of the program raised it. Each error
+// class is declared with RUNEWEAVE_ERROR_CLASS.
 
 #ifndef RUNEWEAVE_ENGINE_ERRORS_H_
 #define RUNEWEAVE_ENGINE_ERRORS_H_
@@ -13,30 +15,33 @@
 
 namespace runeweave {
 
-class EngineError : public std::runtime_error {
+class NamedError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
   // The name of the most derived class, e.g. "EEncodingError".
-  virtual const char* ClassName() const noexcept { return "EngineError"; }
+  virtual const char* ClassName() const noexcept { return "NamedError"; }
 };
 
-#define RUNEWEAVE_DECLARE_ERROR(Name)                                  \
-  class Name : public EngineError {                                    \
-   public:                                                             \
-    using EngineError::EngineError;                                    \
-    const char* ClassName() const noexcept override { return #Name; } \
+// The name of error class `Name`, in its class body.
+#define RUNEWEAVE_ERROR_NAME(Name) \
+  const char* ClassName() const noexcept override { return #Name; }
+
+// Error class `Name`: a NamedError with its constructors and its name.
+#define RUNEWEAVE_ERROR_CLASS(Name)  \
+  class Name : public NamedError {   \
+   public:                           \
+    using NamedError::NamedError;    \
+    RUNEWEAVE_ERROR_NAME(Name)       \
   }
 
 // Bytes that are not well-formed UTF-8 (or that a code page cannot map).
-RUNEWEAVE_DECLARE_ERROR(EEncodingError);
+RUNEWEAVE_ERROR_CLASS(EEncodingError);
 // A text that is not a number, a malformed escape, an empty Binary group.
-RUNEWEAVE_DECLARE_ERROR(EConvertError);
+RUNEWEAVE_ERROR_CLASS(EConvertError);
 // A "%" cut short at the end of a URL-encoded text.
-RUNEWEAVE_DECLARE_ERROR(EHTTPException);
+RUNEWEAVE_ERROR_CLASS(EHTTPException);
 // An unpaired surrogate where a whole character is required.
-RUNEWEAVE_DECLARE_ERROR(EArgumentOutOfRangeException);
-
-#undef RUNEWEAVE_DECLARE_ERROR
+RUNEWEAVE_ERROR_CLASS(EArgumentOutOfRangeException);
 
 // The message of EEncodingError for ill-formed UTF-8.
 inline constexpr const char kNoMappingMessage[] =

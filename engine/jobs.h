@@ -13,7 +13,7 @@
 
 namespace runeweave {
 
-// Raised by a conversion that was cancelled. Not an EngineError: nothing
+// Raised by a conversion that was cancelled. Not an NamedError: nothing
 // failed.
 class ConversionCancelled : public std::exception {
  public:

@@ -20,7 +20,6 @@ constexpr Kernels kSse2Kernels = [] {
   k.narrow_units = x86::NarrowUnitsSse2;
   k.find_any_of_units = x86::FindAnyOfSse2;
   k.find_any_of_bytes = x86::FindAnyOfSse2;
-  k.find_any_of_or_above = x86::FindAnyOfOrAboveSse2;
   k.find_above = x86::FindAboveSse2;
   k.copy_until_any_of = x86::CopyUntilAnyOfSse2;
   k.copy_bytes_until = x86::CopyBytesUntilSse2;

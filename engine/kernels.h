@@ -95,8 +95,6 @@ struct Kernels {
                                    char16_t d) noexcept = nullptr;
   std::size_t (*find_any_of_bytes)(const unsigned char* in, std::size_t n, unsigned char a,
                                    unsigned char b) noexcept = nullptr;
-  std::size_t (*find_any_of_or_above)(const char16_t* in, std::size_t n, char16_t a, char16_t b, char16_t c,
-                                      char16_t d, char16_t limit) noexcept = nullptr;
   std::size_t (*find_above)(const char16_t* in, std::size_t n, char16_t limit) noexcept = nullptr;
   std::size_t (*copy_until_any_of)(const char16_t* in, std::size_t n, char16_t* out, char16_t a, char16_t b,
                                    char16_t c, char16_t d) noexcept = nullptr;

@@ -15,7 +15,7 @@ class TNetEncoding {
 
   // Encodes a whole text. The codecs built on this never fail to encode.
   virtual std::u16string Encode(std::u16string_view text) const = 0;
-  // Decodes a whole text, or raises an EngineError (see each codec).
+  // Decodes a whole text, or raises an NamedError (see each codec).
   virtual std::u16string Decode(std::u16string_view text) const = 0;
 
   // The shared instances, made on first use and kept until the process ends.

@@ -22,8 +22,7 @@ namespace runeweave {
 using UnitPattern = std::array<char16_t, 4>;
 
 constexpr UnitPattern MakeEscapePattern(unsigned byte) {
-  constexpr char kHex[] = "0123456789ABCDEF";
-  return {u'%', static_cast<char16_t>(kHex[byte >> 4]), static_cast<char16_t>(kHex[byte & 15]), 3};
+  return {u'%', static_cast<char16_t>(kHexDigits[byte >> 4]), static_cast<char16_t>(kHexDigits[byte & 15]), 3};
 }
 
 constexpr UnitPattern MakeLiteralPattern(char16_t c) { return {c, 0, 0, 1}; }

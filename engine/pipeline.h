@@ -1,6 +1,6 @@
 // The one conversion step behind every front end: the whole input text to
 // the whole output text, by the rows of the scheme table (engine/schemes.h).
-// Errors of the codecs propagate unchanged (all derive from EngineError).
+// Errors of the codecs propagate unchanged (all derive from NamedError).
 
 #ifndef RUNEWEAVE_ENGINE_PIPELINE_H_
 #define RUNEWEAVE_ENGINE_PIPELINE_H_
@@ -25,14 +25,6 @@ inline std::u16string ConvertText(const Scheme& scheme, Direction direction, std
 // switch; `key` the Simple Encryption key. An unknown name gives "".
 std::u16string ConvertText(std::u16string_view scheme, Direction direction, std::u16string_view input,
                            bool remove_nulls, std::uint16_t key);
-
-// Removes every "=00", left to right without overlap; what comes together
-// after a removal is not looked at again ("=0=000" gives "=00").
-std::u16string RemoveNullCodes(std::u16string_view text);
-
-// Removes every CR LF pair (left to right, without overlap); a lone CR or LF
-// stays.
-std::u16string RemoveCrLf(std::u16string_view text);
 
 }  // namespace runeweave
 

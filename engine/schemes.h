@@ -138,13 +138,13 @@ struct StreamTraits {
                                                           unsigned threads, const ParallelControl& control) = nullptr;
   Utf8Result utf8 = Utf8Result::kNone;
   Bound bound = Bound::kMemory;
-  KnownLength known_length;
+  KnownLength known_length = {};
 };
 
 // One direction of a scheme.
 struct SchemeDirection {
   // The whole text converted, the scheme's steps before and after its codec
-  // included. Raises the codec's errors (every one derives from EngineError).
+  // included. Raises the codec's errors (every one derives from NamedError).
   std::u16string (*convert)(std::u16string_view text, const SchemeOptions& options);
   const StreamTraits* stream;
 };

@@ -36,17 +36,6 @@ void NarrowUnits(const char16_t* in, std::size_t n, unsigned char* out,
   for (; i < n; ++i) out[i] = in[i] <= 0xFF ? static_cast<unsigned char>(in[i]) : substitute;
 }
 
-std::size_t FindAnyOfOrAbove(const char16_t* in, std::size_t n, char16_t a, char16_t b,
-                             char16_t c, char16_t d, char16_t limit) noexcept {
-  const auto kernel = ActiveKernels().find_any_of_or_above;
-  std::size_t i = kernel != nullptr ? kernel(in, n, a, b, c, d, limit) : 0;
-  for (; i < n; ++i) {
-    const char16_t u = in[i];
-    if (u == a || u == b || u == c || u == d || u >= limit) return i;
-  }
-  return n;
-}
-
 std::size_t FindAnyOf(const char16_t* in, std::size_t n, char16_t a, char16_t b, char16_t c,
                       char16_t d) noexcept {
   const auto kernel = ActiveKernels().find_any_of_units;

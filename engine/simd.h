@@ -71,11 +71,6 @@ std::size_t FindAnyOf(const char16_t* in, std::size_t n, char16_t a, char16_t b,
 // Index of the first byte of in[0, n) equal to a or b, or n.
 std::size_t FindAnyOf(const unsigned char* in, std::size_t n, unsigned char a, unsigned char b) noexcept;
 
-// Index of the first unit of in[0, n) equal to one of a, b, c, d or at or
-// above `limit` (at least 1), or n.
-std::size_t FindAnyOfOrAbove(const char16_t* in, std::size_t n, char16_t a, char16_t b,
-                             char16_t c, char16_t d, char16_t limit) noexcept;
-
 // Index of the first unit of in[0, n) at or above `limit` (at least 1), or
 // n.
 std::size_t FindAbove(const char16_t* in, std::size_t n, char16_t limit) noexcept;

@@ -1,5 +1,6 @@
 // Small text helpers shared by the codecs: the integer text rule, hex and
-// decimal formatting, trimming and ASCII upper-casing.
+// decimal formatting, trimming, removing a code or CR LF pairs and ASCII
+// upper-casing.
 
 #ifndef RUNEWEAVE_ENGINE_TEXT_HELPERS_H_
 #define RUNEWEAVE_ENGINE_TEXT_HELPERS_H_
@@ -39,6 +40,14 @@ std::u16string IntToStr(std::int64_t value);
 
 // Removes every leading and trailing character in U+0000..U+0020.
 std::u16string_view Trim(std::u16string_view text) noexcept;
+
+// Removes every "=00", left to right without overlap; what comes together
+// after a removal is not looked at again ("=0=000" gives "=00").
+std::u16string RemoveNullCodes(std::u16string_view text);
+
+// Removes every CR LF pair (left to right, without overlap); a lone CR or LF
+// stays.
+std::u16string RemoveCrLf(std::u16string_view text);
 
 // Changes "a".."z" to "A".."Z"; every other character stays.
 std::u16string UpperCase(std::u16string_view text);

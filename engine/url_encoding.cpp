@@ -11,6 +11,7 @@
 #include "engine/percent_escapes.h"
 #include "engine/simd.h"
 #include "engine/text_helpers.h"
+#include "engine/utf16.h"
 #include "engine/utf8.h"
 
 namespace runeweave {
@@ -43,7 +44,6 @@ constexpr std::array<UnitPattern, 256> kUrlPatterns = [] {
 }();
 constexpr ByteEscaper kUrlEscaper = MakeByteEscaper(kUrlPatterns);
 
-constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
 // Code units converted per step, so that the result is filled in small
 // steps (see OutputBuffer).

@@ -11,6 +11,7 @@
 #include "engine/percent_escapes.h"
 #include "engine/simd.h"
 #include "engine/text_helpers.h"
+#include "engine/utf16.h"
 #include "engine/utf8.h"
 
 namespace runeweave {
@@ -49,8 +50,6 @@ constexpr std::size_t kBlockUnits = 1024;
 // Room the vector steps write beyond what they keep.
 constexpr std::size_t kSlack = 16;
 
-constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Value of an escape's digits (at most four characters) once the trailing
 // characters at or below U+0020 are removed, when what is left is one or
@@ -131,7 +130,7 @@ std::u16string PathEncodeUtf8(std::u16string_view text, std::size_t index_base) 
         ++k;
         continue;
       }
-      k = CheckedRunEnd(text, k, [](char16_t u) { return u >= 0xD800 && u <= 0xDFFF; }, index_base);
+      k = CheckedRunEnd(text, k, [](char16_t u) { return IsSurrogate(u); }, index_base);
     }
     const auto* bytes_end = reinterpret_cast<const unsigned char*>(
         WriteUtf8(text.substr(i, stop - i), reinterpret_cast<char*>(bytes)));

@@ -8,13 +8,12 @@
 #include "engine/kernels.h"
 #include "engine/output_buffer.h"
 #include "engine/simd.h"
+#include "engine/utf16.h"
 #include "engine/x86/kernels.h"
 
 namespace runeweave {
 namespace {
 
-constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // One step of the decoder: the sequence that starts at `p`.
 struct Sequence {

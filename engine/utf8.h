@@ -43,9 +43,6 @@ std::u16string DecodeUtf8Lenient(std::string_view bytes);
 // True when `bytes` is well-formed UTF-8 (DecodeUtf8Strict would succeed).
 bool IsWellFormedUtf8(std::string_view bytes) noexcept;
 
-// Convenience for tests and front ends: a UTF-8 literal as text.
-inline std::u16string FromUtf8(std::string_view bytes) { return DecodeUtf8Strict(bytes); }
-
 }  // namespace runeweave
 
 #endif  // RUNEWEAVE_ENGINE_UTF8_H_

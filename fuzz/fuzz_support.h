@@ -19,7 +19,9 @@
 
 #include "engine/errors.h"
 #include "engine/simd.h"
+#include "engine/utf16.h"
 #include "engine/utf8.h"
+#include "tests/support/show.h"
 
 namespace runeweave::fuzz {
 
@@ -46,39 +48,9 @@ inline constexpr std::size_t kShownUnits = 300;
     }                                                                      \
   } while (0)
 
-// Printable form of a text: printable ASCII as is, everything else as
-// \uXXXX, cut after kShownUnits units.
-inline std::string Show(std::u16string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out = "\"";
-  for (std::size_t i = 0; i < text.size() && i < kShownUnits; ++i) {
-    const char16_t c = text[i];
-    if (c >= 0x20 && c < 0x7F && c != u'\\' && c != u'"') {
-      out += static_cast<char>(c);
-    } else {
-      out += "\\u";
-      for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 15];
-    }
-  }
-  out += '"';
-  if (text.size() > kShownUnits) out += "... (" + std::to_string(text.size()) + " units)";
-  return out;
-}
-
-// Printable form of bytes: hex pairs, cut after kShownUnits bytes.
-inline std::string ShowBytes(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out = "[";
-  for (std::size_t i = 0; i < bytes.size() && i < kShownUnits; ++i) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    if (i > 0) out += ' ';
-    out += kHex[b >> 4];
-    out += kHex[b & 15];
-  }
-  out += ']';
-  if (bytes.size() > kShownUnits) out += "... (" + std::to_string(bytes.size()) + " bytes)";
-  return out;
-}
+// Printable forms of a text and of bytes, cut after kShownUnits.
+inline std::string Show(std::u16string_view text) { return testing::Show(text, kShownUnits); }
+inline std::string ShowBytes(std::string_view bytes) { return testing::ShowBytes(bytes, kShownUnits); }
 
 // Bytes as UTF-16 code units, two bytes each, little-endian; an odd last
 // byte is a unit of its own value. Every unit, lone surrogates included, is
@@ -131,17 +103,16 @@ inline std::u16string ReplaceLoneSurrogates(std::u16string_view text) {
   std::u16string out(text);
   for (std::size_t i = 0; i < out.size(); ++i) {
     const char16_t c = out[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < out.size() && out[i + 1] >= 0xDC00 &&
-        out[i + 1] <= 0xDFFF) {
+    if (IsHighSurrogate(c) && i + 1 < out.size() && IsLowSurrogate(out[i + 1])) {
       ++i;  // a pair stays
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
+    } else if (IsSurrogate(c)) {
       out[i] = u'\uFFFD';
     }
   }
   return out;
 }
 
-// What one call gave: its text, or the class and message of the EngineError
+// What one call gave: its text, or the class and message of the NamedError
 // it raised.
 struct Outcome {
   std::optional<std::u16string> text;
@@ -154,17 +125,17 @@ struct Outcome {
   }
 };
 
-// Runs `call`. A failure must be an EngineError; anything else that escapes
+// Runs `call`. A failure must be an NamedError; anything else that escapes
 // (std::out_of_range from a bad substr, say) breaks the error contract.
 template <typename Call>
 Outcome Attempt(const char* what, Call&& call) {
   try {
     return {call(), {}, {}};
-  } catch (const EngineError& e) {
+  } catch (const NamedError& e) {
     return {std::nullopt, e.ClassName(), e.what()};
   } catch (const std::exception& e) {
     Fail(std::string(what) + " raised " + typeid(e).name() + " (\"" + e.what() +
-         "\"), which is not an EngineError");
+         "\"), which is not an NamedError");
   }
 }
 

@@ -27,6 +27,7 @@
 #include "engine/net_encoding.h"
 #include "engine/text_helpers.h"
 #include "engine/url_encoding.h"
+#include "engine/utf16.h"
 #include "engine/utf8.h"
 #include "fuzz/fuzz_support.h"
 
@@ -34,8 +35,8 @@ namespace {
 
 using runeweave::fuzz::Show;
 
-bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+using runeweave::IsHighSurrogate;
+using runeweave::IsLowSurrogate;
 
 struct Expected {
   std::optional<std::string> bytes;  // when no escape is malformed
@@ -71,7 +72,7 @@ Expected PlainDecode(std::u16string_view text) {
       ++i;
     } else {
       // One character: a surrogate pair together, anything else alone.
-      const std::size_t length = IsHigh(c) && i + 1 < n && IsLow(text[i + 1]) ? 2 : 1;
+      const std::size_t length = IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(text[i + 1]) ? 2 : 1;
       bytes += runeweave::EncodeUtf8(text.substr(i, length));
       i += length;
     }

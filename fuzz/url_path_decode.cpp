@@ -25,14 +25,15 @@
 #include "engine/errors.h"
 #include "engine/text_helpers.h"
 #include "engine/url_path.h"
+#include "engine/utf16.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
 
 using runeweave::fuzz::Show;
 
-bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+using runeweave::IsHighSurrogate;
+using runeweave::IsLowSurrogate;
 bool IsUpperHex(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'); }
 
 // The value of an escape's digits, or -1.
@@ -54,7 +55,7 @@ std::u16string PlainDecode(std::u16string_view text, const runeweave::ByteEncodi
   while (i < n) {
     const char16_t c = text[i];
     if (c != u'%') {
-      const std::size_t length = IsHigh(c) && i + 1 < n && IsLow(text[i + 1]) ? 2 : 1;
+      const std::size_t length = IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(text[i + 1]) ? 2 : 1;
       bytes += encoding.ToBytes(text.substr(i, length));
       i += length;
     } else if (i + 1 < n && (text[i + 1] == u'u' || text[i + 1] == u'U')) {
@@ -79,15 +80,15 @@ std::u16string PlainDecode(std::u16string_view text, const runeweave::ByteEncodi
 // surrogate.
 std::string LoneSurrogateMessage(std::u16string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (IsHigh(text[i])) {
-      if (i + 1 < text.size() && IsLow(text[i + 1])) {
+    if (IsHighSurrogate(text[i])) {
+      if (i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
         ++i;
         continue;
       }
       return "High surrogate char without a following low surrogate char at index: " +
              std::to_string(i) + ". Check that the string is encoded properly";
     }
-    if (IsLow(text[i])) {
+    if (IsLowSurrogate(text[i])) {
       return "Low surrogate char without a preceding high surrogate char at index: " +
              std::to_string(i) + ". Check that the string is encoded properly";
     }

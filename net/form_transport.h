@@ -23,7 +23,7 @@ class FormTransport {
   // Posts `fields` (each "name=value", split at the first "=") form-encoded
   // to `url` and returns the answer's body as text. `timeout_ms` bounds the
   // connection and the whole exchange. Raises ENetHTTPClientException (or
-  // another EngineError) when the post fails; see CurlTransport for the
+  // another NamedError) when the post fails; see CurlTransport for the
   // rules of the real one.
   virtual QString PostForm(const QString& url, const QStringList& fields, int timeout_ms) = 0;
 

@@ -10,11 +10,7 @@
 
 namespace runeweave {
 
-class ENetHTTPClientException : public EngineError {
- public:
-  using EngineError::EngineError;
-  const char* ClassName() const noexcept override { return "ENetHTTPClientException"; }
-};
+RUNEWEAVE_ERROR_CLASS(ENetHTTPClientException);
 
 }  // namespace runeweave
 

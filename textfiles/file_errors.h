@@ -1,6 +1,6 @@
 // Error classes raised by the text-file rules.
 //
-// They derive from runeweave::EngineError like the engine's own errors, so a
+// They derive from runeweave::NamedError like the engine's own errors, so a
 // front end shows them the same way. The messages carry the file's full path
 // and the system's own explanation (strerror).
 
@@ -13,27 +13,15 @@ namespace runeweave {
 
 // A file to load cannot be opened or read:
 // "Cannot open file \"<full path>\". <system message>".
-class EFOpenError : public EngineError {
- public:
-  using EngineError::EngineError;
-  const char* ClassName() const noexcept override { return "EFOpenError"; }
-};
+RUNEWEAVE_ERROR_CLASS(EFOpenError);
 
 // A file to save cannot be created, written or put in place:
 // "Cannot create file \"<full path>\". <system message>".
-class EFCreateError : public EngineError {
- public:
-  using EngineError::EngineError;
-  const char* ClassName() const noexcept override { return "EFCreateError"; }
-};
+RUNEWEAVE_ERROR_CLASS(EFCreateError);
 
 // A code-page name that the conversion library does not know:
 // "Unknown code page \"<name>\"".
-class ECodePageError : public EngineError {
- public:
-  using EngineError::EngineError;
-  const char* ClassName() const noexcept override { return "ECodePageError"; }
-};
+RUNEWEAVE_ERROR_CLASS(ECodePageError);
 
 }  // namespace runeweave
 

@@ -33,7 +33,7 @@ QString MessageOf(const std::exception& error) { return QString::fromUtf8(error.
 // "<class> Error:" CR "<message>", the record of an error that escapes the
 // steps from the request to the decision.
 QString ClassMessage(const std::exception& error) {
-  const auto* engine_error = dynamic_cast<const EngineError*>(&error);
+  const auto* engine_error = dynamic_cast<const NamedError*>(&error);
   const QString name = engine_error ? QString::fromLatin1(engine_error->ClassName())
                                     : QStringLiteral("Exception");
   return name + QStringLiteral(" Error:\r") + MessageOf(error);

@@ -24,11 +24,7 @@ namespace runeweave {
 
 // A value of the store could not be read or written, or the store could not
 // be opened.
-class ERegistryException : public EngineError {
- public:
-  using EngineError::EngineError;
-  const char* ClassName() const noexcept override { return "ERegistryException"; }
-};
+RUNEWEAVE_ERROR_CLASS(ERegistryException);
 
 class UpdateStore {
  public:

@@ -10,11 +10,11 @@ namespace runeweave {
 
 // The message is "System Error.  Code: <code>.\r\n<the system's text for the
 // code>", or "A call to an OS function failed" when there is no code.
-class EOSError : public EngineError {
+class EOSError : public NamedError {
  public:
   explicit EOSError(int error_code);
   int ErrorCode() const noexcept { return error_code_; }
-  const char* ClassName() const noexcept override { return "EOSError"; }
+  RUNEWEAVE_ERROR_NAME(EOSError)
 
  private:
   int error_code_;

@@ -17,7 +17,7 @@
 namespace runeweave {
 
 EOSError::EOSError(int error_code)
-    : EngineError(error_code == 0
+    : NamedError(error_code == 0
                              ? std::string("A call to an OS function failed")
                              : "System Error.  Code: " + std::to_string(error_code) + ".\r\n" +
                                    std::generic_category().message(error_code)),

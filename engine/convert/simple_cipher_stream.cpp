@@ -333,7 +333,6 @@ const StreamTraits kCipherDecode{
     .pieces = [](const SchemeOptions& o, StreamInput in,
                  const TextSurvey*) { return Make<CipherDecodeConverter>(in, o.key); },
     .cut = CutLines,
-    .own_parts = LongLineParts,
-    .known_length = {}};
+    .own_parts = LongLineParts};
 
 }  // namespace runeweave::convert

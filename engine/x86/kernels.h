@@ -38,8 +38,6 @@ std::size_t NarrowUnitsSse2(const char16_t* in, std::size_t n, unsigned char* ou
 std::size_t FindAnyOfSse2(const char16_t* in, std::size_t n, char16_t a, char16_t b, char16_t c,
                           char16_t d) noexcept;
 std::size_t FindAnyOfSse2(const unsigned char* in, std::size_t n, unsigned char a, unsigned char b) noexcept;
-std::size_t FindAnyOfOrAboveSse2(const char16_t* in, std::size_t n, char16_t a, char16_t b, char16_t c,
-                                 char16_t d, char16_t limit) noexcept;
 std::size_t FindAboveSse2(const char16_t* in, std::size_t n, char16_t limit) noexcept;
 std::size_t CopyUntilAnyOfSse2(const char16_t* in, std::size_t n, char16_t* out, char16_t a, char16_t b,
                                char16_t c, char16_t d) noexcept;

@@ -137,19 +137,6 @@ std::size_t NarrowUnitsSse2(const char16_t* in, std::size_t n, unsigned char* ou
   return i;
 }
 
-std::size_t FindAnyOfOrAboveSse2(const char16_t* in, std::size_t n, char16_t a, char16_t b, char16_t c,
-                                 char16_t d, char16_t limit) noexcept {
-  const AnyOf4 any_of(a, b, c, d);
-  const __m128i floor = _mm_set1_epi16(static_cast<short>(limit - 1));
-  std::size_t i = 0;
-  for (; n - i >= 8; i += 8) {
-    const __m128i v = Load(in + i);
-    const unsigned mask = any_of.Mask(v) | UnitsAbove(v, floor);
-    if (mask != 0) return i + UnitIndex(mask);
-  }
-  return i;
-}
-
 std::size_t FindAnyOfSse2(const char16_t* in, std::size_t n, char16_t a, char16_t b, char16_t c,
                           char16_t d) noexcept {
   const AnyOf4 any_of(a, b, c, d);

@@ -336,7 +336,7 @@ TEST_F(CliTest, LargeInputsConvertAsTheWholeText) {
     std::string want_message;
     try {
       ConvertText(*FindSchemeByAlias(f.scheme), Direction::kDecode, DecodeUtf8Strict(f.input), {});
-    } catch (const EngineError& e) {
+    } catch (const NamedError& e) {
       want_message = std::string("runeweave-cli: ") + e.what() + "\n";
     }
     const Outcome got = Run({"decode", f.scheme, "failing.txt"});

@@ -15,7 +15,7 @@ using testing::Show;
 using testing::ShowBytes;
 using testing::U;
 
-TEST(Base64, EncodeKnownPairs) {
+TEST(Base64Test, EncodeKnownPairs) {
   const TBase64Encoding one_line(0);
   struct Case {
     std::u16string_view text, encoded;
@@ -37,7 +37,7 @@ TEST(Base64, EncodeKnownPairs) {
   }
 }
 
-TEST(Base64, BreaksLinesAfterEveryNineteenGroups) {
+TEST(Base64Test, BreaksLinesAfterEveryNineteenGroups) {
   const TNetEncoding& codec = TNetEncoding::Base64();
   std::u16string line;
   for (int i = 0; i < 19; ++i) line += u"eHh4";
@@ -53,7 +53,7 @@ TEST(Base64, BreaksLinesAfterEveryNineteenGroups) {
   EXPECT_EQ(no_break.Encode(std::u16string(57, u'x')), line);
 }
 
-TEST(Base64, EncodedLengthBoundHoldsTheOutput) {
+TEST(Base64Test, EncodedLengthBoundHoldsTheOutput) {
   const TBase64Encoding codecs[] = {TBase64Encoding(), TBase64Encoding(0),
                                     TBase64Encoding(5, u"--"), TBase64Encoding(2)};
   for (const TBase64Encoding& codec : codecs) {
@@ -64,7 +64,7 @@ TEST(Base64, EncodedLengthBoundHoldsTheOutput) {
   }
 }
 
-TEST(Base64, DecodeSkipsEverythingOutsideTheAlphabet) {
+TEST(Base64Test, DecodeSkipsEverythingOutsideTheAlphabet) {
   const TNetEncoding& codec = TNetEncoding::Base64();
   struct Case {
     std::u16string_view encoded, text;
@@ -95,14 +95,14 @@ TEST(Base64, DecodeSkipsEverythingOutsideTheAlphabet) {
   }
 }
 
-TEST(Base64, DecodeFailsOnBytesThatAreNotUtf8) {
+TEST(Base64Test, DecodeFailsOnBytesThatAreNotUtf8) {
   for (std::u16string_view encoded : {u"/w==", u"6Q==", u"wA==", u"QUJD/w"}) {
     SCOPED_TRACE(Show(encoded));
     EXPECT_THROW_MSG(TNetEncoding::Base64().Decode(encoded), EEncodingError, kNoMappingMessage);
   }
 }
 
-TEST(Base64, EveryByteAndEveryTwoBytesRoundTrip) {
+TEST(Base64Test, EveryByteAndEveryTwoBytesRoundTrip) {
   for (int a = 0; a < 256; ++a) {
     for (int b = -1; b < 256; ++b) {
       std::string bytes(1, static_cast<char>(a));
@@ -113,7 +113,7 @@ TEST(Base64, EveryByteAndEveryTwoBytesRoundTrip) {
   }
 }
 
-TEST(Base64, RandomTextsRoundTripThroughTheSharedCodec) {
+TEST(Base64Test, RandomTextsRoundTripThroughTheSharedCodec) {
   std::mt19937 rng(99);
   const TNetEncoding& codec = TNetEncoding::Base64();
   for (int i = 0; i < 2000; ++i) {
@@ -123,7 +123,7 @@ TEST(Base64, RandomTextsRoundTripThroughTheSharedCodec) {
   }
 }
 
-TEST(Base64, SharedInstancesAreMadeOnce) {
+TEST(Base64Test, SharedInstancesAreMadeOnce) {
   EXPECT_EQ(&TNetEncoding::Base64(), &TNetEncoding::Base64());
   EXPECT_EQ(&TNetEncoding::URL(), &TNetEncoding::URL());
   EXPECT_EQ(&TNetEncoding::HTML(), &TNetEncoding::HTML());
@@ -135,7 +135,7 @@ TEST(Base64, SharedInstancesAreMadeOnce) {
 // of a vector step, the lengths around the step widths, every line setting,
 // and characters outside the alphabet at every offset of the decoder's
 // groups.
-TEST(Base64, GivesTheSameAtEveryVectorLevel) {
+TEST(Base64Test, GivesTheSameAtEveryVectorLevel) {
   std::mt19937 rng(31);
   const TBase64Encoding line_settings[] = {TBase64Encoding(), TBase64Encoding(0), TBase64Encoding(4),
                                            TBase64Encoding(12, u"\n")};
@@ -185,7 +185,7 @@ TEST(Base64, GivesTheSameAtEveryVectorLevel) {
 // The byte forms: EncodeBytesToAscii is EncodeBytes one byte per
 // character, and decoding the UTF-8 bytes of a text equals decoding the text
 // (the bytes of a character from U+0080 on are all outside the alphabet).
-TEST(Base64, ByteFormsMatchTheTextForms) {
+TEST(Base64Test, ByteFormsMatchTheTextForms) {
   std::mt19937 rng(61);
   for (int i = 0; i < 300; ++i) {
     std::string bytes(rng() % 400, '\0');

@@ -17,7 +17,7 @@ using testing::RandomText;
 using testing::Show;
 using testing::U;
 
-TEST(IntToBinTest, WritesSignificantBitsPaddedToEightDigits) {
+TEST(BinaryCodecTest, WritesSignificantBitsPaddedToEightDigits) {
   const struct {
     std::uint16_t code;
     std::u16string group;
@@ -37,7 +37,7 @@ TEST(IntToBinTest, WritesSignificantBitsPaddedToEightDigits) {
   }
 }
 
-TEST(BinToIntTest, AddsTheWeightsOfTheFirstEightPositionsHoldingOne) {
+TEST(BinaryCodecTest, AddsTheWeightsOfTheFirstEightPositionsHoldingOne) {
   const struct {
     std::u16string_view piece;
     int value;
@@ -168,7 +168,7 @@ TEST(BinaryCodecTest, EncodesEachUnitAsItsOwnGroup) {
 
 // The vector paths against the plain loops: wide and narrow units, and
 // groups of every length and separator at every offset of a vector step.
-TEST(BinaryCodec, GivesTheSameAtEveryVectorLevel) {
+TEST(BinaryCodecTest, GivesTheSameAtEveryVectorLevel) {
   std::mt19937 rng(23);
   const auto texts = testing::EdgeTexts({u"\u00FF", u"\u0100", u"\u20AC", u"\U0001F600", u"\u0000", u" "},
                                         u"A", 24, rng, 30, 3000);
@@ -188,7 +188,7 @@ TEST(BinaryCodec, GivesTheSameAtEveryVectorLevel) {
 // every offset of a vector step and of the output's alignment, and at every
 // offset around the first two block edges, every level writes what the
 // plain loop writes.
-TEST(BinaryCodec, EncodesTheSameAtEveryLevelAroundStepsAndBlocks) {
+TEST(BinaryCodecTest, EncodesTheSameAtEveryLevelAroundStepsAndBlocks) {
   const std::u16string pieces[] = {std::u16string(1, u'\0'), u"\u00FF", u"\u0100", u"\u07FF", u"\u0800",
                                    u"\u7FFF", u"\u8000", u"\uFFFF", u"\xD83D", u"\xDFFF", U("😀"), u"\u00FF\u0100"};
   std::vector<std::u16string> texts;

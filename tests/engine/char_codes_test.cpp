@@ -19,7 +19,7 @@ using testing::RandomText;
 using testing::Show;
 using testing::U;
 
-TEST(AsciiCodesTest, WritesDecimalCodesBetweenSeparators) {
+TEST(CharCodesTest, WritesDecimalCodesBetweenSeparators) {
   const struct {
     std::u16string text;
     char16_t separator;
@@ -40,7 +40,7 @@ TEST(AsciiCodesTest, WritesDecimalCodesBetweenSeparators) {
   }
 }
 
-TEST(AsciiCodesTest, ReadsEachPieceByTheIntegerRule) {
+TEST(CharCodesTest, ReadsEachPieceByTheIntegerRule) {
   const struct {
     std::u16string_view codes;
     char16_t separator;
@@ -66,7 +66,7 @@ TEST(AsciiCodesTest, ReadsEachPieceByTheIntegerRule) {
   }
 }
 
-TEST(AsciiCodesTest, RejectsAPieceThatIsNotAnInteger) {
+TEST(CharCodesTest, RejectsAPieceThatIsNotAnInteger) {
   const struct {
     std::u16string_view codes;
     char16_t separator;
@@ -88,7 +88,7 @@ TEST(AsciiCodesTest, RejectsAPieceThatIsNotAnInteger) {
   }
 }
 
-TEST(UnicodeEscapesTest, EscapesEveryUnitWithFourUpperCaseDigits) {
+TEST(CharCodesTest, EscapesEveryUnitWithFourUpperCaseDigits) {
   const struct {
     std::u16string text;
     std::u16string escaped;
@@ -107,7 +107,7 @@ TEST(UnicodeEscapesTest, EscapesEveryUnitWithFourUpperCaseDigits) {
   }
 }
 
-TEST(UnicodeEscapesTest, ReplacesValidEscapesAndCopiesEverythingElse) {
+TEST(CharCodesTest, ReplacesValidEscapesAndCopiesEverythingElse) {
   const struct {
     std::u16string_view escaped;
     std::u16string text;
@@ -166,7 +166,7 @@ TEST(CharCodesTest, RoundTripsRandomTexts) {
 // the integer rule reads differently (signs, prefixes, spaces, ten digits
 // and more) and escapes of every kind at every offset, and long texts; with
 // a space, "-" and a digit as the separator.
-TEST(CharCodes, GivesTheSameAtEveryVectorLevel) {
+TEST(CharCodesTest, GivesTheSameAtEveryVectorLevel) {
   std::mt19937 rng(43);
   const auto texts = testing::EdgeTexts({u"\u00E9", u"\u20AC", u"\uFFFF", u"\U0001F600", u"\r\n", u"\\u0041",
                                          std::u16string(1, u'\0'), u"\u0009"},
@@ -203,7 +203,7 @@ TEST(CharCodes, GivesTheSameAtEveryVectorLevel) {
 // digits elsewhere and units at or above 0x8000. Every level must give the
 // plain outcome, the message of the first bad piece included. Codes of every
 // unit, written with separators of every range, likewise.
-TEST(CharCodes, ReadsAndWritesLongCodeTextsTheSameAtEveryLevel) {
+TEST(CharCodesTest, ReadsAndWritesLongCodeTextsTheSameAtEveryLevel) {
   std::mt19937 rng(4711);
   const std::u16string odd[] = {u"",       u"+7",       u"-7",        u" 7",      u"7 ",       u"$41",
                                 u"x41",    u"0X41",     u"\u00E9",    u"\u0660",  u"\uFF17",   u"\u8030",
@@ -244,7 +244,7 @@ TEST(CharCodes, ReadsAndWritesLongCodeTextsTheSameAtEveryLevel) {
 // surrogates, among ASCII and among wide units: at every offset of a vector
 // step and around the first block edge, every level writes the escapes the
 // plain loop writes.
-TEST(CharCodes, EscapesTheSameAtEveryLevelAroundStepsAndBlocks) {
+TEST(CharCodesTest, EscapesTheSameAtEveryLevelAroundStepsAndBlocks) {
   const std::u16string pieces[] = {std::u16string(1, u'\0'), u"\u000F", u"\u00F0", u"\u00FF", u"\u0100",
                                    u"\u0FED", u"\u1234", u"\uABCD", u"\uFFFF", u"\xD83D", U("😀"), u"\u5678\u9A0B"};
   std::vector<std::u16string> texts;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/text_helpers.h"
+#include "tests/support/html_reference.h"
 #include "tests/support/simd_levels.h"
 #include "tests/support/test_util.h"
 
@@ -146,53 +147,7 @@ std::u16string ReferenceSoup(std::mt19937& rng) {
       u"&",   u"#",  u";",    u"x",   u"X",     u"$",     u"0",       u"1",  u"9",
       u"F",   u" ",  u"+",    u"-",   u"amp;",  u"lt;",   u"quot;",   u"gt", u"65536",
       u"D83", u"a",  u"\xD83D", u"\xDE00", u"&#", u"&#x", u"1114112", u"FFFFFFFF"};
-  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
-  std::u16string text;
-  for (std::size_t n = rng() % 32; n > 0; --n) text += pieces[pick(rng)];
-  return text;
-}
-
-// The decoding rule written plainly, searching for the ";" afresh at every
-// "&#", to compare with the one-pass decoder.
-std::u16string PlainDecode(std::u16string_view text) {
-  std::u16string out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] != u'&') {
-      out += text[i++];
-      continue;
-    }
-    const std::u16string_view rest = text.substr(i + 1);
-    bool replaced = false;
-    for (const auto& [name, c] : {std::pair{u"amp;", u'&'}, std::pair{u"lt;", u'<'},
-                                  std::pair{u"gt;", u'>'}, std::pair{u"quot;", u'"'}}) {
-      if (rest.starts_with(name)) {
-        out += c;
-        i += 1 + std::u16string_view(name).size();
-        replaced = true;
-        break;
-      }
-    }
-    if (!replaced && rest.starts_with(u"#")) {
-      const std::size_t semicolon = text.find(u';', i + 2);
-      const std::size_t end = semicolon == std::u16string_view::npos ? text.size() : semicolon;
-      if (const auto value = TryStrToInt(text.substr(i + 2, end - i - 2))) {
-        const std::int32_t v = *value;
-        if (v >= 0 && v <= 0xFFFF) {
-          out += static_cast<char16_t>(v);
-        } else if (v >= 0x10000 && v <= 0x10FFFF) {
-          out += static_cast<char16_t>(0xD800 + ((v - 0x10000) >> 10));
-          out += static_cast<char16_t>(0xDC00 + (v & 0x3FF));
-        } else {
-          out += u'\uFFFD';
-        }
-        i = semicolon == std::u16string_view::npos ? text.size() : semicolon + 1;
-        replaced = true;
-      }
-    }
-    if (!replaced) out += text[i++];
-  }
-  return out;
+  return testing::DenseText(rng, pieces, 31);
 }
 
 TEST(HTMLEncodingTest, DecodesReferenceSoupAsThePlainRuleDoes) {
@@ -201,7 +156,7 @@ TEST(HTMLEncodingTest, DecodesReferenceSoupAsThePlainRuleDoes) {
   for (int round = 0; round < 5000; ++round) {
     const std::u16string text = ReferenceSoup(rng);
     SCOPED_TRACE(Show(text));
-    EXPECT_EQ(Show(codec.Decode(text)), Show(PlainDecode(text)));
+    EXPECT_EQ(Show(codec.Decode(text)), Show(testing::PlainHtmlDecode(text)));
   }
 }
 
@@ -219,7 +174,7 @@ TEST(HTMLEncodingTest, RoundTripsRandomTexts) {
 // The vector paths against the plain loops: the four special characters
 // and references of every kind at every offset of a vector step, and long
 // texts across the codec's blocks.
-TEST(HtmlEncoding, GivesTheSameAtEveryVectorLevel) {
+TEST(HTMLEncodingTest, GivesTheSameAtEveryVectorLevel) {
   std::mt19937 rng(17);
   const std::vector<std::u16string> pieces = {
       u"\"", u"&", u"<", u">", u"&amp;", u"&lt;", u"&quot;", u"&#39;", u"&#x1F600;", u"&#65",

@@ -28,13 +28,6 @@ using testing::Show;
 using testing::ShowOutcome;
 using testing::Whole;
 
-std::u16string RandomText(std::mt19937& rng, const std::vector<std::u16string_view>& fragments, int count) {
-  std::u16string text;
-  const int n = static_cast<int>(rng() % static_cast<unsigned>(count + 1));
-  for (int i = 0; i < n; ++i) text += fragments[rng() % fragments.size()];
-  return text;
-}
-
 // Fragments for every scheme at once: each direction of each scheme meets
 // its own awkward places among them.
 const std::vector<std::u16string_view> kFragments = {
@@ -61,7 +54,7 @@ TEST(ParallelTest, PartsGiveTheWholeTextsResult) {
     for (const Direction direction : {Direction::kEncode, Direction::kDecode}) {
       for (int round = 0; round < 40; ++round) {
         const SchemeOptions options{round % 2 == 0, static_cast<std::uint16_t>(rng())};
-        std::u16string text = RandomText(rng, kFragments, 120);
+        std::u16string text = testing::DenseText(rng, kFragments, 120);
         // Every other DECODE reads the scheme's own encoding of a text, which
         // decodes whole (or fails late, on a fragment put at its end).
         if (direction == Direction::kDecode && round % 2 == 1) {
@@ -210,7 +203,7 @@ TEST(ParallelTest, ResultsOfKnownLengthAreWrittenInPlace) {
         continue;
       }
       for (int round = 0; round < 60; ++round) {
-        const std::u16string text = RandomText(rng, fragments, round < 50 ? 40 : 20000);
+        const std::u16string text = testing::DenseText(rng, fragments, round < 50 ? 40 : 20000);
         const std::u16string want = ConvertText(scheme, direction, text, {});
         const bool long_text = round >= 50;
         for (const std::size_t part : {long_text ? std::size_t{5000} : 1, long_text ? std::size_t{0} : 7}) {

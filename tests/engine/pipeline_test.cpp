@@ -7,6 +7,7 @@
 
 #include "engine/net_encoding.h"
 #include "engine/simple_cipher.h"
+#include "engine/text_helpers.h"
 #include "tests/support/simd_levels.h"
 #include "tests/support/test_util.h"
 
@@ -24,7 +25,7 @@ std::u16string Convert(std::u16string_view scheme, Direction direction, std::u16
   return ConvertText(scheme, direction, input, remove_nulls, key);
 }
 
-TEST(Pipeline, EmptyInputGivesEmptyOutputForEveryScheme) {
+TEST(PipelineTest, EmptyInputGivesEmptyOutputForEveryScheme) {
   for (const Scheme& row : Schemes()) {
     const std::u16string_view scheme = row.name;
     SCOPED_TRACE(Show(scheme));
@@ -33,12 +34,12 @@ TEST(Pipeline, EmptyInputGivesEmptyOutputForEveryScheme) {
   }
 }
 
-TEST(Pipeline, UnknownOrMiscasedSchemeGivesNothing) {
+TEST(PipelineTest, UnknownOrMiscasedSchemeGivesNothing) {
   EXPECT_EQ(Convert(u"base64", kEncode, u"Hi"), u"");
   EXPECT_EQ(Convert(u"Rot13", kDecode, u"Hi"), u"");
 }
 
-TEST(Pipeline, SchemeTableSteps) {
+TEST(PipelineTest, SchemeTableSteps) {
   struct Case {
     const char* name;
     std::u16string_view scheme;
@@ -77,14 +78,14 @@ TEST(Pipeline, SchemeTableSteps) {
   }
 }
 
-TEST(Pipeline, ErrorsOfTheCodecsPropagate) {
+TEST(PipelineTest, ErrorsOfTheCodecsPropagate) {
   EXPECT_THROW_MSG(Convert(u"ASCII Code", kDecode, u"72 -105"), EConvertError,
                    "'72 ' is not a valid integer value");
   EXPECT_THROW(Convert(u"Binary", kDecode, u"01000001  01000010"), EConvertError);
   EXPECT_THROW_MSG(Convert(u"Base64", kDecode, u"/w=="), EEncodingError, kNoMappingMessage);
 }
 
-TEST(Pipeline, Base64OutputIsOneLineHoweverLong) {
+TEST(PipelineTest, Base64OutputIsOneLineHoweverLong) {
   const std::u16string out = Convert(u"Base64", kEncode, std::u16string(1000, u'x'));
   EXPECT_EQ(out.find(u'\r'), std::u16string::npos);
   EXPECT_EQ(out.find(u'\n'), std::u16string::npos);
@@ -94,7 +95,7 @@ TEST(Pipeline, Base64OutputIsOneLineHoweverLong) {
 // The scheme writes the encoding in one line directly instead of removing
 // the shared codec's CR LF separators afterwards; both must give the same
 // text, for every length around the 57-byte lines.
-TEST(Pipeline, Base64EncodeEqualsTheSharedCodecWithoutCrLf) {
+TEST(PipelineTest, Base64EncodeEqualsTheSharedCodecWithoutCrLf) {
   std::mt19937 rng(57);
   for (int i = 0; i < 600; ++i) {
     const std::u16string text = testing::RandomText(rng, i < 300 ? 130 : 3000, /*lone_surrogates=*/true);
@@ -108,7 +109,7 @@ TEST(Pipeline, Base64EncodeEqualsTheSharedCodecWithoutCrLf) {
   }
 }
 
-TEST(Pipeline, SimpleEncryptionRoundTripsLongTexts) {
+TEST(PipelineTest, SimpleEncryptionRoundTripsLongTexts) {
   // A cipher line of over 4096 characters decodes whole: nothing of the end
   // of a long text is lost when the direction is swapped.
   std::u16string text;
@@ -120,31 +121,10 @@ TEST(Pipeline, SimpleEncryptionRoundTripsLongTexts) {
   }
 }
 
-TEST(Pipeline, RemoveNullCodes) {
-  struct Case {
-    std::u16string_view in, want;
-  };
-  const Case cases[] = {
-      {u"", u""}, {u"abc", u"abc"}, {u"=00", u""}, {u"a=00b=00", u"ab"},
-      {u"=0=000", u"=00"},  // what comes together is not looked at again
-      {u"==000", u"=0"}, {u"=000", u"0"}, {u"=0", u"=0"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(Show(c.in));
-    EXPECT_EQ(RemoveNullCodes(c.in), c.want);
-  }
-}
-
-TEST(Pipeline, RemoveCrLfKeepsLoneBreaks) {
-  EXPECT_EQ(RemoveCrLf(u"ab\r\ncd\r\n"), u"abcd");
-  EXPECT_EQ(RemoveCrLf(u"a\rb\nc\n\r"), u"a\rb\nc\n\r");
-  EXPECT_EQ(RemoveCrLf(u"\r\r\n\n"), u"\r\n");
-}
-
 // Every scheme in both directions at every vector level, on random texts
 // and on their encodings: the fast paths of all codecs and of the pipeline's
 // own steps against the plain loops, failures included.
-TEST(Pipeline, EverySchemeGivesTheSameAtEveryVectorLevel) {
+TEST(PipelineTest, EverySchemeGivesTheSameAtEveryVectorLevel) {
   std::mt19937 rng(53);
   std::vector<std::u16string> texts;
   for (int i = 0; i < 12; ++i) texts.push_back(testing::RandomText(rng, 3000, /*lone_surrogates=*/true));

@@ -303,7 +303,7 @@ TEST(QuotedPrintableTest, RoundTripsRandomBytesWithoutAByteEncoding) {
 // the soft break, escapes, "." and white space at every offset (also at the
 // end of a line), and long texts across the codec's blocks; with UTF-8 and
 // with the 8-bit conversion.
-TEST(QuotedPrintable, GivesTheSameAtEveryVectorLevel) {
+TEST(QuotedPrintableTest, GivesTheSameAtEveryVectorLevel) {
   std::mt19937 rng(37);
   const std::vector<std::u16string> pieces = {
       u"=", u".", u" ", u"\t", u" \r\n", u"\t\n", u"\r", u"\n", u"=00", u"=3D", u"=3d", u"=\r\n",
@@ -370,7 +370,7 @@ bool DecodeBytesSameAtEveryLevel(const std::vector<std::string>& texts) {
 // "." (escaped only when it opens an output line), spaces and tabs right
 // before every kind of line end and at the very end, and lines of every
 // length around the soft break, mostly literal or mostly escaped.
-TEST(QuotedPrintable, EncodesBytesTheSameAtEveryVectorLevel) {
+TEST(QuotedPrintableTest, EncodesBytesTheSameAtEveryVectorLevel) {
   std::mt19937 rng(2045);
   const std::vector<std::string> pieces = {
       "=",    ".",     " ",    "\t",    " \r\n", "\t\n", " \r",  "\r",   "\n",  "\r\n", "\n\r",
@@ -406,7 +406,7 @@ TEST(QuotedPrintable, EncodesBytesTheSameAtEveryVectorLevel) {
 // of one or two CR/LF bytes, a "=" followed by anything else or ending the
 // text) at every offset, near the trimmed white space at the end, and
 // across the 1024-byte blocks.
-TEST(QuotedPrintable, DecodesBytesTheSameAtEveryVectorLevel) {
+TEST(QuotedPrintableTest, DecodesBytesTheSameAtEveryVectorLevel) {
   std::mt19937 rng(37);
   const std::vector<std::string> pieces = {
       "=3D",   "=c3",  "=C3=A9", "=FF",    "=00",   "=20",  "=20\r\n", "=20\n\r", "=20\n\n", "=\r\n", "=\n",

@@ -148,7 +148,7 @@ TEST(SimpleCipherTest, KeyFromTextTakesIntegersFrom0To65535) {
 // The vector paths against the plain loops: cipher lines of every length
 // around the eight-byte steps, a bad pair at every offset, both cases of
 // hex digits, and several keys.
-TEST(SimpleCipher, GivesTheSameAtEveryVectorLevel) {
+TEST(SimpleCipherTest, GivesTheSameAtEveryVectorLevel) {
   std::mt19937 rng(41);
   std::vector<std::u16string> texts =
       testing::EdgeTexts({u"\u00E9", u"\U0001F600", u"\r\n", std::u16string(1, char16_t{0xD83D})}, u"a", 24, rng, 30,

@@ -33,14 +33,6 @@ using testing::Show;
 using testing::ShowOutcome;
 using testing::Whole;
 
-// A random text of up to `count` fragments drawn from `fragments`.
-std::u16string RandomText(std::mt19937& rng, const std::vector<std::u16string_view>& fragments, int count) {
-  std::u16string text;
-  const int n = static_cast<int>(rng() % static_cast<unsigned>(count + 1));
-  for (int i = 0; i < n; ++i) text += fragments[rng() % fragments.size()];
-  return text;
-}
-
 bool IsAscii(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
@@ -147,13 +139,13 @@ TEST(StreamTest, PiecesGiveTheWholeTextsResult) {
     fragments.insert(fragments.end(), kCommonFragments.begin(), kCommonFragments.end());
     for (const SchemeOptions options : {SchemeOptions{true, 4242}, SchemeOptions{false, 7}}) {
       for (int round = 0; round < 60; ++round) {
-        ExpectSameInPieces(scheme, c.direction, options, RandomText(rng, fragments, 14), rng);
+        ExpectSameInPieces(scheme, c.direction, options, testing::DenseText(rng, fragments, 14), rng);
         if (HasFailure()) return;
       }
       // The encoder's own output, decoded again in pieces.
       if (c.direction == Direction::kDecode) {
         for (int round = 0; round < 20; ++round) {
-          const std::u16string plain = RandomText(rng, kCommonFragments, 20);
+          const std::u16string plain = testing::DenseText(rng, kCommonFragments, 20);
           const Outcome encoded = testing::Run([&] { return EncodeUtf8(scheme.encode.convert(plain, options)); });
           if (!encoded.result) continue;
           ExpectSameInPieces(scheme, c.direction, options, DecodeUtf8Strict(*encoded.result), rng);
@@ -186,7 +178,7 @@ TEST(StreamTest, QuotedPrintableWithNullCodesInLongerPieces) {
                                                       u"0", u"=", u"a ", u"\r\n", u"=41=42=43=44=45=46=47"};
   std::mt19937 rng(7);
   for (int round = 0; round < 20; ++round) {
-    std::u16string text = RandomText(rng, fragments, 3000);
+    std::u16string text = testing::DenseText(rng, fragments, 3000);
     if (round % 2 == 1) text += u"\u00E9";
     for (const PieceWay& way : WaysFor(text)) {
       for (const std::size_t step : {100, 1000}) {
@@ -220,7 +212,7 @@ TEST(StreamTest, BoxTextFilterAppliesTheBoxRules) {
                                                       u"\u00E9"};
   std::mt19937 rng(3);
   for (int round = 0; round < 2000; ++round) {
-    const std::u16string text = RandomText(rng, fragments, 12);
+    const std::u16string text = testing::DenseText(rng, fragments, 12);
     const std::u16string want = NormalizeLineBreaks(CutBeforeNull(text));
     for (const bool bytes : {false, true}) {
       TextSink sink;

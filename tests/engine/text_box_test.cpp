@@ -14,7 +14,7 @@ namespace {
 
 using testing::Show;
 
-TEST(TextBox, NormalizesEveryLoneBreakToCrLf) {
+TEST(TextBoxTest, NormalizesEveryLoneBreakToCrLf) {
   struct Case {
     std::u16string_view in, want;
   };
@@ -34,7 +34,7 @@ TEST(TextBox, NormalizesEveryLoneBreakToCrLf) {
   }
 }
 
-TEST(TextBox, SetBoxText) {
+TEST(TextBoxTest, SetBoxText) {
   using namespace std::string_view_literals;
   struct Case {
     const char* name;
@@ -61,7 +61,7 @@ TEST(TextBox, SetBoxText) {
   }
 }
 
-TEST(TextBox, LinesEndAtAnyBreakAndAnEmptyLastLineIsNotCounted) {
+TEST(TextBoxTest, LinesEndAtAnyBreakAndAnEmptyLastLineIsNotCounted) {
   struct Case {
     std::u16string_view text;
     std::vector<std::u16string_view> lines;
@@ -82,7 +82,7 @@ TEST(TextBox, LinesEndAtAnyBreakAndAnEmptyLastLineIsNotCounted) {
   }
 }
 
-TEST(TextBox, LongLinesAreDeliveredWhole) {
+TEST(TextBoxTest, LongLinesAreDeliveredWhole) {
   // Lines are never cut at a fixed length (a cut would silently lose the end
   // of a long cipher line).
   const std::u16string line(100000, u'A');
@@ -94,7 +94,7 @@ TEST(TextBox, LongLinesAreDeliveredWhole) {
 }
 
 // The vector search for line breaks against the plain loop.
-TEST(TextBox, LinesAreTheSameAtEveryVectorLevel) {
+TEST(TextBoxTest, LinesAreTheSameAtEveryVectorLevel) {
   std::mt19937 rng(47);
   const auto texts = testing::EdgeTexts({u"\r\n", u"\r", u"\n", u"\n\r", u"\r\n\r\n"}, u"a", 24, rng, 20, 2000);
   EXPECT_TRUE(testing::SameOnEveryText(

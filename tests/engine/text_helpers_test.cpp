@@ -11,7 +11,7 @@ namespace {
 
 using testing::Show;
 
-TEST(TextHelpers, IntegerTextRule) {
+TEST(TextHelpersTest, IntegerTextRule) {
   struct Case {
     std::u16string_view text;
     std::optional<std::int32_t> want;
@@ -47,13 +47,13 @@ TEST(TextHelpers, IntegerTextRule) {
   }
 }
 
-TEST(TextHelpers, MessagesShowANullInsteadOfEndingThere) {
+TEST(TextHelpersTest, MessagesShowANullInsteadOfEndingThere) {
   using namespace std::string_view_literals;
   EXPECT_THROW_MSG(StrToInt(u"65\0-1"sv), EConvertError,
                    "'65\u2400-1' is not a valid integer value");
 }
 
-TEST(TextHelpers, IntToHexPadsButNeverCuts) {
+TEST(TextHelpersTest, IntToHexPadsButNeverCuts) {
   EXPECT_EQ(IntToHex(0, 2), u"00");
   EXPECT_EQ(IntToHex(0xAB, 2), u"AB");
   EXPECT_EQ(IntToHex(0xE9, 4), u"00E9");
@@ -62,22 +62,43 @@ TEST(TextHelpers, IntToHexPadsButNeverCuts) {
   EXPECT_EQ(IntToHex(7, 0), u"7");
 }
 
-TEST(TextHelpers, IntToStr) {
+TEST(TextHelpersTest, IntToStr) {
   EXPECT_EQ(IntToStr(0), u"0");
   EXPECT_EQ(IntToStr(8364), u"8364");
   EXPECT_EQ(IntToStr(-5), u"-5");
   EXPECT_EQ(IntToStr(INT64_MIN), u"-9223372036854775808");
 }
 
-TEST(TextHelpers, TrimRemovesControlsAndSpacesAtBothEnds) {
+TEST(TextHelpersTest, TrimRemovesControlsAndSpacesAtBothEnds) {
   EXPECT_EQ(Trim(u"  a b \r\n"), u"a b");
   EXPECT_EQ(Trim(std::u16string(u"\0\t x\x1F", 5)), u"x");
   EXPECT_EQ(Trim(u" \t\r\n"), u"");
   EXPECT_EQ(Trim(u"\u00A0x\u00A0"), u"\u00A0x\u00A0");  // no-break space stays
 }
 
-TEST(TextHelpers, UpperCaseChangesOnlyAsciiLetters) {
+TEST(TextHelpersTest, UpperCaseChangesOnlyAsciiLetters) {
   EXPECT_EQ(UpperCase(u"abz AZ 09 \u00E9\u0131"), u"ABZ AZ 09 \u00E9\u0131");
+}
+
+TEST(TextHelpersTest, RemoveNullCodes) {
+  struct Case {
+    std::u16string_view in, want;
+  };
+  const Case cases[] = {
+      {u"", u""}, {u"abc", u"abc"}, {u"=00", u""}, {u"a=00b=00", u"ab"},
+      {u"=0=000", u"=00"},  // what comes together is not looked at again
+      {u"==000", u"=0"}, {u"=000", u"0"}, {u"=0", u"=0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Show(c.in));
+    EXPECT_EQ(RemoveNullCodes(c.in), c.want);
+  }
+}
+
+TEST(TextHelpersTest, RemoveCrLfKeepsLoneBreaks) {
+  EXPECT_EQ(RemoveCrLf(u"ab\r\ncd\r\n"), u"abcd");
+  EXPECT_EQ(RemoveCrLf(u"a\rb\nc\n\r"), u"a\rb\nc\n\r");
+  EXPECT_EQ(RemoveCrLf(u"\r\r\n\n"), u"\r\n");
 }
 
 }  // namespace

@@ -198,8 +198,8 @@ TEST(URLEncodingTest, EncodesEveryAsciiCharacterByTheUnescapedSet) {
     } else if (c == u' ') {
       expected = u"+";
     } else {
-      expected = {u'%', static_cast<char16_t>("0123456789ABCDEF"[c >> 4]),
-                  static_cast<char16_t>("0123456789ABCDEF"[c & 15])};
+      expected = {u'%', static_cast<char16_t>(kHexDigits[c >> 4]),
+                  static_cast<char16_t>(kHexDigits[c & 15])};
     }
     SCOPED_TRACE(Show(std::u16string(1, c)));
     EXPECT_EQ(Show(codec.Encode(std::u16string(1, c))), Show(expected));
@@ -250,7 +250,7 @@ TEST(URLEncodingTest, RoundTripsRandomTexts) {
 // The vector paths against the plain loops, failures included: escapes,
 // "+", "%%", malformed and cut escapes and characters from U+0080 on at
 // every offset of a vector step, and long texts across the codec's blocks.
-TEST(UrlEncoding, GivesTheSameAtEveryVectorLevel) {
+TEST(URLEncodingTest, GivesTheSameAtEveryVectorLevel) {
   std::mt19937 rng(29);
   const std::vector<std::u16string> pieces = {
       u" ", u"+", u"%", u"%41", u"%4a", u"%%", u"%zz", u"%4G", u"%C3%A9", u"%E9", u"~", u"\u00E9",
@@ -267,7 +267,7 @@ TEST(UrlEncoding, GivesTheSameAtEveryVectorLevel) {
 // Escapes packed together, as encoded text mostly is, with one odd piece at
 // every offset of a few 16-unit steps; and each run cut at every length, so
 // that an escape is cut short at every place near the end.
-TEST(UrlEncoding, DenseEscapesGiveTheSameAtEveryVectorLevel) {
+TEST(URLEncodingTest, DenseEscapesGiveTheSameAtEveryVectorLevel) {
   const std::u16string fillers[] = {u"a", u"%41", u"%c3%A9", u"+%E2%82%AC", u"%F0%9F%98%80"};
   const std::u16string pieces[] = {
       u"%", u"%4", u"%zz", u"%4G", u"%%", u"%%41", u"%u00E9", u"%80", u"+", u"~", u"é",

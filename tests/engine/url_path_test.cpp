@@ -10,6 +10,7 @@
 
 #include "engine/byte_encoding.h"
 #include "engine/errors.h"
+#include "engine/utf16.h"
 #include "tests/support/simd_levels.h"
 #include "tests/support/test_util.h"
 
@@ -24,14 +25,11 @@ using testing::U;
 // The 15 characters of U+0021..U+007F that the path encoder escapes.
 constexpr std::u16string_view kPathUnsafe = u"*<>#%\"{}|\\^[]`+";
 
-bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
-bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Index of the first unpaired surrogate of `text`, if any.
 std::optional<std::size_t> FirstLoneSurrogate(std::u16string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (IsHigh(text[i]) && i + 1 < text.size() && IsLow(text[i + 1])) {
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
       ++i;
     } else if (IsSurrogate(text[i])) {
       return i;
@@ -41,7 +39,7 @@ std::optional<std::size_t> FirstLoneSurrogate(std::u16string_view text) {
 }
 
 std::string LoneSurrogateMessage(std::u16string_view text, std::size_t index) {
-  return IsHigh(text[index])
+  return IsHighSurrogate(text[index])
              ? "High surrogate char without a following low surrogate char at index: " +
                    std::to_string(index) + ". Check that the string is encoded properly"
              : "Low surrogate char without a preceding high surrogate char at index: " +
@@ -210,8 +208,8 @@ TEST(URLPathTest, EncodesEveryAsciiCharacterByThePathSafeSet) {
     const bool safe = c >= 0x21 && kPathUnsafe.find(c) == std::u16string_view::npos;
     const std::u16string expected =
         safe ? std::u16string(1, c)
-             : std::u16string{u'%', static_cast<char16_t>("0123456789ABCDEF"[c >> 4]),
-                              static_cast<char16_t>("0123456789ABCDEF"[c & 15])};
+             : std::u16string{u'%', static_cast<char16_t>(kHexDigits[c >> 4]),
+                              static_cast<char16_t>(kHexDigits[c & 15])};
     SCOPED_TRACE(Show(std::u16string(1, c)));
     EXPECT_EQ(Show(TIdURI::PathEncode(std::u16string(1, c))), Show(expected));
   }
@@ -265,10 +263,8 @@ TEST(URLPathTest, DecodingNeverFailsAndNeverLeavesAnUnpairedSurrogate) {
                                         u"F",  u"D8", u"DE", u"C3", u"E9", u" ",      u"\t",
                                         u"+",  u"x",  u"\xD83D", u"\xDE00", u"\U0001F600"};
   std::mt19937 rng(20240614);
-  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
   for (int round = 0; round < 2000; ++round) {
-    std::u16string text;
-    for (std::size_t n = rng() % 24; n > 0; --n) text += pieces[pick(rng)];
+    const std::u16string text = testing::DenseText(rng, pieces, 23);
     SCOPED_TRACE(Show(text));
     std::u16string decoded;
     ASSERT_NO_THROW(decoded = TIdURI::URLDecode(text));
@@ -280,7 +276,7 @@ TEST(URLPathTest, DecodingNeverFailsAndNeverLeavesAnUnpairedSurrogate) {
 // both forms, malformed and cut ones, unsafe characters and unpaired
 // surrogates at every offset of a vector step, and long texts across the
 // codec's blocks; with the default UTF-8 and with the 8-bit conversion.
-TEST(UrlPath, GivesTheSameAtEveryVectorLevel) {
+TEST(URLPathTest, GivesTheSameAtEveryVectorLevel) {
   std::mt19937 rng(31);
   const std::vector<std::u16string> pieces = {
       u" ", u"+", u"%", u"%41", u"%4", u"%4 x", u"%u00E9", u"%U00e9", u"%uD83D", u"%u41", u"%zz",
@@ -298,7 +294,7 @@ TEST(UrlPath, GivesTheSameAtEveryVectorLevel) {
 // Escapes packed together, as encoded paths mostly are, with one odd piece
 // at every offset of a few 16-unit steps; and each run cut at every length,
 // so that an escape is cut short at every place near the end.
-TEST(UrlPath, DenseEscapesGiveTheSameAtEveryVectorLevel) {
+TEST(URLPathTest, DenseEscapesGiveTheSameAtEveryVectorLevel) {
   const std::u16string fillers[] = {u"a", u"%41", u"%c3%A9", u"/%E2%82%AC", u"%F0%9F%98%80"};
   const std::u16string pieces[] = {
       u"%", u"%4", u"%4 x", u"%zz", u"%%41", u"%u00E9", u"%U0041", u"%uD83D", u"%u4", u"%80", u"+",

@@ -1,3 +1,4 @@
+#include "engine/utf16.h"
 #include "engine/utf8.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ namespace {
 using testing::Show;
 using testing::ShowBytes;
 
-TEST(EncodeUtf8, KnownPairs) {
+TEST(Utf8Test, KnownPairs) {
   struct Case {
     std::u16string_view text;
     std::string_view bytes;
@@ -45,7 +46,7 @@ TEST(EncodeUtf8, KnownPairs) {
   }
 }
 
-TEST(DecodeUtf8Strict, RefusesEveryIllFormedSequence) {
+TEST(Utf8Test, RefusesEveryIllFormedSequence) {
   const std::string_view bad[] = {
       "\xE9",              // lone lead byte
       "\xC3",              // cut short at the end
@@ -72,7 +73,7 @@ TEST(DecodeUtf8Strict, RefusesEveryIllFormedSequence) {
   EXPECT_EQ(DecodeUtf8Strict(std::string_view("\0", 1)), std::u16string(1, u'\0'));
 }
 
-TEST(DecodeUtf8Lenient, OneReplacementPerMaximalSubpart) {
+TEST(Utf8Test, OneReplacementPerMaximalSubpart) {
   struct Case {
     std::string_view bytes;
     std::u16string_view text;
@@ -96,10 +97,10 @@ TEST(DecodeUtf8Lenient, OneReplacementPerMaximalSubpart) {
   }
 }
 
-TEST(Utf8, EveryCodeUnitRoundTrips) {
+TEST(Utf8Test, EveryCodeUnitRoundTrips) {
   for (std::uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
     const std::u16string text(1, static_cast<char16_t>(unit));
-    const bool surrogate = unit >= 0xD800 && unit <= 0xDFFF;
+    const bool surrogate = IsSurrogate(text[0]);
     const std::u16string want = surrogate ? u"\uFFFD" : text;
     const std::string bytes = EncodeUtf8(text);
     ASSERT_EQ(DecodeUtf8Strict(bytes), want) << "unit " << unit;
@@ -107,7 +108,7 @@ TEST(Utf8, EveryCodeUnitRoundTrips) {
   }
 }
 
-TEST(Utf8, RandomTextsRoundTrip) {
+TEST(Utf8Test, RandomTextsRoundTrip) {
   std::mt19937 rng(2024);
   for (int i = 0; i < 2000; ++i) {
     const std::u16string text = testing::RandomText(rng, 64, /*lone_surrogates=*/false);
@@ -138,7 +139,7 @@ void ExpectDecodersAgree(std::string_view bytes) {
   }
 }
 
-TEST(Utf8, StrictAndLenientAgreeOnEveryTwoByteString) {
+TEST(Utf8Test, StrictAndLenientAgreeOnEveryTwoByteString) {
   for (int a = 0; a < 256; ++a) {
     ExpectDecodersAgree(std::string(1, static_cast<char>(a)));
     for (int b = 0; b < 256; ++b) {
@@ -148,7 +149,7 @@ TEST(Utf8, StrictAndLenientAgreeOnEveryTwoByteString) {
   }
 }
 
-TEST(Utf8, StrictAndLenientAgreeOnRandomBytes) {
+TEST(Utf8Test, StrictAndLenientAgreeOnRandomBytes) {
   std::mt19937 rng(7);
   // Bytes drawn mostly from the interesting ranges: ASCII, continuation
   // bytes and lead bytes, so that near-valid sequences are common.
@@ -188,7 +189,7 @@ bool DecodersSameAtEveryLevel(const std::string& bytes) {
          testing::SameAtEveryLevel([&] { return IsWellFormedUtf8(bytes); }, "check " + shown);
 }
 
-TEST(Utf8, DecodersGiveTheSameAtEveryVectorLevel) {
+TEST(Utf8Test, DecodersGiveTheSameAtEveryVectorLevel) {
   // ASCII, two- and three-byte runs around each piece.
   for (const std::string filler : {"a", "\xD0\x96", "\xE6\xBC\xA2"}) {
     for (const std::string& piece : kUtf8Pieces) {
@@ -211,7 +212,7 @@ TEST(Utf8, DecodersGiveTheSameAtEveryVectorLevel) {
   }
 }
 
-TEST(Utf8, EncoderGivesTheSameAtEveryVectorLevel) {
+TEST(Utf8Test, EncoderGivesTheSameAtEveryVectorLevel) {
   const std::u16string pieces[] = {u"\u007F", u"\u0080", u"\u00E9", u"\u07FF", u"\u0800",
                                    u"\u20AC", u"\uD7FF", u"\uE000", u"\uFFFF", u"\U0001F600",
                                    u"\U0010FFFF", u"\xD83D", u"\xDE00", u"\xDE00\xD83D",
@@ -236,7 +237,7 @@ TEST(Utf8, EncoderGivesTheSameAtEveryVectorLevel) {
 // Code points of four bytes are converted in vector steps too, as two
 // units: sequences of every kind around them, at every offset of a step,
 // and cut short where the conversion's blocks meet.
-TEST(Utf8, DecodersGiveTheSameAroundFourByteSequences) {
+TEST(Utf8Test, DecodersGiveTheSameAroundFourByteSequences) {
   for (const std::string filler : {"\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF", "\xF0\x90\x80\x80" "a"}) {
     for (const std::string& piece : kUtf8Pieces) {
       for (const std::string& bytes : testing::PieceAtEveryOffset(filler, piece, 40)) {
@@ -267,7 +268,7 @@ TEST(Utf8, DecodersGiveTheSameAroundFourByteSequences) {
 // The halves of a pair are encoded apart in vector steps: unpaired halves
 // next to pairs, in runs of every length, at every offset of a step and at
 // the end of the text.
-TEST(Utf8, EncoderGivesTheSameAroundSurrogates) {
+TEST(Utf8Test, EncoderGivesTheSameAroundSurrogates) {
   const std::u16string pieces[] = {u"\xD83D", u"\xDE00", u"\xDBFF\xDFFF", u"\xD800\xDC00",
                                    u"\xD83D\xD83D\xDE00", u"\xD83D\xDE00\xDE00", u"\xDE00\xD83D"};
   const auto same = [](const std::u16string& text) {

@@ -23,7 +23,7 @@ SettingsIni Loaded(const QByteArray& bytes) {
   return ini;
 }
 
-TEST(SettingsIni, ReadsHandEditedFiles) {
+TEST(SettingsIniTest, ReadsHandEditedFiles) {
   struct Case {
     const char* name;
     QByteArray file;
@@ -58,7 +58,7 @@ TEST(SettingsIni, ReadsHandEditedFiles) {
   }
 }
 
-TEST(SettingsIni, ReadsIntegersByTheIntegerTextRule) {
+TEST(SettingsIniTest, ReadsIntegersByTheIntegerTextRule) {
   struct Case {
     const char* value;
     int want;  // -999: the fallback
@@ -75,7 +75,7 @@ TEST(SettingsIni, ReadsIntegersByTheIntegerTextRule) {
   }
 }
 
-TEST(SettingsIni, RefusesFilesThatAreNotUtf8) {
+TEST(SettingsIniTest, RefusesFilesThatAreNotUtf8) {
   SettingsIni ini;
   // UTF-16 with its byte-order mark, and a legacy code-page accent.
   EXPECT_FALSE(ini.loadFromBytes(QByteArray("\xFF\xFE[\0S\0]\0", 8)));
@@ -83,7 +83,7 @@ TEST(SettingsIni, RefusesFilesThatAreNotUtf8) {
   EXPECT_FALSE(ini.hasValue(kSettings, QStringLiteral("FontName")));
 }
 
-TEST(SettingsIni, WritesExactBytes) {
+TEST(SettingsIniTest, WritesExactBytes) {
   struct Write {
     QString section, key, value;
   };
@@ -132,7 +132,7 @@ TEST(SettingsIni, WritesExactBytes) {
   }
 }
 
-TEST(SettingsIni, SavesToItsFileAndReadsItBack) {
+TEST(SettingsIniTest, SavesToItsFileAndReadsItBack) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath(QStringLiteral("settings.ini"));
@@ -150,7 +150,7 @@ TEST(SettingsIni, SavesToItsFileAndReadsItBack) {
   EXPECT_EQ(again.readInteger(kSettings, QStringLiteral("FontSize"), 0), 14);
 }
 
-TEST(SettingsIni, FailedSaveRaisesCannotCreateFileAndKeepsTheValue) {
+TEST(SettingsIniTest, FailedSaveRaisesCannotCreateFileAndKeepsTheValue) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   // The folder of the file is a regular file: nothing can be created there,

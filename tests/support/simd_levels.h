@@ -19,6 +19,7 @@
 
 #include "engine/errors.h"
 #include "engine/simd.h"
+#include "tests/support/show.h"
 
 namespace runeweave::testing {
 
@@ -53,7 +54,7 @@ template <typename Call>
 auto Attempt(Call&& call) -> Outcome<decltype(call())> {
   try {
     return {call(), {}};
-  } catch (const EngineError& e) {
+  } catch (const NamedError& e) {
     return {std::nullopt, std::string(e.ClassName()) + ": " + e.what()};
   }
 }
@@ -127,20 +128,8 @@ inline std::vector<std::u16string> EdgeTexts(const std::vector<std::u16string>& 
   return texts;
 }
 
-// A text shown in a failure: its first characters, escaped.
-inline std::string Shown(std::u16string_view text) {
-  std::string out;
-  for (const char16_t c : text.substr(0, 80)) {
-    if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
-    } else {
-      static const char* hex = "0123456789ABCDEF";
-      out += "\\u";
-      for (int shift = 12; shift >= 0; shift -= 4) out += hex[(c >> shift) & 15];
-    }
-  }
-  return "\"" + out + (text.size() > 80 ? "\"... (" + std::to_string(text.size()) + " units)" : "\"");
-}
+// A text shown in a failure: its first characters.
+inline std::string Shown(std::u16string_view text) { return Show(text, 80); }
 
 // SameAtEveryLevel for `call(text)` on each of `texts`; stops at the first
 // mismatch.

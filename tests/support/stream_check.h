@@ -38,7 +38,7 @@ template <typename Call>
 Outcome Run(Call&& call) {
   try {
     return {call(), {}};
-  } catch (const EngineError& e) {
+  } catch (const NamedError& e) {
     return {std::nullopt, std::string(e.ClassName()) + ": " + e.what()};
   }
 }

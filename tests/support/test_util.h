@@ -1,7 +1,7 @@
 // Helpers shared by the engine tests.
 
-#ifndef RUNEWEAVE_TESTS_TEST_UTIL_H_
-#define RUNEWEAVE_TESTS_TEST_UTIL_H_
+#ifndef RUNEWEAVE_TESTS_SUPPORT_TEST_UTIL_H_
+#define RUNEWEAVE_TESTS_SUPPORT_TEST_UTIL_H_
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,14 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "engine/errors.h"
 #include "engine/text_helpers.h"
 #include "engine/utf8.h"
+#include "tests/support/show.h"
 
 namespace runeweave::testing {
 
@@ -31,32 +33,12 @@ inline std::u16string Repeat(std::u16string_view piece, std::size_t count) {
   return text;
 }
 
-// Printable form of a text for failure messages: non-ASCII and controls as
-// \uXXXX.
-inline std::string Show(std::u16string_view text) {
-  std::string out = "\"";
-  for (char16_t c : text) {
-    if (c >= 0x20 && c < 0x7F && c != u'\\' && c != u'"') {
-      out += static_cast<char>(c);
-    } else {
-      static const char* hex = "0123456789ABCDEF";
-      out += "\\u";
-      for (int shift = 12; shift >= 0; shift -= 4) out += hex[(c >> shift) & 15];
-    }
-  }
-  return out + "\"";
-}
-
-// Printable form of bytes: hex pairs.
-inline std::string ShowBytes(std::string_view bytes) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char b : bytes) {
-    if (!out.empty()) out += ' ';
-    out += hex[b >> 4];
-    out += hex[b & 15];
-  }
-  return out;
+// A text dense in `pieces`: up to `max_pieces` of them, drawn at random.
+inline std::u16string DenseText(std::mt19937& rng, std::span<const std::u16string_view> pieces,
+                                std::size_t max_pieces) {
+  std::u16string text;
+  for (std::size_t n = rng() % (max_pieces + 1); n > 0; --n) text += pieces[rng() % pieces.size()];
+  return text;
 }
 
 // Runs `call` and checks that it raises exactly error class `E` with
@@ -139,4 +121,4 @@ class TempFolderTest : public ::testing::Test {
 
 }  // namespace runeweave::testing
 
-#endif  // RUNEWEAVE_TESTS_TEST_UTIL_H_
+#endif  // RUNEWEAVE_TESTS_SUPPORT_TEST_UTIL_H_

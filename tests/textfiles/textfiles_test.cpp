@@ -94,7 +94,7 @@ TEST_F(TextFileTest, LoadFailures) {
                    "Unknown code page \"no-such-code-page\"");
 }
 
-TEST(TextFileBytes, EveryWindows1252ByteIsOneCharacterAndConvertsBack) {
+TEST_F(TextFileTest, EveryWindows1252ByteIsOneCharacterAndConvertsBack) {
   // Skipping the bytes that are valid UTF-8 on their own (ASCII), each byte
   // takes the code-page path; nothing fails and the round trip is exact.
   for (int b = 0x80; b <= 0xFF; ++b) {
@@ -220,7 +220,7 @@ TEST_F(TextFileTest, PermissionBitsOfFoldersAndUnreadableFiles) {
                    "Cannot open file \"" + unreadable.string() + "\". Permission denied");
 }
 
-TEST(CodePage, SubstitutesTheClosestCharacterOrQuestionMark) {
+TEST(CodePageTest, SubstitutesTheClosestCharacterOrQuestionMark) {
   struct Case {
     std::u16string_view text;
     const char* codepage;
@@ -252,7 +252,7 @@ TEST(CodePage, SubstitutesTheClosestCharacterOrQuestionMark) {
   EXPECT_THROW_MSG(ToLegacyCodePage(u"x", ""), ECodePageError, "Unknown code page \"\"");
 }
 
-TEST(CodePage, RepairReadsLegacyBytesBackAsUtf8) {
+TEST(CodePageTest, RepairReadsLegacyBytesBackAsUtf8) {
   struct Case {
     const char* name;
     std::u16string_view text;
@@ -277,7 +277,7 @@ TEST(CodePage, RepairReadsLegacyBytesBackAsUtf8) {
   EXPECT_EQ(Show(ReinterpretAsUTF8("A\xE9" "B")), Show(u"A\uFFFDB"));
 }
 
-TEST(CodePage, DefaultIsWindows1252OutsideLegacyLocales) {
+TEST(CodePageTest, DefaultIsWindows1252OutsideLegacyLocales) {
   const char* saved = std::getenv("LC_ALL");
   const std::optional<std::string> restore = saved ? std::optional<std::string>(saved) : std::nullopt;
   for (const char* locale : {"C", "C.UTF-8", "xx_NO.SUCH-LOCALE"}) {
