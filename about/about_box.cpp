@@ -267,19 +267,19 @@ void TAboutBox::createMenu() {
 }
 
 void TAboutBox::FormCreate() {
-  // 1. The rain.
+  // The rain.
   rain_.setRainChars(u"kez");
   StartRain();
 
-  // 2. The caption.
+  // The caption.
   setWindowTitle(FormatText(Translate("About %s"), setup_.productName));
 
-  // 3. The program's icon (rendered with the other pictures in step 6).
+  // The program's icon is rendered with the other pictures below.
 
-  // 4. The product line.
+  // The product line.
   Label2->setText(setup_.productName + u' ' + setup_.version);
 
-  // 5. The buttons and the menu.
+  // The buttons and the menu.
   BitBtn1->setText(Translate("OK"));
   BitBtn2->setText(Translate("Info"));
   Credits1->setText(Translate("Acknowledgements..."));
@@ -290,10 +290,10 @@ void TAboutBox::FormCreate() {
   Label5->setText(setup_.webHost);
   Label5->setToolTip(HomePageAddress(setup_.webHost).toString());
 
-  // 6. The pictures at the screen's pixel ratio.
+  // The pictures at the screen's pixel ratio.
   HighDPIImageYukle();
 
-  // 7. The hidden picture in the middle of the client area.
+  // The hidden picture in the middle of the client area.
   PanelEgg->move((width() - PanelEgg->width()) / 2, (height() - PanelEgg->height()) / 2);
 }
 

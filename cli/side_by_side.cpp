@@ -176,9 +176,9 @@ bool WorthSideBySide(const StreamTraits& traits, std::size_t bytes, unsigned thr
   return threads > 1 && traits.bound == Bound::kCompute && traits.split == Split::kAtCuts && bytes >= kWorthBytes;
 }
 
-void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOptions& options,
-                       std::string_view body, StreamInput input, const TextSurvey* survey, StreamSink& out,
-                       unsigned threads, std::size_t segment_bytes) {
+void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOptions& options, std::string_view body,
+                       StreamInput input, const TextSurvey* survey, StreamSink& out, unsigned threads,
+                       std::size_t segment_bytes) {
   const StreamTraits& row = *scheme[direction].stream;
   if (row.first == FirstStep::kTrim) {
     // The whole text is trimmed first; its characters up to U+0020 are
@@ -210,7 +210,7 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
   // counts only when no segment fails otherwise), or the text with the
   // surrogate pairs that a cut put between two segments made whole again.
   stream::Utf8Reader reader(row.utf8 == Utf8Result::kStrict ? stream::Utf8Reader::Mode::kStrict
-                                                             : stream::Utf8Reader::Mode::kLenient);
+                                                            : stream::Utf8Reader::Mode::kLenient);
   char16_t held_high = 0;
   const auto lone = [&](char16_t unit) { out.AppendUtf8(EncodeUtf8(std::u16string_view(&unit, 1))); };
   const auto make = [&](std::size_t i) {

@@ -13,8 +13,8 @@
 // inserts CR LF and any other CR or LF arriving by paste or by setText
 // becomes CR LF. U+0000 never gets in: text is cut before it.
 
-#ifndef RUNEWEAVE_APP_TEXT_VIEW_H_
-#define RUNEWEAVE_APP_TEXT_VIEW_H_
+#ifndef RUNEWEAVE_EDITOR_TEXT_VIEW_H_
+#define RUNEWEAVE_EDITOR_TEXT_VIEW_H_
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -253,4 +253,4 @@ class TextView : public QAbstractScrollArea {
 
 }  // namespace runeweave
 
-#endif  // RUNEWEAVE_APP_TEXT_VIEW_H_
+#endif  // RUNEWEAVE_EDITOR_TEXT_VIEW_H_

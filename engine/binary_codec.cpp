@@ -176,7 +176,7 @@ std::size_t BinaryDecodeCut(std::u16string_view known, std::size_t from) noexcep
   return 0;
 }
 
-std::u16string BinaryToText(std::u16string_view text, std::size_t position_base) {
+std::u16string BinaryToText(std::u16string_view text, std::size_t offset) {
   if (text.empty()) return {};
   const std::size_t n = text.size();
   // Every piece but the last is at least one character and one space, so
@@ -209,7 +209,7 @@ std::u16string BinaryToText(std::u16string_view text, std::size_t position_base)
     }
     const std::size_t space = text.find(u' ', start);
     const std::size_t end = space == std::u16string_view::npos ? n : space;
-    if (end == start) ThrowEmptyBinaryGroup(position_base + start);
+    if (end == start) ThrowEmptyBinaryGroup(offset + start);
     *o++ = BinToInt(text.substr(start, end - start));
     if (space == std::u16string_view::npos) break;
     start = space + 1;

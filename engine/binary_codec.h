@@ -34,9 +34,9 @@ std::size_t BinaryLength(std::u16string_view text) noexcept;
 // One character per piece between single spaces (only U+0020 separates).
 // An empty piece (two spaces in a row, or a leading or trailing space) raises
 // EConvertError ("Empty binary group at position N", N the zero-based index
-// where the piece would start, plus `position_base` for a text that is a
+// where the piece would start, plus `offset` for a text that is a
 // piece of a longer one). "" gives "".
-std::u16string BinaryToText(std::u16string_view text, std::size_t position_base = 0);
+std::u16string BinaryToText(std::u16string_view text, std::size_t offset = 0);
 
 // Raises the error of BinaryToText for an empty piece at `position`.
 [[noreturn]] void ThrowEmptyBinaryGroup(std::size_t position);

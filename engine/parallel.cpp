@@ -33,9 +33,7 @@ constexpr std::size_t kMinPart = std::size_t{1} << 18;
 // parts stay one.
 constexpr std::size_t kSearchUnits = std::size_t{1} << 16;
 
-unsigned ThreadsOf(const ParallelControl& control) {
-  return control.threads != 0 ? control.threads : UsableCores();
-}
+unsigned ThreadsOf(const ParallelControl& control) { return control.threads != 0 ? control.threads : UsableCores(); }
 
 // About how many units (or bytes) a part of `size` holds: a few parts a
 // thread, so that one slow part does not keep the others waiting long.
@@ -48,8 +46,8 @@ std::size_t PartTarget(const ParallelControl& control, std::size_t size, unsigne
 // progress. After each step `go_on(step)` says whether to go on; false
 // from it stops the feeding, and so does the result.
 template <typename GoOn>
-bool FeedSteps(PieceConverter& converter, std::u16string_view text, std::size_t& at, std::size_t end,
-               StreamSink& sink, const ParallelControl& control, GoOn&& go_on) {
+bool FeedSteps(PieceConverter& converter, std::u16string_view text, std::size_t& at, std::size_t end, StreamSink& sink,
+               const ParallelControl& control, GoOn&& go_on) {
   while (at < end) {
     CheckCancel(control);
     const std::size_t step = std::min(kStep, end - at);
@@ -179,12 +177,13 @@ std::vector<std::u16string> ReadUtf8(std::string&& bytes, Utf8Result mode, std::
   const std::vector<std::size_t> cuts = ByteCuts(bytes, target);
   std::vector<std::u16string> texts(cuts.size() + 1);
   RethrowFirst(RunSideBySide(texts.size(), threads,
-                       [&](std::size_t j) {
-                         CheckCancel(control);
-                         const auto [begin, end] = PartBounds(cuts, j, bytes.size());
-                         const std::string_view part = std::string_view(bytes).substr(begin, end - begin);
-                         texts[j] = mode == Utf8Result::kStrict ? DecodeUtf8Strict(part) : DecodeUtf8Lenient(part);
-                       }),
+                             [&](std::size_t j) {
+                               CheckCancel(control);
+                               const auto [begin, end] = PartBounds(cuts, j, bytes.size());
+                               const std::string_view part = std::string_view(bytes).substr(begin, end - begin);
+                               texts[j] =
+                                   mode == Utf8Result::kStrict ? DecodeUtf8Strict(part) : DecodeUtf8Lenient(part);
+                             }),
                control);
   return texts;
 }
@@ -234,11 +233,11 @@ std::optional<std::vector<std::u16string>> ReadUtf8InPlace(const std::vector<std
   }
   std::vector<std::u16string> texts(pieces.size());
   RethrowFirst(RunSideBySide(pieces.size(), threads,
-                       [&](std::size_t k) {
-                         CheckCancel(control);
-                         texts[k] = mode == Utf8Result::kStrict ? DecodeUtf8Strict(pieces[k])
-                                                                : DecodeUtf8Lenient(pieces[k]);
-                       }),
+                             [&](std::size_t k) {
+                               CheckCancel(control);
+                               texts[k] = mode == Utf8Result::kStrict ? DecodeUtf8Strict(pieces[k])
+                                                                      : DecodeUtf8Lenient(pieces[k]);
+                             }),
                control);
   std::erase_if(texts, [](const std::u16string& text) { return text.empty(); });
   return texts;
@@ -317,12 +316,12 @@ TextSurvey SurveyInParallel(std::u16string_view text, unsigned threads, const Pa
   std::vector<TextSurvey> found(shares);
   std::atomic<bool> complete{false};
   RethrowFirst(RunSideBySide(shares, threads,
-                       [&](std::size_t k) {
-                         CheckCancel(control);
-                         if (complete.load(std::memory_order_relaxed)) return;
-                         found[k] = SurveyText(text.substr(k * kShare, kShare));
-                         if (SurveyComplete(found[k])) complete = true;
-                       }),
+                             [&](std::size_t k) {
+                               CheckCancel(control);
+                               if (complete.load(std::memory_order_relaxed)) return;
+                               found[k] = SurveyText(text.substr(k * kShare, kShare));
+                               if (SurveyComplete(found[k])) complete = true;
+                             }),
                control);
   TextSurvey survey;
   for (const TextSurvey& share : found) survey = JoinSurveys(survey, share);
@@ -334,7 +333,8 @@ TextSurvey SurveyInParallel(std::u16string_view text, unsigned threads, const Pa
 namespace parallel {
 
 // Sized for ConvertByGroups and the scheme's own parts alike.
-std::vector<std::size_t> RegionEnds(std::u16string_view text, unsigned threads, std::size_t part_units, double look_share) {
+std::vector<std::size_t> RegionEnds(std::u16string_view text, unsigned threads, std::size_t part_units,
+                                    double look_share) {
   if (part_units != 0) return RoughCuts(text, part_units);
   std::vector<double> sizes{1.0};
   for (unsigned t = 1; t < threads; ++t) sizes.push_back(1.0 - look_share * sizes.back());
@@ -354,8 +354,8 @@ std::vector<std::size_t> RegionEnds(std::u16string_view text, unsigned threads, 
 
 namespace {
 
-using parallel::RegionEnds;
 using parallel::ReadUtf8OfParts;
+using parallel::RegionEnds;
 
 // A text split by groups, cut as though each of its units were one of the
 // counted things (GroupSplit::count: an ASCII character as one byte of
@@ -389,25 +389,24 @@ std::optional<std::vector<PartSink>> ConvertByGuess(const StreamTraits& row, std
   };
   std::atomic<bool> wrong{false};
   std::atomic<std::size_t> counted{0};  // progress given, taken back if wrong
-  const std::vector<std::exception_ptr> errors =
-      RunSideBySide(sinks.size(), threads, [&](std::size_t j) {
-        // Plain names, not a structured binding: the lambda below uses them.
-        const std::pair<std::size_t, std::size_t> bounds = PartBounds(cuts, j, text.size());
-        const std::size_t begin = bounds.first;
-        const std::size_t end = bounds.second;
-        const bool last = j == cuts.size();
-        std::unique_ptr<PieceConverter> converter = row.pieces(options, StreamInput::kText, &survey);
-        converter->Place(begin, last, raw);
-        std::size_t at = begin;
-        const bool fed = FeedSteps(*converter, text, at, end, sinks[j], control, [&](std::size_t step) {
-          counted.fetch_add(step, std::memory_order_relaxed);
-          if (!last && wrong_after(j, at - begin, false)) wrong = true;
-          return !wrong.load(std::memory_order_relaxed);
-        });
-        if (!fed) return;
-        converter->Finish(sinks[j]);
-        if (!last && wrong_after(j, end - begin, true)) wrong = true;
-      });
+  const std::vector<std::exception_ptr> errors = RunSideBySide(sinks.size(), threads, [&](std::size_t j) {
+    // Plain names, not a structured binding: the lambda below uses them.
+    const std::pair<std::size_t, std::size_t> bounds = PartBounds(cuts, j, text.size());
+    const std::size_t begin = bounds.first;
+    const std::size_t end = bounds.second;
+    const bool last = j == cuts.size();
+    std::unique_ptr<PieceConverter> converter = row.pieces(options, StreamInput::kText, &survey);
+    converter->Place(begin, last, raw);
+    std::size_t at = begin;
+    const bool fed = FeedSteps(*converter, text, at, end, sinks[j], control, [&](std::size_t step) {
+      counted.fetch_add(step, std::memory_order_relaxed);
+      if (!last && wrong_after(j, at - begin, false)) wrong = true;
+      return !wrong.load(std::memory_order_relaxed);
+    });
+    if (!fed) return;
+    converter->Finish(sinks[j]);
+    if (!last && wrong_after(j, end - begin, true)) wrong = true;
+  });
   if (!wrong.load()) {
     RethrowFirst(errors, control);
     return sinks;
@@ -430,9 +429,9 @@ std::optional<std::vector<PartSink>> ConvertByGuess(const StreamTraits& row, std
 // other regions' conversions: a job waits only for counts, every one of
 // which either comes before it or (for the first region) is the next job,
 // taken by another thread. Hence at least two threads.
-std::vector<PartSink> ConvertByGroups(const StreamTraits& row, std::u16string_view text,
-                                      const SchemeOptions& options, const TextSurvey& survey, unsigned threads,
-                                      std::size_t part_units, const ParallelControl& control) {
+std::vector<PartSink> ConvertByGroups(const StreamTraits& row, std::u16string_view text, const SchemeOptions& options,
+                                      const TextSurvey& survey, unsigned threads, std::size_t part_units,
+                                      const ParallelControl& control) {
   const GroupSplit& groups = *row.groups;
   const std::size_t group = groups.group;
   const auto count_of = groups.count;
@@ -588,8 +587,7 @@ std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction directi
   }
   std::vector<std::string_view> raws;
   for (PartSink& sink : sinks) raws.emplace_back(sink.raw());
-  return ReadUtf8OfParts(raws, row.utf8, threads, control,
-                         [&](std::size_t j) { std::string().swap(sinks[j].raw()); });
+  return ReadUtf8OfParts(raws, row.utf8, threads, control, [&](std::size_t j) { std::string().swap(sinks[j].raw()); });
 }
 
 namespace {
@@ -641,11 +639,11 @@ std::optional<PlacedResult> PlaceResult(const Scheme& scheme, Direction directio
   if (threads > 1 && text.size() >= 2 * target) shares = RoughCuts(text, target);
   std::vector<std::size_t> lengths(shares.size() + 1);
   RethrowFirst(RunSideBySide(lengths.size(), threads,
-                       [&](std::size_t j) {
-                         CheckCancel(control);
-                         const auto [begin, end] = PartBounds(shares, j, text.size());
-                         lengths[j] = row.known_length.of(text.substr(begin, end - begin));
-                       }),
+                             [&](std::size_t j) {
+                               CheckCancel(control);
+                               const auto [begin, end] = PartBounds(shares, j, text.size());
+                               lengths[j] = row.known_length.of(text.substr(begin, end - begin));
+                             }),
                control);
   const std::size_t separator = row.known_length.separator != 0 && !text.empty() ? 1 : 0;
   const bool chain = row.split == Split::kChain;
@@ -659,9 +657,8 @@ std::optional<PlacedResult> PlaceResult(const Scheme& scheme, Direction directio
   return placed;
 }
 
-void ConvertInPlace(const Scheme& scheme, Direction direction, std::u16string_view text,
-                    const SchemeOptions& options, const PlacedResult& placed, char16_t* out,
-                    const ParallelControl& control) {
+void ConvertInPlace(const Scheme& scheme, Direction direction, std::u16string_view text, const SchemeOptions& options,
+                    const PlacedResult& placed, char16_t* out, const ParallelControl& control) {
   const StreamTraits& row = *scheme[direction].stream;
   const auto convert = scheme[direction].convert;
   if (row.split == Split::kChain) {
@@ -678,21 +675,22 @@ void ConvertInPlace(const Scheme& scheme, Direction direction, std::u16string_vi
   const unsigned threads = ThreadsOf(control);
   const std::size_t parts = placed.cuts.size() + 1;
   RethrowFirst(RunSideBySide(parts, threads,
-                       [&](std::size_t j) {
-                         const auto [begin, end] = PartBounds(placed.cuts, j, text.size());
-                         char16_t* o = out + placed.starts[j];
-                         if (j > 0 && row.known_length.separator != 0) o[-1] = row.known_length.separator;
-                         for (std::size_t at = begin; at < end;) {
-                           CheckCancel(control);
-                           const std::size_t next = AfterPair(text, std::min(end, at + kPlacedBlock));
-                           if (at > begin && row.known_length.separator != 0) *o++ = row.known_length.separator;
-                           const std::u16string result = convert(text.substr(at, next - at), options);
-                           simd::CopyPastCache(result.data(), result.size(), o);
-                           o += result.size();
-                           if (control.done != nullptr) control.done->fetch_add(next - at, std::memory_order_relaxed);
-                           at = next;
-                         }
-                       }),
+                             [&](std::size_t j) {
+                               const auto [begin, end] = PartBounds(placed.cuts, j, text.size());
+                               char16_t* o = out + placed.starts[j];
+                               if (j > 0 && row.known_length.separator != 0) o[-1] = row.known_length.separator;
+                               for (std::size_t at = begin; at < end;) {
+                                 CheckCancel(control);
+                                 const std::size_t next = AfterPair(text, std::min(end, at + kPlacedBlock));
+                                 if (at > begin && row.known_length.separator != 0) *o++ = row.known_length.separator;
+                                 const std::u16string result = convert(text.substr(at, next - at), options);
+                                 simd::CopyPastCache(result.data(), result.size(), o);
+                                 o += result.size();
+                                 if (control.done != nullptr)
+                                   control.done->fetch_add(next - at, std::memory_order_relaxed);
+                                 at = next;
+                               }
+                             }),
                control);
 }
 

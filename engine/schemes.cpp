@@ -144,7 +144,9 @@ constexpr Scheme kSchemes[] = {
      .decode = {UnicodeDecode, &convert::kUnicodeDecode}},
 };
 
-constexpr char16_t AsciiLower(char16_t c) noexcept { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+constexpr char16_t AsciiLower(char16_t c) noexcept {
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
 
 // Whether the ASCII name `a` and `b` are equal but for the case of A-Z.
 template <typename CharT>

@@ -86,7 +86,8 @@ void BoxTextFilter::Filter(std::basic_string_view<CharT> text) {
       }
     }
     // A run without line ends passes as it is.
-    const std::size_t end = std::min(text.find_first_of(std::basic_string_view<CharT>(kLineEnds<CharT>), i), text.size());
+    const std::size_t end =
+        std::min(text.find_first_of(std::basic_string_view<CharT>(kLineEnds<CharT>), i), text.size());
     out.append(text.substr(i, end - i));
     if (end == text.size()) break;
     out.push_back(CharT('\r'));

@@ -88,7 +88,7 @@ std::size_t UrlDecodeCut(std::u16string_view known, std::size_t from) noexcept {
   return LastCutOutsideEscapes(known, from, u'%', 3);
 }
 
-std::string TURLEncoding::DecodeToBytes(std::u16string_view text, std::size_t position_base) const {
+std::string TURLEncoding::DecodeToBytes(std::u16string_view text, std::size_t offset) const {
   const std::size_t n = text.size();
   // Every input character gives at most three bytes: one for an ASCII
   // character or a whole escape, three for a BMP character, four for a pair.
@@ -124,13 +124,13 @@ std::string TURLEncoding::DecodeToBytes(std::u16string_view text, std::size_t po
         }
         if (n - i - 1 < 2) {
           throw EHTTPException("Error decoding URL style (%XX) encoded string at position " +
-                               std::to_string(position_base + i + 1));
+                               std::to_string(offset + i + 1));
         }
         const int high = HexDigitValue(text[i + 1]);
         const int low = HexDigitValue(text[i + 2]);
         if (high < 0 || low < 0) {
           throw EConvertError("Invalid URL encoded character (" + ToMessageText(text.substr(i, 3)) +
-                              ") at position " + std::to_string(position_base + i + 1));
+                              ") at position " + std::to_string(offset + i + 1));
         }
         *o++ = static_cast<char>(high << 4 | low);
         // An escape may reach past the block: the next block starts after it.

@@ -36,9 +36,9 @@ class TURLEncoding : public TNetEncoding {
   std::u16string Decode(std::u16string_view text) const override;
 
   // The bytes that Decode reads as UTF-8, with its two escape errors; their
-  // positions count from `position_base` (for a text that is a piece of a
+  // positions count from `offset` (for a text that is a piece of a
   // longer one).
-  std::string DecodeToBytes(std::u16string_view text, std::size_t position_base = 0) const;
+  std::string DecodeToBytes(std::u16string_view text, std::size_t offset = 0) const;
 };
 
 // Where the text of TURLEncoding::Decode may be cut, read a piece at a time

@@ -76,7 +76,7 @@ namespace {
 // taken whole (a surrogate pair together). An unpaired surrogate in the run
 // fails the whole operation, naming its index.
 template <typename Escaped>
-std::size_t CheckedRunEnd(std::u16string_view text, std::size_t i, Escaped escaped, std::size_t index_base) {
+std::size_t CheckedRunEnd(std::u16string_view text, std::size_t i, Escaped escaped, std::size_t offset) {
   const std::size_t n = text.size();
   std::size_t end = i;
   while (end < n && escaped(text[end])) {
@@ -85,13 +85,13 @@ std::size_t CheckedRunEnd(std::u16string_view text, std::size_t i, Escaped escap
       if (end + 1 >= n || !IsLowSurrogate(text[end + 1])) {
         throw EArgumentOutOfRangeException(
             "High surrogate char without a following low surrogate char at index: " +
-            std::to_string(index_base + end) + ". Check that the string is encoded properly");
+            std::to_string(offset + end) + ". Check that the string is encoded properly");
       }
       end += 2;
     } else if (IsLowSurrogate(u)) {
       throw EArgumentOutOfRangeException(
           "Low surrogate char without a preceding high surrogate char at index: " +
-          std::to_string(index_base + end) + ". Check that the string is encoded properly");
+          std::to_string(offset + end) + ". Check that the string is encoded properly");
     } else {
       ++end;
     }
@@ -113,7 +113,7 @@ std::size_t PairedPrefix(const char16_t* in, std::size_t n) noexcept {
 // of a longer UTF-8 sequence is escaped, so escaping the UTF-8 bytes one by
 // one is escaping character by character. Each block is checked for
 // unpaired surrogates first, so that the error names the first one.
-std::u16string PathEncodeUtf8(std::u16string_view text, std::size_t index_base) {
+std::u16string PathEncodeUtf8(std::u16string_view text, std::size_t offset) {
   const std::size_t n = text.size();
   // At most three UTF-8 bytes per code unit, each "%XX": reserved, not
   // written, so only what the text needs is ever touched.
@@ -130,7 +130,7 @@ std::u16string PathEncodeUtf8(std::u16string_view text, std::size_t index_base) 
         ++k;
         continue;
       }
-      k = CheckedRunEnd(text, k, [](char16_t u) { return IsSurrogate(u); }, index_base);
+      k = CheckedRunEnd(text, k, [](char16_t u) { return IsSurrogate(u); }, offset);
     }
     const auto* bytes_end = reinterpret_cast<const unsigned char*>(
         WriteUtf8(text.substr(i, stop - i), reinterpret_cast<char*>(bytes)));
@@ -145,9 +145,9 @@ std::u16string PathEncodeUtf8(std::u16string_view text, std::size_t index_base) 
 }  // namespace
 
 std::u16string TIdURI::PathEncode(std::u16string_view text, const ByteEncoding* AByteEncoding,
-                                  std::size_t index_base) {
+                                  std::size_t offset) {
   const ByteEncoding& encoding = AByteEncoding != nullptr ? *AByteEncoding : kUtf8ByteEncoding;
-  if (&encoding == &kUtf8ByteEncoding) return PathEncodeUtf8(text, index_base);
+  if (&encoding == &kUtf8ByteEncoding) return PathEncodeUtf8(text, offset);
   const std::size_t n = text.size();
   std::u16string out;
   std::size_t i = 0;
@@ -159,7 +159,7 @@ std::u16string TIdURI::PathEncode(std::u16string_view text, const ByteEncoding* 
       continue;
     }
     // A run of characters to escape, converted to bytes at once.
-    const std::size_t end = CheckedRunEnd(text, i, [](char16_t u) { return !IsPathSafe(u); }, index_base);
+    const std::size_t end = CheckedRunEnd(text, i, [](char16_t u) { return !IsPathSafe(u); }, offset);
     const std::string bytes = encoding.ToBytes(text.substr(i, end - i));
     const std::size_t at = out.size();
     out.resize(at + 3 * bytes.size());

@@ -25,11 +25,11 @@ class TIdURI {
   // EArgumentOutOfRangeException ("High surrogate char without a following
   // low surrogate char at index: N. Check that the string is encoded
   // properly", or "Low surrogate char without a preceding high surrogate
-  // char at index: N. ..."), N its zero-based index plus `index_base` (for
+  // char at index: N. ..."), N its zero-based index plus `offset` (for
   // a text that is a piece of a longer one); nothing partial is returned.
   static std::u16string PathEncode(std::u16string_view text,
                                    const ByteEncoding* AByteEncoding = nullptr,
-                                   std::size_t index_base = 0);
+                                   std::size_t offset = 0);
 
   // Reads "%XX" (one or two hex digits) and "%uXXXX" (one to four), each
   // escape taking at most three or six characters, trailing characters at or

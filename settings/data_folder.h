@@ -4,8 +4,8 @@
 // that folder is not writable they go to the user's configuration folder,
 // under the maker's and the product's names.
 
-#ifndef RUNEWEAVE_APP_DATA_FOLDER_H_
-#define RUNEWEAVE_APP_DATA_FOLDER_H_
+#ifndef RUNEWEAVE_SETTINGS_DATA_FOLDER_H_
+#define RUNEWEAVE_SETTINGS_DATA_FOLDER_H_
 
 #include <QString>
 
@@ -61,4 +61,4 @@ SettingsIni OpenSettingsIni(const QString& path);
 
 }  // namespace runeweave
 
-#endif  // RUNEWEAVE_APP_DATA_FOLDER_H_
+#endif  // RUNEWEAVE_SETTINGS_DATA_FOLDER_H_

@@ -21,8 +21,8 @@
 //    the end of its section, a new section to the end of the file. Unknown
 //    sections and keys are kept; comments and stray lines are not.
 
-#ifndef RUNEWEAVE_APP_SETTINGS_INI_H_
-#define RUNEWEAVE_APP_SETTINGS_INI_H_
+#ifndef RUNEWEAVE_SETTINGS_SETTINGS_INI_H_
+#define RUNEWEAVE_SETTINGS_SETTINGS_INI_H_
 
 #include <QByteArray>
 #include <QList>
@@ -84,4 +84,4 @@ class SettingsIni {
 
 }  // namespace runeweave
 
-#endif  // RUNEWEAVE_APP_SETTINGS_INI_H_
+#endif  // RUNEWEAVE_SETTINGS_SETTINGS_INI_H_

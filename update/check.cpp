@@ -94,21 +94,21 @@ UpdateCheckConfig DefaultUpdateCheckConfig(const QString& app_name, const QStrin
 }
 
 void CheckNow(const UpdateCheckConfig& config, UpdateCheckState& state) {
-  // 1.
+  // Forgets the errors of the check before.
   state.ClearErrors();
 
-  // 2. The group of the store.
+  // The group of the store.
   QString app_key_hash;
   Guarded(state, "Error: MD5 generate problem!", [&] { app_key_hash = Md5Hex(config.AppName); });
 
-  // 3. The machine identifier.
+  // The machine identifier.
   QString machine_guid;
   Guarded(state, "Error: GUID generate problem!", [&] {
     if (config.machineGuid) machine_guid = config.machineGuid();
   });
 
-  // 4. The store. When it cannot be opened the check goes on; the run
-  //    counter below then raises, and the check is not done.
+  // Opens the store. When it cannot be opened the check goes on; the run
+  // counter below then raises, and the check is not done.
   Guarded(state, "Error: Registry open problem!", [&] {
     state.UpdateRegistry = std::make_shared<UpdateStore>(config.storePath, app_key_hash);
   });
@@ -118,7 +118,7 @@ void CheckNow(const UpdateCheckConfig& config, UpdateCheckState& state) {
     return *store;
   };
 
-  // 5. Guarded reads.
+  // Reads what may fail without stopping the check.
   QString last_date;
   std::int32_t day_count = 0;
   QString installed_version;
@@ -130,22 +130,22 @@ void CheckNow(const UpdateCheckConfig& config, UpdateCheckState& state) {
     installed_version = require_store("InstalledVersion").ReadString(QStringLiteral("InstalledVersion"));
   });
 
-  // 6. The run counter (not guarded).
+  // Counts the run (a failure stops the check).
   std::int32_t run_count = require_store("HowMany").ReadInteger(QStringLiteral("HowMany"), 0);
   if (run_count < 0) run_count = 0;
   if (installed_version != config.AppVersion) run_count = 0;
   if (run_count < INT32_MAX) ++run_count;
   require_store("HowMany").WriteInteger(QStringLiteral("HowMany"), run_count);
 
-  // 7. The version that ran (not guarded).
+  // Stores the version that ran (a failure stops the check).
   require_store("InstalledVersion").WriteString(QStringLiteral("InstalledVersion"), config.AppVersion);
 
-  // 8. Notifications on (1, the default) or off (0).
+  // Notifications on (1, the default) or off (0).
   state.ShowUpdateValue = 1;
   Guarded([&] { state.ShowUpdateValue = require_store("ShowUpdate").ReadInteger(QStringLiteral("ShowUpdate"), 1); });
 
-  // 9. Skip the network when notifications are off, or after five online
-  //    checks today.
+  // Skips the network when notifications are off, or after five online
+  // checks today.
   QString today;
   Guarded([&] {
     if (config.today) today = config.today();
@@ -153,7 +153,7 @@ void CheckNow(const UpdateCheckConfig& config, UpdateCheckState& state) {
   const bool skip = state.ShowUpdateValue == 0 || (last_date == today && day_count >= 5);
 
   if (!skip) {
-    // 10. Today's online checks.
+    // Counts today's online checks.
     Guarded([&] {
       day_count = last_date == today ? day_count + 1 : 1;
       require_store("LastUpdateCheck").WriteString(QStringLiteral("LastUpdateCheck"), today);
@@ -161,7 +161,7 @@ void CheckNow(const UpdateCheckConfig& config, UpdateCheckState& state) {
     });
 
     try {
-      // 11. The request.
+      // Builds the request.
       QStringList fields;
       fields << QStringLiteral("cmd=check") << QStringLiteral("appname=") + config.AppName
              << QStringLiteral("version=") + config.AppVersion
@@ -173,7 +173,7 @@ void CheckNow(const UpdateCheckConfig& config, UpdateCheckState& state) {
       Guarded(state, "Error: HM variable problem!",
               [&] { fields << QStringLiteral("howmany=") + QString::number(run_count); });
 
-      // 12. The post. Over plain HTTP only when the build allows it.
+      // Posts it, over plain HTTP only when the build allows it.
       QString response;
       if (!config.transport) throw ENetHTTPClientException("No transport");
       try {
@@ -193,7 +193,7 @@ void CheckNow(const UpdateCheckConfig& config, UpdateCheckState& state) {
         }
       }
 
-      // 13. Validation.
+      // Checks the answer.
       const QStringList lines = ResponseLines(response);
       if (IsErrorAnswer(response)) state.ReportError(QStringLiteral("INVALIDSERVERRESPONSE"));
       if (!state.CheckFailed && !HasValidResult(lines)) {
@@ -201,7 +201,7 @@ void CheckNow(const UpdateCheckConfig& config, UpdateCheckState& state) {
       }
 
       if (!state.CheckFailed) {
-        // 14. The published version and address, stored as received.
+        // Stores the published version and address as received.
         Guarded([&] {
           state.LatestVersion = ExtractTag(LineAt(lines, 0), QStringLiteral("version"));
           require_store("CurrentVersion").WriteString(QStringLiteral("CurrentVersion"), state.LatestVersion);
@@ -212,8 +212,8 @@ void CheckNow(const UpdateCheckConfig& config, UpdateCheckState& state) {
               QStringLiteral("CurrentURL"), ToQString(EncryptText(View(state.DownloadURL), config.urlKey)));
         });
 
-        // 15. Any other version counts as newer; it must be a number once
-        //     its dots are gone.
+        // Any other version counts as newer; it must be a number once its
+        // dots are gone.
         if (state.LatestVersion != config.AppVersion) {
           QString digits = state.LatestVersion;
           digits.remove(u'.');
@@ -228,7 +228,7 @@ void CheckNow(const UpdateCheckConfig& config, UpdateCheckState& state) {
     }
   }
 
-  // 16. The window takes the store over from here on.
+  // The window takes the store over from here on.
   if (state.UpdateRegistry) state.UpdateRegistry->HandToMainThread();
   state.UpdateCheckDone.store(true, std::memory_order_release);
 }

@@ -22,8 +22,8 @@
 // platform's version-query function does. Standard library only, so the
 // build-time generator can use it too.
 
-#ifndef RUNEWEAVE_APP_VERSION_BLOCK_H_
-#define RUNEWEAVE_APP_VERSION_BLOCK_H_
+#ifndef RUNEWEAVE_VERSION_VERSION_BLOCK_H_
+#define RUNEWEAVE_VERSION_VERSION_BLOCK_H_
 
 #include <array>
 #include <cstddef>
@@ -84,4 +84,4 @@ std::size_t VersionBlockLength(std::span<const std::uint8_t> block) noexcept;
 
 }  // namespace runeweave
 
-#endif  // RUNEWEAVE_APP_VERSION_BLOCK_H_
+#endif  // RUNEWEAVE_VERSION_VERSION_BLOCK_H_

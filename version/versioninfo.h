@@ -7,8 +7,8 @@
 // header table and walks the block like the platform's version-query
 // function, so any file can be examined without being run.
 
-#ifndef RUNEWEAVE_APP_VERSIONINFO_H_
-#define RUNEWEAVE_APP_VERSIONINFO_H_
+#ifndef RUNEWEAVE_VERSION_VERSIONINFO_H_
+#define RUNEWEAVE_VERSION_VERSIONINFO_H_
 
 #include <cstdint>
 #include <filesystem>
@@ -61,4 +61,4 @@ std::u16string FormatAppVersion(std::uint32_t file_version_ms);
 
 }  // namespace runeweave
 
-#endif  // RUNEWEAVE_APP_VERSIONINFO_H_
+#endif  // RUNEWEAVE_VERSION_VERSIONINFO_H_

@@ -69,11 +69,9 @@ std::size_t Cut(std::u16string_view known, std::size_t from, const TextSurvey&) 
 
 }  // namespace
 
-const StreamTraits kBinaryEncode{
-    .pieces = [](const SchemeOptions& o, StreamInput in, const TextSurvey*) {
-      return Make<SeparatedConverter>(in, Encode, o);
-    },
-    .known_length = {.of = BinaryLength, .separator = u' '}};
+const StreamTraits kBinaryEncode{.pieces = [](const SchemeOptions& o, StreamInput in,
+                                              const TextSurvey*) { return Make<SeparatedConverter>(in, Encode, o); },
+                                 .known_length = {.of = BinaryLength, .separator = u' '}};
 
 const StreamTraits kBinaryDecode{
     .pieces = [](const SchemeOptions&, StreamInput in, const TextSurvey*) { return Make<BinaryDecodeConverter>(in); },

@@ -23,8 +23,9 @@ const StreamTraits kHtmlEncode{.pieces = [](const SchemeOptions& o, StreamInput 
   return Make<AnywhereConverter>(in, Encode, o);
 }};
 
-const StreamTraits kHtmlDecode{.pieces = [](const SchemeOptions&, StreamInput in,
-                                            const TextSurvey*) { return Make<RuleConverter>(in, HtmlDecodeCut, Decode); },
-                               .cut = Cut};
+const StreamTraits kHtmlDecode{
+    .pieces = [](const SchemeOptions&, StreamInput in,
+                 const TextSurvey*) { return Make<RuleConverter>(in, HtmlDecodeCut, Decode); },
+    .cut = Cut};
 
 }  // namespace runeweave::convert

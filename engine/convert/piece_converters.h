@@ -93,8 +93,7 @@ class SeparatedConverter final : public AnywhereConverter {
 class RuleConverter final : public stream::CutConverter {
  public:
   using Cut = std::size_t (*)(std::u16string_view known, std::size_t from) noexcept;
-  RuleConverter(StreamInput input, Cut cut, WholeConvert convert)
-      : CutConverter(input), cut_(cut), convert_(convert) {}
+  RuleConverter(StreamInput input, Cut cut, WholeConvert convert) : CutConverter(input), cut_(cut), convert_(convert) {}
 
  protected:
   std::size_t LastCut(std::u16string_view known, std::size_t from) const override { return cut_(known, from); }

@@ -63,8 +63,7 @@ class CipherEncodeConverter final : public Utf8Converter {
 // ASCII text is read straight from its bytes.
 class CipherDecodeConverter final : public PieceConverter {
  public:
-  CipherDecodeConverter(StreamInput input, std::uint16_t key)
-      : input_(input), key_(key), state_(key) {}
+  CipherDecodeConverter(StreamInput input, std::uint16_t key) : input_(input), key_(key), state_(key) {}
 
   void Feed(std::u16string_view text, StreamSink& out) override {
     Lines(text, out);
@@ -183,13 +182,13 @@ class CipherDecodeConverter final : public PieceConverter {
   std::uint16_t key_;
   std::uint16_t state_;
   stream::Utf8ToUnits from_utf8_;
-  std::string plain_;       // the current line's bytes so far
-  std::string lines_;       // decrypted lines not yet handed on
-  bool in_line_ = false;    // some of the current line has come
-  bool bad_ = false;        // a bad pair was met in the current line
-  bool odd_ = false;        // the current line's hex so far has an odd unit
+  std::string plain_;     // the current line's bytes so far
+  std::string lines_;     // decrypted lines not yet handed on
+  bool in_line_ = false;  // some of the current line has come
+  bool bad_ = false;      // a bad pair was met in the current line
+  bool odd_ = false;      // the current line's hex so far has an odd unit
   char16_t odd_unit_ = 0;
-  bool after_cr_ = false;   // the last piece ended in a CR
+  bool after_cr_ = false;  // the last piece ended in a CR
 };
 
 // How long advancing the cipher's state over a stretch of a line takes
@@ -301,14 +300,14 @@ std::optional<std::vector<std::u16string>> DecryptLongLine(std::u16string_view t
     parts.emplace_back(bytes[r].get(), (region.second - region.first) / 2);
   }
   std::vector<std::u16string> texts = parallel::ReadUtf8OfParts(parts, Utf8Result::kLenient, threads, control,
-                                                      [&](std::size_t r) { bytes[r].reset(); });
+                                                                [&](std::size_t r) { bytes[r].reset(); });
   texts.emplace_back(u"\r\n");
   if (control.done != nullptr) control.done->fetch_add(text.size() - line.size(), std::memory_order_relaxed);
   return texts;
 }
 
 std::optional<std::vector<std::u16string>> LongLineParts(std::u16string_view text, const SchemeOptions& options,
-                                                        unsigned threads, const ParallelControl& control) {
+                                                         unsigned threads, const ParallelControl& control) {
   return DecryptLongLine(text, options.key, threads, control.part_units, control);
 }
 
@@ -329,10 +328,9 @@ const StreamTraits kCipherEncode{
 // Besides its cuts at line ends, a line too long for one part is cut too:
 // the state each region of it starts from is found from the regions before
 // it without decrypting them (CipherStateMap), side by side.
-const StreamTraits kCipherDecode{
-    .pieces = [](const SchemeOptions& o, StreamInput in,
-                 const TextSurvey*) { return Make<CipherDecodeConverter>(in, o.key); },
-    .cut = CutLines,
-    .own_parts = LongLineParts};
+const StreamTraits kCipherDecode{.pieces = [](const SchemeOptions& o, StreamInput in,
+                                              const TextSurvey*) { return Make<CipherDecodeConverter>(in, o.key); },
+                                 .cut = CutLines,
+                                 .own_parts = LongLineParts};
 
 }  // namespace runeweave::convert

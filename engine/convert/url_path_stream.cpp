@@ -25,8 +25,7 @@ class PathEncodeConverter final : public stream::CutConverter {
 // "URL Path Encoding" DECODE: escapes to bytes, read as lenient UTF-8.
 class UrlPathDecodeConverter final : public Utf8ResultConverter {
  public:
-  explicit UrlPathDecodeConverter(StreamInput input)
-      : Utf8ResultConverter(input, stream::Utf8Reader::Mode::kLenient) {}
+  explicit UrlPathDecodeConverter(StreamInput input) : Utf8ResultConverter(input, stream::Utf8Reader::Mode::kLenient) {}
 
  protected:
   std::size_t LastCut(std::u16string_view known, std::size_t from) const override {

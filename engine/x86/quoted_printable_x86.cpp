@@ -167,7 +167,8 @@ RUNEWEAVE_INLINE RUNEWEAVE_SSSE3 void EncodeSixteenSsse3(const unsigned char* p,
     sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 4));
     sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 8));
     const int left = static_cast<int>(kSoftBreakThreshold - s.count);
-    const unsigned full = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(sum, _mm_set1_epi8(static_cast<char>(left - 1)))));
+    const unsigned full =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(sum, _mm_set1_epi8(static_cast<char>(left - 1)))));
     const unsigned last = static_cast<unsigned>(__builtin_ctz(full));
     taken = last + 1;
     alignas(16) std::uint8_t sums[16];
@@ -182,7 +183,8 @@ RUNEWEAVE_INLINE RUNEWEAVE_SSSE3 void EncodeSixteenSsse3(const unsigned char* p,
     const __m128i hex = _mm_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F');
     const __m128i high = _mm_shuffle_epi8(hex, _mm_and_si128(_mm_srli_epi16(bytes, 4), _mm_set1_epi8(0x0F)));
     const __m128i low = _mm_shuffle_epi8(hex, _mm_and_si128(bytes, _mm_set1_epi8(0x0F)));
-    const __m128i first = _mm_or_si128(_mm_and_si128(is_escape, _mm_set1_epi8('=')), _mm_andnot_si128(is_escape, bytes));
+    const __m128i first =
+        _mm_or_si128(_mm_and_si128(is_escape, _mm_set1_epi8('=')), _mm_andnot_si128(is_escape, bytes));
     const __m128i first_high_lo = _mm_unpacklo_epi8(first, high);
     const __m128i first_high_hi = _mm_unpackhi_epi8(first, high);
     const __m128i low_lo = _mm_unpacklo_epi8(low, low);
@@ -263,7 +265,8 @@ RUNEWEAVE_INLINE RUNEWEAVE_SSSE3 std::size_t DecodeSixteenSsse3(const unsigned c
   const __m128i low = digit_value(after, after_digit);
   // Each value is below 16, so the shift stays within its byte.
   const __m128i value = _mm_or_si128(_mm_slli_epi16(high, 4), low);
-  const __m128i pair = _mm_andnot_si128(_mm_cmpeq_epi8(value, _mm_set1_epi8(0x20)), _mm_and_si128(next_digit, after_digit));
+  const __m128i pair =
+      _mm_andnot_si128(_mm_cmpeq_epi8(value, _mm_set1_epi8(0x20)), _mm_and_si128(next_digit, after_digit));
   const auto is_break = [](__m128i v) {
     return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(kCr)), _mm_cmpeq_epi8(v, _mm_set1_epi8(kLf)));
   };
@@ -284,12 +287,14 @@ RUNEWEAVE_INLINE RUNEWEAVE_SSSE3 std::size_t DecodeSixteenSsse3(const unsigned c
   const __m128i decoded = _mm_or_si128(_mm_and_si128(escape_bytes, value), _mm_andnot_si128(escape_bytes, bytes));
   const unsigned keep_low = keep & 0xFF;
   const unsigned keep_high = keep >> 8;
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(o),
-                   _mm_shuffle_epi8(decoded, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kKeepShuffles[keep_low].data()))));
+  _mm_storel_epi64(
+      reinterpret_cast<__m128i*>(o),
+      _mm_shuffle_epi8(decoded, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kKeepShuffles[keep_low].data()))));
   o += kBitCounts[keep_low];
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(o),
-                   _mm_shuffle_epi8(_mm_srli_si128(decoded, 8),
-                                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kKeepShuffles[keep_high].data()))));
+  _mm_storel_epi64(
+      reinterpret_cast<__m128i*>(o),
+      _mm_shuffle_epi8(_mm_srli_si128(decoded, 8),
+                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kKeepShuffles[keep_high].data()))));
   o += kBitCounts[keep_high];
   // What the last escape or soft break reads past the sixteen.
   return stop < 16 ? stop : 16 + static_cast<std::size_t>(kBitCounts[dropped >> 16]);
@@ -345,8 +350,9 @@ RUNEWEAVE_INLINE RUNEWEAVE_AVX2 std::size_t DecodeThirtyTwoAvx2(const unsigned c
   for (int group = 0; group < 4; ++group) {
     const unsigned kept = static_cast<unsigned>(keep >> (8 * group)) & 0xFF;
     const __m128i source = group % 2 == 0 ? halves[group / 2] : _mm_srli_si128(halves[group / 2], 8);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(o),
-                     _mm_shuffle_epi8(source, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kKeepShuffles[kept].data()))));
+    _mm_storel_epi64(
+        reinterpret_cast<__m128i*>(o),
+        _mm_shuffle_epi8(source, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kKeepShuffles[kept].data()))));
     o += kBitCounts[kept];
   }
   return stop < 32 ? stop : 32 + static_cast<std::size_t>(kBitCounts[(dropped >> 32) & 0xFF]);

@@ -581,8 +581,8 @@ RUNEWEAVE_SSSE3 RUNEWEAVE_INLINE EncodeLanes MakeEncodeLanes(__m128i units, __m1
   const __m128i high_value = _mm_slli_epi16(_mm_add_epi16(_mm_and_si128(v, ten_bits), _mm_set1_epi16(0x40)), 4);
   const __m128i low_value =
       _mm_or_si128(_mm_slli_epi16(_mm_and_si128(before, _mm_set1_epi16(3)), 10), _mm_and_si128(v, ten_bits));
-  const __m128i w = _mm_or_si128(_mm_andnot_si128(paired, v),
-                                 _mm_or_si128(_mm_and_si128(pair_high, high_value), _mm_and_si128(pair_low, low_value)));
+  const __m128i w = _mm_or_si128(_mm_andnot_si128(paired, v), _mm_or_si128(_mm_and_si128(pair_high, high_value),
+                                                                           _mm_and_si128(pair_low, low_value)));
   const __m128i last = _mm_or_si128(_mm_and_si128(w, six_bits), cont);
   const __m128i w6 = _mm_srli_epi16(w, 6);
   const __m128i form2 = _mm_or_si128(_mm_or_si128(w6, _mm_set1_epi16(0xC0)), _mm_slli_epi16(last, 8));
@@ -705,11 +705,13 @@ RUNEWEAVE_AVX2 RUNEWEAVE_INLINE EncodeLanes16 MakeEncodeLanes16(__m256i units, _
   const __m256i last = _mm256_or_si256(_mm256_and_si256(w, k.six_bits), k.cont);
   const __m256i w6 = _mm256_srli_epi16(w, 6);
   const __m256i form2 = _mm256_or_si256(_mm256_or_si256(w6, k.xc0), _mm256_slli_epi16(last, 8));
-  const __m256i form3 = _mm256_or_si256(_mm256_or_si256(_mm256_srli_epi16(w, 12), k.xe0),
-                                        _mm256_slli_epi16(_mm256_or_si256(_mm256_and_si256(w6, k.six_bits), k.cont), 8));
+  const __m256i form3 =
+      _mm256_or_si256(_mm256_or_si256(_mm256_srli_epi16(w, 12), k.xe0),
+                      _mm256_slli_epi16(_mm256_or_si256(_mm256_and_si256(w6, k.six_bits), k.cont), 8));
   const __m256i not_three = _mm256_or_si256(below_800, pair_low);
   __m256i first = _mm256_blendv_epi8(_mm256_blendv_epi8(form3, form2, not_three), v, ascii);
-  first = _mm256_xor_si256(first, _mm256_or_si256(_mm256_and_si256(pair_high, k.x10), _mm256_and_si256(pair_low, k.x40)));
+  first =
+      _mm256_xor_si256(first, _mm256_or_si256(_mm256_and_si256(pair_high, k.x10), _mm256_and_si256(pair_low, k.x40)));
   const unsigned one_byte = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_packs_epi16(ascii, zero)));
   const unsigned below_three = static_cast<unsigned>(
       _mm256_movemask_epi8(_mm256_packs_epi16(_mm256_or_si256(below_800, paired), zero)));

@@ -173,7 +173,8 @@ TEST(Base64Test, GivesTheSameAtEveryVectorLevel) {
   for (int i = 0; i < 40; ++i) {
     const std::u16string text = testing::RandomText(rng, 20000, /*lone_surrogates=*/true);
     std::u16string encoded = TNetEncoding::Base64().Encode(text);
-    ASSERT_TRUE(testing::SameAtEveryLevel([&] { return TNetEncoding::Base64().Encode(text); }, Show(text.substr(0, 60))));
+    ASSERT_TRUE(
+        testing::SameAtEveryLevel([&] { return TNetEncoding::Base64().Encode(text); }, Show(text.substr(0, 60))));
     if (i % 2 == 1) encoded.insert(rng() % (encoded.size() + 1), u"=\u00E9 ");
     ASSERT_TRUE(testing::SameAtEveryLevel([&] { return TNetEncoding::Base64().Decode(encoded); },
                                           Show(encoded.substr(0, 60))));

@@ -180,7 +180,8 @@ TEST(BinaryCodecTest, GivesTheSameAtEveryVectorLevel) {
                                           u"01000001", u" 0"},
                                          u"01000001 ", 20, rng, 30, 2000);
   encoded.insert(encoded.end(), groups.begin(), groups.end());
-  EXPECT_TRUE(testing::SameOnEveryText(encoded, [](const std::u16string& t) { return BinaryToText(t); }, "BinaryToText"));
+  EXPECT_TRUE(testing::SameOnEveryText(
+      encoded, [](const std::u16string& t) { return BinaryToText(t); }, "BinaryToText"));
 }
 
 // Units where the group length changes (8, 9, 11, 12, 15 and 16 digits) and

@@ -59,7 +59,9 @@ TEST(ParallelTest, PartsGiveTheWholeTextsResult) {
         // decodes whole (or fails late, on a fragment put at its end).
         if (direction == Direction::kDecode && round % 2 == 1) {
           const Outcome encoded = testing::Run([&] { return EncodeUtf8(scheme.encode.convert(text, options)); });
-          if (encoded.result) text = DecodeUtf8Strict(*encoded.result) + (round % 4 == 1 ? u"" : std::u16string(kFragments[rng() % kFragments.size()]));
+          if (encoded.result)
+            text = DecodeUtf8Strict(*encoded.result) +
+                   (round % 4 == 1 ? u"" : std::u16string(kFragments[rng() % kFragments.size()]));
         }
         for (const bool units : {false, true}) {
           const Outcome want = Whole(scheme, direction, options, text, units);
@@ -253,7 +255,8 @@ TEST(ParallelTest, CancelledConversionRaisesAndProgressCountsTheInput) {
   control.done = &done;
   EXPECT_THROW(ConvertInParallel(binary, Direction::kEncode, text, {}, control), ConversionCancelled);
   cancel = false;
-  EXPECT_EQ(ConvertInParallel(binary, Direction::kEncode, text, {}, control), ConvertText(binary, Direction::kEncode, text, {}));
+  EXPECT_EQ(ConvertInParallel(binary, Direction::kEncode, text, {}, control),
+            ConvertText(binary, Direction::kEncode, text, {}));
   EXPECT_EQ(done.load(), text.size());
 }
 

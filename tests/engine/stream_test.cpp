@@ -208,8 +208,8 @@ TEST(StreamTest, SimpleEncryptionLongLines) {
 
 // The text-box rules in pieces are the rules on the whole text.
 TEST(StreamTest, BoxTextFilterAppliesTheBoxRules) {
-  const std::vector<std::u16string_view> fragments = {u"a", u"\r", u"\n", u"\r\n", u"\n\r", std::u16string_view(u"\0", 1),
-                                                      u"\u00E9"};
+  const std::vector<std::u16string_view> fragments = {
+      u"a", u"\r", u"\n", u"\r\n", u"\n\r", std::u16string_view(u"\0", 1), u"\u00E9"};
   std::mt19937 rng(3);
   for (int round = 0; round < 2000; ++round) {
     const std::u16string text = testing::DenseText(rng, fragments, 12);

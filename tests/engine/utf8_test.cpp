@@ -206,7 +206,8 @@ TEST(Utf8Test, DecodersGiveTheSameAtEveryVectorLevel) {
   for (int i = 0; i < 120; ++i) {
     std::string bytes = testing::RandomPieces(rng, valid, rng() % 9000);
     if (i % 3 == 1 && !bytes.empty()) {
-      bytes.insert(rng() % bytes.size(), kUtf8Pieces[kFirstIllFormed + rng() % (std::size(kUtf8Pieces) - kFirstIllFormed)]);
+      bytes.insert(rng() % bytes.size(),
+                   kUtf8Pieces[kFirstIllFormed + rng() % (std::size(kUtf8Pieces) - kFirstIllFormed)]);
     }
     ASSERT_TRUE(DecodersSameAtEveryLevel(bytes));
   }

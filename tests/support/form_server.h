@@ -6,8 +6,8 @@
 // Needs QCoreApplication (QProcess). FORM_SERVER_SCRIPT, MAKE_TEST_CERTS and
 // PYTHON3_EXECUTABLE are defined by the build (tests/CMakeLists.txt).
 
-#ifndef RUNEWEAVE_TESTS_FORM_SERVER_H_
-#define RUNEWEAVE_TESTS_FORM_SERVER_H_
+#ifndef RUNEWEAVE_TESTS_SUPPORT_FORM_SERVER_H_
+#define RUNEWEAVE_TESTS_SUPPORT_FORM_SERVER_H_
 
 #include <QByteArray>
 #include <QFile>
@@ -155,4 +155,4 @@ class FormServer {
 
 }  // namespace runeweave::testing
 
-#endif  // RUNEWEAVE_TESTS_FORM_SERVER_H_
+#endif  // RUNEWEAVE_TESTS_SUPPORT_FORM_SERVER_H_

@@ -46,8 +46,7 @@ inline std::u16string PlainHtmlDecode(std::u16string_view text) {
     if (rest.starts_with(u"#")) {
       const std::size_t start = i + 2;
       const std::size_t end = next_semicolon[start];
-      const std::optional<std::int32_t> value =
-          TryStrToInt(text.substr(start, end - start));
+      const std::optional<std::int32_t> value = TryStrToInt(text.substr(start, end - start));
       if (value) {
         const std::int32_t v = *value;
         if (v >= 0 && v <= 0xFFFF) {

@@ -6,8 +6,8 @@
 // build inputs that reach both paths: runs broken at every offset around
 // the vector widths, and long texts that cross the codecs' block edges.
 
-#ifndef RUNEWEAVE_TESTS_SIMD_LEVELS_H_
-#define RUNEWEAVE_TESTS_SIMD_LEVELS_H_
+#ifndef RUNEWEAVE_TESTS_SUPPORT_SIMD_LEVELS_H_
+#define RUNEWEAVE_TESTS_SUPPORT_SIMD_LEVELS_H_
 
 #include <gtest/gtest.h>
 
@@ -145,4 +145,4 @@ bool SameOnEveryText(const std::vector<std::u16string>& texts, Call&& call, cons
 
 }  // namespace runeweave::testing
 
-#endif  // RUNEWEAVE_TESTS_SIMD_LEVELS_H_
+#endif  // RUNEWEAVE_TESTS_SUPPORT_SIMD_LEVELS_H_

@@ -2,8 +2,8 @@
 // folders of its own, with every dialog it shows handed to the test to
 // answer, and every message box and program start recorded.
 
-#ifndef RUNEWEAVE_TESTS_WINDOW_HARNESS_H_
-#define RUNEWEAVE_TESTS_WINDOW_HARNESS_H_
+#ifndef RUNEWEAVE_TESTS_SUPPORT_WINDOW_HARNESS_H_
+#define RUNEWEAVE_TESTS_SUPPORT_WINDOW_HARNESS_H_
 
 #include <QAction>
 #include <QDialog>
@@ -154,4 +154,4 @@ class Harness {
 
 }  // namespace runeweave::testing
 
-#endif  // RUNEWEAVE_TESTS_WINDOW_HARNESS_H_
+#endif  // RUNEWEAVE_TESTS_SUPPORT_WINDOW_HARNESS_H_
