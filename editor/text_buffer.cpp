@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <cstddef>
 
 #include "editor/qt_text.h"
 #include "engine/jobs.h"
@@ -80,8 +80,8 @@ bool JoinBoxText(std::vector<std::u16string>& parts, char16_t* out, std::vector<
   const auto unit_at = [&](std::size_t at) { return parts[part_of(at)][at - starts[part_of(at)]]; };
 
   if (threads == 0) threads = UsableCores();
-  threads = static_cast<unsigned>(std::clamp<std::size_t>(total / (share_units != 0 ? share_units : kJoinShare), 1,
-                                                          threads));
+  threads =
+      static_cast<unsigned>(std::clamp<std::size_t>(total / (share_units != 0 ? share_units : kJoinShare), 1, threads));
   // Even shares, none starting between the CR and the LF of a line break,
   // so that each is checked on its own.
   std::vector<std::size_t> bounds{0};
@@ -157,7 +157,7 @@ bool JoinBoxText(std::vector<std::u16string>& parts, char16_t* out, std::vector<
       errors[r] = std::current_exception();
     }
   };
-  RunSideBySide(total > 0 ? shares : 0, static_cast<unsigned>(shares), run_share);
+  RunJobs(total > 0 ? shares : 0, static_cast<unsigned>(shares), run_share);
   CheckCancel(cancel);
   for (const std::exception_ptr& error : errors) {
     if (error) std::rethrow_exception(error);
@@ -274,8 +274,7 @@ qsizetype TextBuffer::nextWordStart(qsizetype position) const {
   const qsizetype end = lineEnd(line);
   if (position >= end) return line + 1 < lineCount() ? lineStart(line + 1) : position;
   const qsizetype window_end = std::min(end, position + kWordWindow);
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Word,
-                             QStringView(text_).mid(position, window_end - position));
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Word, QStringView(text_).mid(position, window_end - position));
   for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
     if (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem) return position + at;
   }
@@ -287,8 +286,7 @@ qsizetype TextBuffer::previousWordStart(qsizetype position) const {
   const qsizetype begin = lineStart(line);
   if (position <= begin) return line > 0 ? lineEnd(line - 1) : position;
   const qsizetype window_begin = std::max(begin, position - kWordWindow);
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Word,
-                             QStringView(text_).mid(window_begin, position - window_begin));
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Word, QStringView(text_).mid(window_begin, position - window_begin));
   finder.toEnd();
   for (qsizetype at = finder.toPreviousBoundary(); at > 0; at = finder.toPreviousBoundary()) {
     if (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem) return window_begin + at;

@@ -23,9 +23,8 @@ unsigned UsableCores() noexcept {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-std::vector<std::exception_ptr> RunSideBySide(std::size_t n, unsigned threads,
-                                              const std::function<void(std::size_t)>& job,
-                                              std::atomic<std::size_t>* failed) {
+std::vector<std::exception_ptr> RunJobs(std::size_t n, unsigned threads, const std::function<void(std::size_t)>& job,
+                                        std::atomic<std::size_t>* failed) {
   std::vector<std::exception_ptr> errors(n);
   std::atomic<std::size_t> next{0};
   std::atomic<std::size_t> own_failed{n};
@@ -49,6 +48,10 @@ std::vector<std::exception_ptr> RunSideBySide(std::size_t n, unsigned threads,
   work();
   for (std::thread& thread : pool) thread.join();
   return errors;
+}
+
+void RunSideBySide(std::size_t n, unsigned threads, const std::function<void(std::size_t)>& job) {
+  RethrowFirst(RunJobs(n, std::max(threads, 1u), job), nullptr);
 }
 
 void RethrowFirst(const std::vector<std::exception_ptr>& errors, const std::atomic<bool>* cancel) {

@@ -176,14 +176,13 @@ std::vector<std::u16string> ReadUtf8(std::string&& bytes, Utf8Result mode, std::
                                      const ParallelControl& control) {
   const std::vector<std::size_t> cuts = ByteCuts(bytes, target);
   std::vector<std::u16string> texts(cuts.size() + 1);
-  RethrowFirst(RunSideBySide(texts.size(), threads,
-                             [&](std::size_t j) {
-                               CheckCancel(control);
-                               const auto [begin, end] = PartBounds(cuts, j, bytes.size());
-                               const std::string_view part = std::string_view(bytes).substr(begin, end - begin);
-                               texts[j] =
-                                   mode == Utf8Result::kStrict ? DecodeUtf8Strict(part) : DecodeUtf8Lenient(part);
-                             }),
+  RethrowFirst(RunJobs(texts.size(), threads,
+                       [&](std::size_t j) {
+                         CheckCancel(control);
+                         const auto [begin, end] = PartBounds(cuts, j, bytes.size());
+                         const std::string_view part = std::string_view(bytes).substr(begin, end - begin);
+                         texts[j] = mode == Utf8Result::kStrict ? DecodeUtf8Strict(part) : DecodeUtf8Lenient(part);
+                       }),
                control);
   return texts;
 }
@@ -232,12 +231,12 @@ std::optional<std::vector<std::u16string>> ReadUtf8InPlace(const std::vector<std
     pieces.push_back(bridges[j]);
   }
   std::vector<std::u16string> texts(pieces.size());
-  RethrowFirst(RunSideBySide(pieces.size(), threads,
-                             [&](std::size_t k) {
-                               CheckCancel(control);
-                               texts[k] = mode == Utf8Result::kStrict ? DecodeUtf8Strict(pieces[k])
-                                                                      : DecodeUtf8Lenient(pieces[k]);
-                             }),
+  RethrowFirst(RunJobs(pieces.size(), threads,
+                       [&](std::size_t k) {
+                         CheckCancel(control);
+                         texts[k] =
+                             mode == Utf8Result::kStrict ? DecodeUtf8Strict(pieces[k]) : DecodeUtf8Lenient(pieces[k]);
+                       }),
                control);
   std::erase_if(texts, [](const std::u16string& text) { return text.empty(); });
   return texts;
@@ -315,13 +314,13 @@ TextSurvey SurveyInParallel(std::u16string_view text, unsigned threads, const Pa
   if (threads < 2 || shares < 2) return SurveyText(text);
   std::vector<TextSurvey> found(shares);
   std::atomic<bool> complete{false};
-  RethrowFirst(RunSideBySide(shares, threads,
-                             [&](std::size_t k) {
-                               CheckCancel(control);
-                               if (complete.load(std::memory_order_relaxed)) return;
-                               found[k] = SurveyText(text.substr(k * kShare, kShare));
-                               if (SurveyComplete(found[k])) complete = true;
-                             }),
+  RethrowFirst(RunJobs(shares, threads,
+                       [&](std::size_t k) {
+                         CheckCancel(control);
+                         if (complete.load(std::memory_order_relaxed)) return;
+                         found[k] = SurveyText(text.substr(k * kShare, kShare));
+                         if (SurveyComplete(found[k])) complete = true;
+                       }),
                control);
   TextSurvey survey;
   for (const TextSurvey& share : found) survey = JoinSurveys(survey, share);
@@ -389,7 +388,7 @@ std::optional<std::vector<PartSink>> ConvertByGuess(const StreamTraits& row, std
   };
   std::atomic<bool> wrong{false};
   std::atomic<std::size_t> counted{0};  // progress given, taken back if wrong
-  const std::vector<std::exception_ptr> errors = RunSideBySide(sinks.size(), threads, [&](std::size_t j) {
+  const std::vector<std::exception_ptr> errors = RunJobs(sinks.size(), threads, [&](std::size_t j) {
     // Plain names, not a structured binding: the lambda below uses them.
     const std::pair<std::size_t, std::size_t> bounds = PartBounds(cuts, j, text.size());
     const std::size_t begin = bounds.first;
@@ -496,7 +495,7 @@ std::vector<PartSink> ConvertByGroups(const StreamTraits& row, std::u16string_vi
   };
 
   const std::size_t jobs = 2 * regions - 1;
-  std::vector<std::exception_ptr> errors = RunSideBySide(
+  std::vector<std::exception_ptr> errors = RunJobs(
       jobs, threads,
       [&](std::size_t j) {
         if (j == 0) {
@@ -575,7 +574,7 @@ std::vector<std::u16string> ConvertParts(const Scheme& scheme, Direction directi
       FeedSteps(*converter, text, at, end, sinks[j], control, Always);
       converter->Finish(sinks[j]);
     };
-    RethrowFirst(RunSideBySide(sinks.size(), threads, convert), control);
+    RethrowFirst(RunJobs(sinks.size(), threads, convert), control);
   }
 
   if (!raw) {
@@ -638,12 +637,12 @@ std::optional<PlacedResult> PlaceResult(const Scheme& scheme, Direction directio
   std::vector<std::size_t> shares;
   if (threads > 1 && text.size() >= 2 * target) shares = RoughCuts(text, target);
   std::vector<std::size_t> lengths(shares.size() + 1);
-  RethrowFirst(RunSideBySide(lengths.size(), threads,
-                             [&](std::size_t j) {
-                               CheckCancel(control);
-                               const auto [begin, end] = PartBounds(shares, j, text.size());
-                               lengths[j] = row.known_length.of(text.substr(begin, end - begin));
-                             }),
+  RethrowFirst(RunJobs(lengths.size(), threads,
+                       [&](std::size_t j) {
+                         CheckCancel(control);
+                         const auto [begin, end] = PartBounds(shares, j, text.size());
+                         lengths[j] = row.known_length.of(text.substr(begin, end - begin));
+                       }),
                control);
   const std::size_t separator = row.known_length.separator != 0 && !text.empty() ? 1 : 0;
   const bool chain = row.split == Split::kChain;
@@ -674,23 +673,22 @@ void ConvertInPlace(const Scheme& scheme, Direction direction, std::u16string_vi
   }
   const unsigned threads = ThreadsOf(control);
   const std::size_t parts = placed.cuts.size() + 1;
-  RethrowFirst(RunSideBySide(parts, threads,
-                             [&](std::size_t j) {
-                               const auto [begin, end] = PartBounds(placed.cuts, j, text.size());
-                               char16_t* o = out + placed.starts[j];
-                               if (j > 0 && row.known_length.separator != 0) o[-1] = row.known_length.separator;
-                               for (std::size_t at = begin; at < end;) {
-                                 CheckCancel(control);
-                                 const std::size_t next = AfterPair(text, std::min(end, at + kPlacedBlock));
-                                 if (at > begin && row.known_length.separator != 0) *o++ = row.known_length.separator;
-                                 const std::u16string result = convert(text.substr(at, next - at), options);
-                                 simd::CopyPastCache(result.data(), result.size(), o);
-                                 o += result.size();
-                                 if (control.done != nullptr)
-                                   control.done->fetch_add(next - at, std::memory_order_relaxed);
-                                 at = next;
-                               }
-                             }),
+  RethrowFirst(RunJobs(parts, threads,
+                       [&](std::size_t j) {
+                         const auto [begin, end] = PartBounds(placed.cuts, j, text.size());
+                         char16_t* o = out + placed.starts[j];
+                         if (j > 0 && row.known_length.separator != 0) o[-1] = row.known_length.separator;
+                         for (std::size_t at = begin; at < end;) {
+                           CheckCancel(control);
+                           const std::size_t next = AfterPair(text, std::min(end, at + kPlacedBlock));
+                           if (at > begin && row.known_length.separator != 0) *o++ = row.known_length.separator;
+                           const std::u16string result = convert(text.substr(at, next - at), options);
+                           simd::CopyPastCache(result.data(), result.size(), o);
+                           o += result.size();
+                           if (control.done != nullptr) control.done->fetch_add(next - at, std::memory_order_relaxed);
+                           at = next;
+                         }
+                       }),
                control);
 }
 

@@ -265,7 +265,7 @@ std::optional<std::vector<std::u16string>> DecryptLongLine(std::u16string_view t
       if (control.done != nullptr) control.done->fetch_add(step, std::memory_order_relaxed);
     }
   };
-  const std::vector<std::exception_ptr> errors = RunSideBySide(
+  const std::vector<std::exception_ptr> errors = RunJobs(
       2 * regions - 1, threads,
       [&](std::size_t j) {
         if (j == 0) {
