@@ -13,6 +13,8 @@
 
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "bench/bench_text.h"
@@ -72,6 +74,20 @@ void BM_DecodeUtf8(benchmark::State& state, bool mixed) {
                           static_cast<std::int64_t>(bytes.size()));
 }
 
+// The memory limit the conversions are measured against: copying the input
+// of ASCII Code DECODE on ASCII text (its UTF-16 units) to a fresh result
+// of its size (from the warm heap, not filled first), in MB/s of the same UTF-8 size the conversion reports.
+void BM_Memcpy(benchmark::State& state) {
+  const std::u16string input = ConvertText(u"ASCII Code", Direction::kEncode, Text(false), true, 0);
+  for (auto _ : state) {
+    const std::unique_ptr<char16_t[]> out(new char16_t[input.size()]);
+    std::memcpy(out.get(), input.data(), input.size() * sizeof(char16_t));
+    benchmark::DoNotOptimize(out.get());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(runeweave::Utf8Length(input)));
+}
+
 int RegisterAll() {
   for (const runeweave::Scheme& row : runeweave::Schemes()) {
         const std::u16string_view scheme = row.name;
@@ -92,6 +108,7 @@ int RegisterAll() {
     benchmark::RegisterBenchmark(("DecodeUtf8Lenient/" + text).c_str(),
                                  BM_DecodeUtf8<runeweave::DecodeUtf8Lenient>, mixed);
   }
+  benchmark::RegisterBenchmark("memcpy/ASCII Code decode input", BM_Memcpy);
   return 0;
 }
 
