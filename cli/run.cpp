@@ -275,24 +275,17 @@ int Repair(const Options& options, InputBytes& input) {
   return kSuccess;
 }
 
-// Reads the next piece of a streamed input; InputFailed when it cannot.
-bool ReadMore(InputBytes& input, std::string& piece) {
+// Runs a step that reads the input: what stops it becomes InputFailed.
+template <typename Step>
+auto Reading(Step&& step) {
   try {
-    return input.ReadMore(piece);
+    return step();
   } catch (const std::system_error& e) {
     throw InputFailed("Cannot read standard input. " + e.code().message());
   } catch (const EngineError& e) {
     throw InputFailed(e.what());
-  }
-}
-
-void MakeWhole(InputBytes& input) {
-  try {
-    input.MakeWhole();
-  } catch (const std::system_error& e) {
-    throw InputFailed("Cannot read standard input. " + e.code().message());
-  } catch (const EngineError& e) {
-    throw InputFailed(e.what());
+  } catch (const std::bad_alloc&) {
+    throw InputFailed("Not enough memory to read the input");
   }
 }
 
@@ -312,7 +305,7 @@ int Convert(const Options& options, InputBytes& input) {
     streamed.emplace();
     if (!streamed->Add(first.substr(mark)) || row.needs_survey ||
         (!options.box && WorthSideBySide(direction, row, std::size_t{1} << 40, threads))) {
-      MakeWhole(input);
+      Reading([&] { input.MakeWhole(); });
       streamed.reset();
     }
   }
@@ -360,7 +353,7 @@ int Convert(const Options& options, InputBytes& input) {
     if (streamed) {
       feed_bytes(body);
       std::string piece;
-      while (ReadMore(input, piece)) {
+      while (Reading([&] { return input.ReadMore(piece); })) {
         if (!streamed->Add(piece)) return Fail(kUnusable, kNotUtf8Throughout);
         feed_bytes(piece);
       }
@@ -448,17 +441,8 @@ int RunCommand(const Options& options) {
   } catch (const std::bad_alloc&) {
     return Fail(kUnusable, "Not enough memory to read the input");
   }
-  if (options.command == Command::kRepair) {
-    try {
-      input->MakeWhole();
-    } catch (const std::system_error& e) {
-      return Fail(kUnusable, "Cannot read standard input. " + e.code().message());
-    } catch (const EngineError& e) {
-      return Fail(kUnusable, e.what());
-    } catch (const std::bad_alloc&) {
-      return Fail(kUnusable, "Not enough memory to read the input");
-    }
-  }
+  // Repairing reads the whole text first.
+  if (options.command == Command::kRepair) Reading([&] { input->MakeWhole(); });
   return options.command == Command::kRepair ? Repair(options, *input) : Convert(options, *input);
 }
 
