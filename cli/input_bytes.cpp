@@ -174,6 +174,18 @@ void InputBytes::MakeWhole() {
   bool spooled = spool >= 0 && WriteAll(spool, read_);
   std::size_t in_file = spooled ? read_.size() : 0;
   bool pending = false;  // `piece` holds bytes the file does not
+  // From a pipe the kernel moves the bytes into the file itself.
+  while (spooled && fd_ >= 0) {
+    const ssize_t n = ::splice(fd_, nullptr, spool, nullptr, kPieceBytes, SPLICE_F_MOVE | SPLICE_F_MORE);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;  // not a pipe (or no room): read and write below
+    if (n == 0) {
+      if (own_fd_) ::close(fd_);
+      fd_ = -1;
+      break;
+    }
+    in_file += static_cast<std::size_t>(n);
+  }
   while (spooled && ReadMore(piece)) {
     if (!WriteAll(spool, piece)) {
       spooled = false;
