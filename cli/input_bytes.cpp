@@ -120,9 +120,13 @@ InputBytes::InputBytes(const std::optional<std::string>& path) : path_(path) {
   ::fcntl(fd, F_SETPIPE_SZ, static_cast<int>(kPieceBytes));
   fd_ = fd;
   read_.resize(kFirstBytes);
+  read_.resize(Fill(read_.data(), read_.size()));
+}
+
+std::size_t InputBytes::Fill(char* into, std::size_t bytes) {
   std::size_t filled = 0;
-  while (filled < read_.size()) {
-    const ssize_t n = ::read(fd_, read_.data() + filled, read_.size() - filled);
+  while (fd_ >= 0 && filled < bytes) {
+    const ssize_t n = ::read(fd_, into + filled, bytes - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
       ThrowReadError(errno);
@@ -134,7 +138,7 @@ InputBytes::InputBytes(const std::optional<std::string>& path) : path_(path) {
     }
     filled += static_cast<std::size_t>(n);
   }
-  read_.resize(filled);
+  return filled;
 }
 
 InputBytes::~InputBytes() {
@@ -149,22 +153,8 @@ void InputBytes::ThrowReadError(int error) const {
 
 bool InputBytes::ReadMore(std::string& piece) {
   piece.resize(kPieceBytes);
-  std::size_t filled = 0;
-  while (fd_ >= 0 && filled < piece.size()) {
-    const ssize_t n = ::read(fd_, piece.data() + filled, piece.size() - filled);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowReadError(errno);
-    }
-    if (n == 0) {
-      if (own_fd_) ::close(fd_);
-      fd_ = -1;
-      break;
-    }
-    filled += static_cast<std::size_t>(n);
-  }
-  piece.resize(filled);
-  return filled > 0;
+  piece.resize(Fill(piece.data(), piece.size()));
+  return !piece.empty();
 }
 
 void InputBytes::MakeWhole() {

@@ -58,7 +58,9 @@ class InputBytes {
   void Release() noexcept;
 
  private:
-  void Map(int fd, std::size_t size);
+  // Reads into `into` until `bytes` are there or the input ends (closing
+  // it); returns how many came.
+  std::size_t Fill(char* into, std::size_t bytes);
   [[noreturn]] void ThrowReadError(int error) const;
 
   const char* mapped_ = nullptr;

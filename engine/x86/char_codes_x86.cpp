@@ -83,6 +83,21 @@ inline void MarkUnits(const char16_t* p, __m128i separator, std::uint64_t& separ
   digits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(_mm_set1_epi8(-128 + 10), shifted)));
 }
 
+// The separators (bit k for unit k of a scan) that end the pieces of one to
+// eight digits from the scan's start, given where the separators and the
+// digits are. The pieces stop at a unit that is neither, a separator that
+// ends an empty piece (the unit before the scan is a separator), and the
+// ninth digit in a row.
+inline std::uint64_t PieceEnds(std::uint64_t separators, std::uint64_t digits) noexcept {
+  const std::uint64_t empty = separators & (separators << 1 | 1);
+  const std::uint64_t two = digits & digits << 1;
+  const std::uint64_t four = two & two << 2;
+  const std::uint64_t eight = four & four << 4;
+  const std::uint64_t nine = eight & digits << kMaxScanDigits;
+  const std::uint64_t stop = ~(separators | digits) | empty | nine;
+  return separators & ((stop & (0 - stop)) - 1);
+}
+
 // Reads the pieces of one to eight decimal digits, each ended by the
 // separator, that follow one another from `at`, a piece's start with eight
 // readable units before it and kScanUnits after it; writes their code units
@@ -98,17 +113,7 @@ inline std::size_t ReadDigitPieces(const char16_t* at, __m128i separator, char16
     separators |= s << k;
     digits |= d << k;
   }
-  // Where the pieces stop being such pieces: a unit that is neither, a
-  // separator that ends an empty piece (the unit before `at` is a
-  // separator), and the ninth digit in a row.
-  const std::uint64_t empty = separators & (separators << 1 | 1);
-  const std::uint64_t two = digits & digits << 1;
-  const std::uint64_t four = two & two << 2;
-  const std::uint64_t eight = four & four << 4;
-  const std::uint64_t nine = eight & digits << kMaxScanDigits;
-  const std::uint64_t stop = ~(separators | digits) | empty | nine;
-  // The separators before it end pieces of one to eight digits.
-  std::uint64_t ends = separators & ((stop & (0 - stop)) - 1);
+  std::uint64_t ends = PieceEnds(separators, digits);
   if (ends == 0) return 0;
   const std::size_t last = 63 - static_cast<std::size_t>(std::countl_zero(ends));
   // Two pieces at a time; with an odd number the second of the last two
@@ -189,13 +194,7 @@ RUNEWEAVE_AVX2 RUNEWEAVE_INLINE std::size_t ReadDigitPiecesAvx2(const char16_t* 
     separators |= s << k;
     digits |= d << k;
   }
-  const std::uint64_t empty = separators & (separators << 1 | 1);
-  const std::uint64_t two = digits & digits << 1;
-  const std::uint64_t four = two & two << 2;
-  const std::uint64_t eight = four & four << 4;
-  const std::uint64_t nine = eight & digits << kMaxScanDigits;
-  const std::uint64_t stop = ~(separators | digits) | empty | nine;
-  std::uint64_t ends = separators & ((stop & (0 - stop)) - 1);
+  std::uint64_t ends = PieceEnds(separators, digits);
   if (ends == 0) return 0;
   const std::size_t pieces = static_cast<std::size_t>(__builtin_popcountll(ends));
   const std::size_t last = 63 - static_cast<std::size_t>(std::countl_zero(ends));
