@@ -28,6 +28,9 @@ double ResidentShare(const void* data, std::size_t bytes) {
 }
 
 TEST(LargeTextMemoryTest, TheNextResultFindsItsRoomInMemory) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's heap keeps freed blocks apart";
+#endif
   KeepFreedMemoryForReuse();
   ReleaseFreedMemory();
   constexpr std::size_t kBytes = std::size_t{96} << 20;
