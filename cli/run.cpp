@@ -294,17 +294,17 @@ int Convert(const Options& options, InputBytes& input) {
   const SchemeDirection& row = (*options.scheme)[direction];
   const unsigned threads = UsableCores();
   // An input still coming (a pipe, standard input) is converted as it
-  // comes when its first bytes are UTF-8. It is first made whole (in a
-  // temporary file) when the conversion reads the whole text first, or
-  // converts side by side, or the first bytes are not UTF-8, which the
-  // second load attempt reads whole.
+  // comes when its first bytes are UTF-8, a piece at a time (not side by
+  // side: making it whole first costs more than the cores save). It is
+  // first made whole (in a temporary file) when the conversion reads the
+  // whole text first, or the first bytes are not UTF-8, which the second
+  // load attempt reads whole.
   std::optional<Utf8Check> streamed;
   if (!input.Whole()) {
     const std::string_view first = input.bytes();
     const std::size_t mark = first.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
     streamed.emplace();
-    if (!streamed->Add(first.substr(mark)) || row.needs_survey ||
-        (!options.box && WorthSideBySide(direction, row, std::size_t{1} << 40, threads))) {
+    if (!streamed->Add(first.substr(mark)) || row.needs_survey) {
       Reading([&] { input.MakeWhole(); });
       streamed.reset();
     }

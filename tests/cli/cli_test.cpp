@@ -509,9 +509,9 @@ TEST_F(CliTest, APipeThatStopsBeingUtf8IsRefused) {
 }
 
 // A long input through a pipe takes a few megabytes of memory whatever its
-// length: encoders and decoders streaming, a conversion that reads the
-// whole text first (ASCII Code DECODE) or converts side by side (Binary
-// DECODE) from a temporary file. (Sanitizers keep memory of their own.)
+// length: encoders and decoders streaming, and a conversion that reads the
+// whole text first (ASCII Code DECODE) from a temporary file. (Sanitizers
+// keep memory of their own.)
 TEST_F(CliTest, LongPipesTakeBoundedMemory) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "sanitizer build";
