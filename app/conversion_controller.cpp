@@ -231,10 +231,7 @@ class ConversionWorker {
       }
       job.output = QString();
       if (cancel->load()) continue;
-      const std::size_t result_bytes = static_cast<std::size_t>(prepared->text.size()) * sizeof(char16_t);
       deliver_(job.generation, outcome, std::move(prepared));
-      // The next result of this size finds its block ready.
-      if (outcome == kShown) KeepRoomForNextResult(result_bytes);
     }
   }
 

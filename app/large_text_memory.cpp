@@ -2,16 +2,13 @@
 
 #include <QTimer>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 #if defined(__linux__)
 #include <sys/mman.h>
-#include <unistd.h>
 #endif
 
 namespace runeweave {
@@ -33,35 +30,10 @@ void KeepFreedMemoryForReuse() {
 #endif
 }
 
-namespace {
-
-// The size of the block KeepRoomForNextResult keeps, until the heap gives
-// its free memory back.
-std::atomic<std::size_t> room_kept{0};
-
-// Blocks from this size on are worth keeping room for (as for huge pages).
-constexpr std::size_t kRoomWorthBytes = std::size_t{64} << 20;
-
-}  // namespace
-
 void ReleaseFreedMemory() {
 #if defined(__GLIBC__)
   malloc_trim(0);
 #endif
-  room_kept = 0;
-}
-
-void KeepRoomForNextResult(std::size_t bytes) {
-  if (bytes < kRoomWorthBytes || bytes <= room_kept.load()) return;
-  char* block = static_cast<char*>(std::malloc(bytes));
-  if (block == nullptr) return;
-  AdviseHugePages(block, bytes);
-  // One write a page brings the page in; freed, the block stays in the
-  // heap with its pages.
-  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  for (std::size_t at = 0; at < bytes; at += page) static_cast<volatile char*>(block)[at] = 0;
-  std::free(block);
-  room_kept = bytes;
 }
 
 void AdviseHugePages(void* data, std::size_t bytes) noexcept {

@@ -33,15 +33,6 @@ void ReleaseFreedMemory();
 // nothing for a small block, or where the system has no such request.
 void AdviseHugePages(void* data, std::size_t bytes) noexcept;
 
-// Keeps a free block of `bytes` in the heap with its pages in memory, for
-// the next result of about this size. The first result of a size never
-// made before pays for fresh pages, and the second would pay again (the
-// first is still shown while it is made); called once the first is shown,
-// this pays for the second's block ahead. Does nothing for a small block,
-// or one no larger than the block kept since the last ReleaseFreedMemory.
-// Needs KeepFreedMemoryForReuse.
-void KeepRoomForNextResult(std::size_t bytes);
-
 // Calls ReleaseFreedMemory once no conversion ran for `idle_ms`.
 class FreedMemoryReleaser : public QObject {
   Q_OBJECT
