@@ -157,8 +157,10 @@ using WindowShuffle = std::array<std::uint8_t, 16>;
 struct PieceShuffleTable {
   // Slots 0 and 1 (the window's first two pieces), by the byte where the
   // first piece starts (0 to 8: after the last separator before the window)
-  // and the window's separators (bit k for unit k).
-  std::array<std::array<WindowShuffle, 256>, kWindowUnits + 1> first_two;
+  // and the window's separators (bit k for unit k): row first * 256 + seps.
+  std::array<WindowShuffle, (kWindowUnits + 1) * 256> first_two;
+  // The row of first_two by the separators before the window.
+  std::array<std::uint16_t, 256> first_row;
   // Slots 2 and 3, by the separators alone.
   std::array<WindowShuffle, 256> last_two;
 };
@@ -181,10 +183,13 @@ constexpr PieceShuffleTable MakePieceShuffleTable() {
         ++slot;
       }
       for (std::size_t b = 0; b < 16; ++b) {
-        table.first_two[first][separators][b] = slots[b];
+        table.first_two[first * 256 + separators][b] = slots[b];
         table.last_two[separators][b] = slots[16 + b];
       }
     }
+  }
+  for (std::size_t before = 0; before < 256; ++before) {
+    table.first_row[before] = static_cast<std::uint16_t>(std::bit_width(before) * 256);
   }
   return table;
 }
@@ -230,10 +235,8 @@ struct WindowPieces {
 };
 
 RUNEWEAVE_AVX2 RUNEWEAVE_INLINE WindowPieces PiecesOf(std::uint32_t separators) noexcept {
-  const unsigned before = separators & 0xFF;
   const unsigned own = separators >> 8 & 0xFF;
-  const unsigned first = static_cast<unsigned>(std::bit_width(before));
-  return {&kPieceShuffles.first_two[first][own], &kPieceShuffles.last_two[own],
+  return {&kPieceShuffles.first_two[kPieceShuffles.first_row[separators & 0xFF] + own], &kPieceShuffles.last_two[own],
           static_cast<unsigned>(__builtin_popcount(own))};
 }
 
