@@ -152,43 +152,48 @@ constexpr std::size_t kWindowUnits = 8;
 constexpr std::size_t kBlockUnits = 4 * kWindowUnits;
 
 // The bytes of a window: 0-7 the eight units before it, 8-15 its own.
-using WindowShuffle = std::array<std::uint8_t, 16>;
+struct alignas(16) WindowShuffle {
+  std::uint8_t bytes[16];
+};
 
 struct PieceShuffleTable {
   // Slots 0 and 1 (the window's first two pieces), by the byte where the
   // first piece starts (0 to 8: after the last separator before the window)
   // and the window's separators (bit k for unit k): row first * 256 + seps.
-  std::array<WindowShuffle, (kWindowUnits + 1) * 256> first_two;
+  WindowShuffle first_two[(kWindowUnits + 1) * 256];
   // The row of first_two by the separators before the window.
-  std::array<std::uint16_t, 256> first_row;
+  std::uint16_t first_row[256];
   // Slots 2 and 3, by the separators alone.
-  std::array<WindowShuffle, 256> last_two;
+  WindowShuffle last_two[256];
 };
 
+// (Plain arrays and few steps, within what compilers allow a constant
+// expression.)
 constexpr PieceShuffleTable MakePieceShuffleTable() {
   PieceShuffleTable table{};
-  for (std::size_t first = 0; first <= kWindowUnits; ++first) {
-    for (std::size_t separators = 0; separators < 256; ++separators) {
-      std::array<std::uint8_t, 32> slots{};
-      for (std::uint8_t& b : slots) b = 0x80;  // a zero byte
-      std::size_t start = first;
-      std::size_t slot = 0;
-      for (std::size_t k = 0; k < kWindowUnits && slot < 4; ++k) {
-        if ((separators >> k & 1) == 0) continue;
-        const std::size_t end = kWindowUnits + k;
-        for (std::size_t b = 0; b < 8; ++b) {
-          if (end - 8 + b >= start) slots[8 * slot + b] = static_cast<std::uint8_t>(end - 8 + b);
-        }
-        start = end + 1;
-        ++slot;
+  for (unsigned separators = 0; separators < 256; ++separators) {
+    // The slots of pieces that start at byte 0, or after the separator
+    // before them; the shuffle's high bit gives a zero byte.
+    std::uint8_t slots[32] = {};
+    for (std::uint8_t& b : slots) b = 0x80;
+    unsigned start = 0;
+    unsigned slot = 0;
+    for (unsigned k = 0; k < kWindowUnits && slot < 4; ++k) {
+      if ((separators >> k & 1) == 0) continue;
+      for (unsigned from = start < k ? k : start; from < kWindowUnits + k; ++from) {
+        slots[8 * slot + from - k] = static_cast<std::uint8_t>(from);
       }
-      for (std::size_t b = 0; b < 16; ++b) {
-        table.first_two[first * 256 + separators][b] = slots[b];
-        table.last_two[separators][b] = slots[16 + b];
-      }
+      start = kWindowUnits + k + 1;
+      ++slot;
+    }
+    for (unsigned b = 0; b < 16; ++b) table.last_two[separators].bytes[b] = slots[16 + b];
+    // A later first start leaves out the first slot's bytes before it.
+    for (unsigned first = 0; first <= kWindowUnits; ++first) {
+      WindowShuffle& row = table.first_two[first * 256 + separators];
+      for (unsigned b = 0; b < 16; ++b) row.bytes[b] = b < 8 && slots[b] < first ? 0x80 : slots[b];
     }
   }
-  for (std::size_t before = 0; before < 256; ++before) {
+  for (unsigned before = 0; before < 256; ++before) {
     table.first_row[before] = static_cast<std::uint16_t>(std::bit_width(before) * 256);
   }
   return table;
@@ -197,8 +202,8 @@ constexpr PieceShuffleTable MakePieceShuffleTable() {
 alignas(16) constexpr PieceShuffleTable kPieceShuffles = MakePieceShuffleTable();
 
 RUNEWEAVE_AVX2 RUNEWEAVE_INLINE __m256i TwoShuffles(const WindowShuffle& low, const WindowShuffle& high) noexcept {
-  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(low.data()))),
-                                 _mm_load_si128(reinterpret_cast<const __m128i*>(high.data())), 1);
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(low.bytes))),
+                                 _mm_load_si128(reinterpret_cast<const __m128i*>(high.bytes)), 1);
 }
 
 // Two windows packed to bytes, the one at `w` in the low half and the one at
