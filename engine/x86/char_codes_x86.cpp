@@ -1,7 +1,7 @@
 // x86 kernels of the character codes (engine/char_codes.cpp): reading runs
-// of short decimal pieces (SSE2 sixty-four units a step, AVX2 in blocks of
-// 32 by a table of shuffles), and writing "\uXXXX" escapes eight or sixteen
-// units a step.
+// of short decimal pieces (SSE2 sixty-four units a step; SSSE3 and AVX2 in
+// blocks of 32 by a table of shuffles), and writing "\uXXXX" escapes eight
+// or sixteen units a step.
 
 #include <array>
 #include <bit>
@@ -138,8 +138,8 @@ inline std::size_t ReadDigitPieces(const char16_t* at, __m128i separator, char16
   return last + 1;
 }
 
-// The AVX2 level reads blocks of 32 units at fixed places, each as four
-// windows of eight, so that no step waits on where the one before it
+// The SSSE3 and AVX2 levels read blocks of 32 units at fixed places, each
+// as four windows of eight, so that no step waits on where the one before it
 // stopped. A window takes the pieces whose separator is among its eight
 // units: at most four, since no piece is empty. Their digits are in the
 // window and the eight units before it (no piece is longer than eight
@@ -165,6 +165,9 @@ struct PieceShuffleTable {
   std::uint16_t first_row[256];
   // Slots 2 and 3, by the separators alone.
   WindowShuffle last_two[256];
+  // The window's pieces, by its separators (counted here: the SSSE3 level
+  // has no POPCNT).
+  std::uint8_t count[256];
 };
 
 // (Plain arrays and few steps, within what compilers allow a constant
@@ -195,6 +198,7 @@ constexpr PieceShuffleTable MakePieceShuffleTable() {
   }
   for (unsigned before = 0; before < 256; ++before) {
     table.first_row[before] = static_cast<std::uint16_t>(std::bit_width(before) * 256);
+    table.count[before] = static_cast<std::uint8_t>(std::popcount(before));
   }
   return table;
 }
@@ -239,10 +243,32 @@ struct WindowPieces {
   unsigned count;
 };
 
-RUNEWEAVE_AVX2 RUNEWEAVE_INLINE WindowPieces PiecesOf(std::uint32_t separators) noexcept {
+inline WindowPieces PiecesOf(std::uint32_t separators) noexcept {
   const unsigned own = separators >> 8 & 0xFF;
   return {&kPieceShuffles.first_two[kPieceShuffles.first_row[separators & 0xFF] + own], &kPieceShuffles.last_two[own],
-          static_cast<unsigned>(__builtin_popcount(own))};
+          kPieceShuffles.count[own]};
+}
+
+// Whether a block's separators and digits (bits 16k to 16k + 15 for window
+// k, as packed) are pieces of one to eight digits, each ended by the
+// separator, in each window's own units: no other unit, no empty piece, no
+// nine digits in a row. Each bit's unit follows the one of the bit below it,
+// and the eight bits below a window's own are the units before it.
+inline bool OnlyShortPieces(std::uint64_t separators, std::uint64_t digits) noexcept {
+  constexpr std::uint64_t kOwn = 0xFF00FF00FF00FF00;
+  const std::uint64_t two = digits & digits << 1;
+  const std::uint64_t four = two & two << 2;
+  const std::uint64_t nine = four & four << 4 & digits << 8;
+  const std::uint64_t empty = separators & separators << 1;
+  return ((~(separators | digits) | empty | nine) & kOwn) == 0;
+}
+
+// Where the piece that `w` is in starts, after the separator before it (at
+// `from` at the earliest, a piece's start).
+inline std::size_t PieceStartBefore(const char16_t* text, std::size_t from, std::size_t w,
+                                    char16_t separator) noexcept {
+  while (w > from && text[w - 1] != separator) --w;
+  return w;
 }
 
 // Writes the pieces of the two windows of PackWindows (`values`, their
@@ -276,8 +302,6 @@ template <bool byte_separator>
 RUNEWEAVE_AVX2 bool ReadDigitBlocksAvx2(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator,
                                         char16_t*& out, const char16_t* limit) noexcept {
   const __m256i separator_units = _mm256_set1_epi16(static_cast<short>(separator));
-  // The bits of the windows' own units.
-  constexpr std::uint64_t kOwn = 0xFF00FF00FF00FF00;
   std::size_t w = i;
   bool taken = true;
   char16_t* o = out;
@@ -286,15 +310,7 @@ RUNEWEAVE_AVX2 bool ReadDigitBlocksAvx2(const char16_t* text, std::size_t n, std
     const __m256i values0 = PackWindows<byte_separator>(text + w, separator_units, separators0, digits0);
     const __m256i values1 =
         PackWindows<byte_separator>(text + w + 2 * kWindowUnits, separator_units, separators1, digits1);
-    // Each bit's unit follows the one of the bit below it, and the eight
-    // bits below a window's own are the units before it.
-    const std::uint64_t separators = separators0 | std::uint64_t{separators1} << 32;
-    const std::uint64_t digits = digits0 | std::uint64_t{digits1} << 32;
-    const std::uint64_t two = digits & digits << 1;
-    const std::uint64_t four = two & two << 2;
-    const std::uint64_t nine = four & four << 4 & digits << 8;
-    const std::uint64_t empty = separators & separators << 1;
-    if (((~(separators | digits) | empty | nine) & kOwn) != 0) {
+    if (!OnlyShortPieces(separators0 | std::uint64_t{separators1} << 32, digits0 | std::uint64_t{digits1} << 32)) {
       taken = false;
       break;
     }
@@ -303,9 +319,72 @@ RUNEWEAVE_AVX2 bool ReadDigitBlocksAvx2(const char16_t* text, std::size_t n, std
     w += kBlockUnits;
   }
   out = o;
-  // Back to the start of the piece the blocks ended in.
-  while (w > i && text[w - 1] != separator) --w;
-  i = w;
+  i = PieceStartBefore(text, i, w, separator);
+  return taken;
+}
+
+// The SSSE3 level of the same, a window at a time.
+template <bool byte_separator>
+RUNEWEAVE_SSSE3 RUNEWEAVE_INLINE __m128i PackWindowSsse3(const char16_t* w, __m128i separator_units,
+                                                         std::uint64_t& separators, std::uint64_t& digits) noexcept {
+  const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w - kWindowUnits));
+  const __m128i own = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w));
+  const __m128i bytes = _mm_packus_epi16(before, own);
+  __m128i marks;
+  if constexpr (byte_separator) {
+    marks = _mm_cmpeq_epi8(bytes, _mm_packus_epi16(separator_units, separator_units));
+  } else {
+    marks = _mm_packs_epi16(_mm_cmpeq_epi16(before, separator_units), _mm_cmpeq_epi16(own, separator_units));
+  }
+  separators = static_cast<std::uint32_t>(_mm_movemask_epi8(marks));
+  const __m128i values = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+  digits = static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values)));
+  return values;
+}
+
+RUNEWEAVE_SSSE3 RUNEWEAVE_INLINE void WriteWindowSsse3(__m128i values, std::uint64_t separators,
+                                                       char16_t*& out) noexcept {
+  const WindowPieces pieces = PiecesOf(static_cast<std::uint32_t>(separators));
+  const auto shuffle = [](const WindowShuffle* s) { return _mm_load_si128(reinterpret_cast<const __m128i*>(s)); };
+  const __m128i tens = _mm_set1_epi16(0x010A);
+  const __m128i hundreds = _mm_set1_epi32(0x00010064);
+  const __m128i fours01 = _mm_madd_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(values, shuffle(pieces.first_two)), tens),
+                                         hundreds);
+  const __m128i fours23 = _mm_madd_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(values, shuffle(pieces.last_two)), tens),
+                                         hundreds);
+  const __m128i values4 = _mm_madd_epi16(_mm_packs_epi32(fours01, fours23), _mm_set1_epi32(0x00012710));
+  const __m128i units = _mm_shuffle_epi8(values4, _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), units);
+  out += pieces.count;
+}
+
+template <bool byte_separator>
+RUNEWEAVE_SSSE3 bool ReadDigitBlocksSsse3(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator,
+                                          char16_t*& out, const char16_t* limit) noexcept {
+  const __m128i separator_units = _mm_set1_epi16(static_cast<short>(separator));
+  std::size_t w = i;
+  bool taken = true;
+  char16_t* o = out;
+  while (n - w >= kBlockUnits && static_cast<std::size_t>(limit - o) >= kDigitPieceStepRoom) {
+    __m128i values[4];
+    std::uint64_t separators = 0;
+    std::uint64_t digits = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      std::uint64_t s, d;
+      values[k] = PackWindowSsse3<byte_separator>(text + w + k * kWindowUnits, separator_units, s, d);
+      separators |= s << (16 * k);
+      digits |= d << (16 * k);
+    }
+    if (!OnlyShortPieces(separators, digits)) {
+      taken = false;
+      break;
+    }
+    for (std::size_t k = 0; k < 4; ++k) WriteWindowSsse3(values[k], separators >> (16 * k), o);
+    w += kBlockUnits;
+  }
+  out = o;
+  i = PieceStartBefore(text, i, w, separator);
   return taken;
 }
 
@@ -430,6 +509,12 @@ bool ReadDigitPiecesAvx2(const char16_t* text, std::size_t n, std::size_t& i, ch
                          const char16_t* limit) noexcept {
   return separator >= 0x01 && separator <= 0xFE ? ReadDigitBlocksAvx2<true>(text, n, i, separator, out, limit)
                                                 : ReadDigitBlocksAvx2<false>(text, n, i, separator, out, limit);
+}
+
+bool ReadDigitPiecesSsse3(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator, char16_t*& out,
+                          const char16_t* limit) noexcept {
+  return separator >= 0x01 && separator <= 0xFE ? ReadDigitBlocksSsse3<true>(text, n, i, separator, out, limit)
+                                                : ReadDigitBlocksSsse3<false>(text, n, i, separator, out, limit);
 }
 
 std::size_t WriteUnicodeEscapesSsse3(const char16_t* in, std::size_t n, char16_t*& out) noexcept {
