@@ -16,6 +16,7 @@
 #include "editor/editor_errors.h"
 #include "editor/qt_text.h"
 #include "engine/errors.h"
+#include "engine/simd.h"
 #include "engine/text_box.h"
 #include "engine/utf8.h"
 #include "textfiles/code_page.h"
@@ -58,8 +59,10 @@ class BoxTextBuilder {
   // `expected`: at least as many units as the text will have, if known.
   BoxTextBuilder(qsizetype capacity, std::size_t expected) : capacity_(capacity) {
     const auto room = static_cast<qsizetype>(std::min<std::size_t>(expected, static_cast<std::size_t>(capacity) + 1));
+    // No huge pages asked for: where the kernel compacts memory to find
+    // them, the faults of a gigabyte's text took twice as long as on
+    // ordinary pages.
     text_ = QString(room, Qt::Uninitialized);
-    AdviseHugePages(text_.data(), static_cast<std::size_t>(room) * 2);
   }
 
   // Whether a U+0000 has ended what the box keeps.
@@ -67,23 +70,21 @@ class BoxTextBuilder {
 
   void Append(std::u16string_view units) {
     if (cut_ || units.empty()) return;
-    const std::size_t nul = units.find(u'\0');
-    if (nul != std::u16string_view::npos) {
-      units = units.substr(0, nul + 1);  // the U+0000 stays, to tell the box rules of the cut
-      cut_ = true;
-    }
-    const std::size_t kept = units.size() - (cut_ ? 1 : 0);
-    if (size_ + kept > static_cast<std::size_t>(capacity_)) throw EInvalidOperation(kMemoCapacityMessage);
     if (size_ + units.size() > static_cast<std::size_t>(text_.size())) {
       // The file grew while it was read: more room (rare, so a copy).
       text_.resize(static_cast<qsizetype>(std::min<std::size_t>(
           std::max(size_ + units.size(), static_cast<std::size_t>(text_.size()) * 3 / 2),
-          static_cast<std::size_t>(capacity_) + 1)));
+          static_cast<std::size_t>(capacity_) + 2)));
     }
     char16_t* data = reinterpret_cast<char16_t*>(text_.data());
-    std::memcpy(data + size_, units.data(), units.size() * sizeof(char16_t));
-    size_ += units.size();
-    if (cut_) {
+    // Copied up to a U+0000, which stays to tell the box rules of the cut.
+    const std::size_t n = std::min(units.size(), static_cast<std::size_t>(text_.size()) - size_);
+    const std::size_t kept = simd::CopyUntilAnyOf(units.data(), n, data + size_, u'\0', u'\0', u'\0', u'\0');
+    if (size_ + kept > static_cast<std::size_t>(capacity_)) throw EInvalidOperation(kMemoCapacityMessage);
+    size_ += kept;
+    if (kept < n) {
+      data[size_++] = u'\0';
+      cut_ = true;
       box_form_ = false;
       return;
     }
