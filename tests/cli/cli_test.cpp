@@ -26,6 +26,18 @@
 
 extern char** environ;
 
+// Built with a sanitizer (GCC says so by macros, clang by __has_feature).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define RUNEWEAVE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define RUNEWEAVE_SANITIZED 1
+#endif
+#endif
+#ifndef RUNEWEAVE_SANITIZED
+#define RUNEWEAVE_SANITIZED 0
+#endif
+
 namespace runeweave {
 namespace {
 
@@ -230,7 +242,7 @@ TEST_F(CliTest, FailuresSayWhatWentWrong) {
 // no output file. A text that is not UTF-8 is decoded whole, as is the
 // repair's input; a limit of twice the input's size stops both.
 TEST_F(CliTest, NotEnoughMemorySaysSo) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if RUNEWEAVE_SANITIZED
   GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the limit leaves";
 #else
   constexpr std::size_t kInput = std::size_t{96} << 20;
