@@ -1,11 +1,13 @@
 #include "app/file_loader.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -77,6 +79,7 @@ class BoxTextBuilder {
           static_cast<std::size_t>(capacity_) + 2)));
     }
     char16_t* data = reinterpret_cast<char16_t*>(text_.data());
+    Populate(data, size_ + units.size());
     // Copied up to a U+0000, which stays to tell the box rules of the cut.
     const std::size_t n = std::min(units.size(), static_cast<std::size_t>(text_.size()) - size_);
     const std::size_t kept = simd::CopyUntilAnyOf(units.data(), n, data + size_, u'\0', u'\0', u'\0', u'\0');
@@ -92,6 +95,30 @@ class BoxTextBuilder {
     std::size_t stop = size_;
     if (data[stop - 1] == u'\r') --stop;
     if (box_form_ && scanned_ < stop) box_form_ = ScanBoxText(data, size_, scanned_, stop, &starts_);
+  }
+
+  // Asks for the pages of the text up to `units` a block at a time ahead
+  // of the copy: one call faults in a block's pages, where each page's
+  // first write would trap on its own.
+  void Populate(char16_t* data, std::size_t units) {
+#if defined(MADV_POPULATE_WRITE)
+    constexpr std::size_t kBlock = std::size_t{8} << 20;  // bytes
+    const std::size_t want = std::min(units * 2, static_cast<std::size_t>(text_.size()) * 2);
+    if (populated_ == SIZE_MAX || want <= populated_) return;
+    const auto base = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t from = (base + populated_ + 4095) & ~std::uintptr_t{4095};
+    const std::size_t next = std::min(static_cast<std::size_t>(text_.size()) * 2, populated_ + kBlock);
+    const std::uintptr_t to = (base + next) & ~std::uintptr_t{4095};
+    // Where the system cannot, the pages come as they are written.
+    if (to > from && ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0) {
+      populated_ = SIZE_MAX;
+      return;
+    }
+    populated_ = next;
+#else
+    (void)data;
+    (void)units;
+#endif
   }
 
   // The text, and whether it is in box form as it is (no U+0000, every
@@ -112,6 +139,7 @@ class BoxTextBuilder {
   bool cut_ = false;
   bool box_form_ = true;
   std::size_t scanned_ = 0;
+  std::size_t populated_ = 0;  // bytes of the text asked for; SIZE_MAX: no more
   std::vector<std::uint32_t> starts_{0};
 };
 
