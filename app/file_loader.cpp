@@ -18,6 +18,7 @@
 #include "editor/editor_errors.h"
 #include "editor/qt_text.h"
 #include "engine/errors.h"
+#include "engine/parallel.h"
 #include "engine/simd.h"
 #include "engine/text_box.h"
 #include "engine/utf8.h"
@@ -67,13 +68,103 @@ class BoxTextBuilder {
     text_ = QString(room, Qt::Uninitialized);
   }
 
+  // A text not finished (a refused, failed or cancelled load) gives its
+  // pages back here, on the loading thread: left to the heap's trim, the
+  // gigabytes would be given back under the heap's lock, which the window
+  // would then wait for.
+  ~BoxTextBuilder() {
+    if (text_.isEmpty()) return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(text_.data()) + 4095) & ~std::uintptr_t{4095};
+    const auto end = reinterpret_cast<std::uintptr_t>(text_.data() + text_.size()) & ~std::uintptr_t{4095};
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+  }
+  BoxTextBuilder(const BoxTextBuilder&) = delete;
+  BoxTextBuilder& operator=(const BoxTextBuilder&) = delete;
+
   // Whether a U+0000 has ended what the box keeps.
   bool cut() const { return cut_; }
 
+  // Text that follows, copied at once.
   void Append(std::u16string_view units) {
+    Flush(/*last=*/true);
+    AppendNow(units);
+  }
+
+  // A part that follows, taken over: the parts are gathered and joined
+  // into the text a batch at a time, side by side, so that the threads of
+  // the join fault the text's fresh pages in together (JoinBoxText).
+  void AppendPart(std::u16string&& part) {
+    if (cut_ || part.empty()) return;
+    if (batch_.empty() && carry_cr_) {
+      batch_.emplace_back(u"\r");
+      batch_units_ = 1;
+      carry_cr_ = false;
+    }
+    batch_units_ += part.size();
+    batch_.push_back(std::move(part));
+    if (batch_units_ >= kBatchUnits) Flush(/*last=*/false);
+  }
+
+ private:
+  // Units gathered before they are joined: enough for every core to take a
+  // share worth a thread.
+  static constexpr std::size_t kBatchUnits = std::size_t{32} << 20;
+
+  // Joins the parts gathered. Unless `last`, a CR at their end waits for
+  // the next batch, so that a CR LF pair is never cut by a join.
+  void Flush(bool last) {
+    if (!batch_.empty() && !last && batch_.back().back() == u'\r') {
+      batch_.back().pop_back();
+      --batch_units_;
+      if (batch_.back().empty()) batch_.pop_back();
+      carry_cr_ = true;
+    }
+    std::vector<std::u16string> parts = std::move(batch_);
+    batch_.clear();
+    const std::size_t units = batch_units_;
+    batch_units_ = 0;
+    if (size_ + units > static_cast<std::size_t>(capacity_) || size_ + units > static_cast<std::size_t>(text_.size())) {
+      // Near the capacity (or a file that grew): a piece at a time, which
+      // finds a U+0000 that ends the text before the capacity counts.
+      for (const std::u16string& part : parts) AppendNow(part);
+    } else if (units > 0 && !cut_) {
+      char16_t* data = reinterpret_cast<char16_t*>(text_.data());
+      std::vector<std::uint32_t> lines;
+      // One core is left to the window.
+      const bool box = JoinBoxText(parts, data + size_, lines, std::max(1u, UsableCores() - 1), 0, nullptr);
+      if (box && box_form_ && scanned_ == size_) {
+        for (std::size_t k = 1; k < lines.size(); ++k) starts_.push_back(static_cast<std::uint32_t>(lines[k] + size_));
+        size_ += units;
+        scanned_ = size_;
+      } else {
+        // Not in box form, so perhaps with a U+0000, which ends the text.
+        std::size_t nul = 0;
+        while ((nul += simd::FindAnyOfOrAbove(data + size_ + nul, units - nul, u'\0', u'\0', u'\0', u'\0', u'\uFFFE')) <
+                   units &&
+               data[size_ + nul] != u'\0') {
+          ++nul;
+        }
+        box_form_ = false;
+        if (nul < units) {
+          size_ += nul + 1;
+          cut_ = true;
+        } else {
+          size_ += units;
+        }
+      }
+    }
+    if (last && carry_cr_) {
+      carry_cr_ = false;
+      AppendNow(u"\r");
+    }
+  }
+
+  void AppendNow(std::u16string_view units) {
     if (cut_ || units.empty()) return;
-    if (size_ + units.size() > static_cast<std::size_t>(text_.size())) {
-      // The file grew while it was read: more room (rare, so a copy).
+    if (size_ + units.size() > static_cast<std::size_t>(text_.size()) && text_.size() <= capacity_) {
+      // The file grew while it was read: more room (rare, so a copy). A
+      // buffer of the capacity and one more unit is never outgrown: what
+      // does not fit is refused below, unless a U+0000 ends the text first.
       text_.resize(static_cast<qsizetype>(std::min<std::size_t>(
           std::max(size_ + units.size(), static_cast<std::size_t>(text_.size()) * 3 / 2),
           static_cast<std::size_t>(capacity_) + 2)));
@@ -123,7 +214,9 @@ class BoxTextBuilder {
 
   // The text, and whether it is in box form as it is (no U+0000, every
   // line break a CR LF) with its line starts.
+ public:
   QString Finish(bool& box_form, std::vector<std::uint32_t>& starts) {
+    Flush(/*last=*/true);
     char16_t* data = reinterpret_cast<char16_t*>(text_.data());
     if (box_form_ && scanned_ < size_) box_form_ = ScanBoxText(data, size_, scanned_, size_, &starts_);
     text_.resize(static_cast<qsizetype>(size_));
@@ -141,6 +234,9 @@ class BoxTextBuilder {
   std::size_t scanned_ = 0;
   std::size_t populated_ = 0;  // bytes of the text asked for; SIZE_MAX: no more
   std::vector<std::uint32_t> starts_{0};
+  std::vector<std::u16string> batch_;  // parts gathered, not yet joined
+  std::size_t batch_units_ = 0;
+  bool carry_cr_ = false;  // a CR held back for the next batch
 };
 
 // Where a piece of UTF-8 may end: before a sequence that `bytes` holds only
@@ -220,7 +316,7 @@ bool LoadUtf8(int fd, const std::string& path, std::size_t size, const std::atom
             utf8 = IsWellFormedUtf8(piece);
           } else {
             try {
-              builder.Append(DecodeUtf8Strict(piece));
+              builder.AppendPart(DecodeUtf8Strict(piece));
             } catch (const EEncodingError&) {
               utf8 = false;
             }
