@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the tests that run threads with ThreadSanitizer (the "tsan" preset:
 # the engine's parallel and stream tests, the command line's side-by-side
-# tests, the window's background conversion and update check) and runs
-# them. Only those targets are built, so that the check stays short.
+# tests, the window's background conversion, file load and update check)
+# and runs them. Only those targets are built, so that the check stays
+# short.
 #
 # Usage: scripts/tsan.sh
 # The test preset sets TSAN_OPTIONS: ignore_noninstrumented_modules=1
