@@ -355,9 +355,10 @@ void LoadDetected(int fd, const std::string& path, std::size_t size, const std::
         }
         if (form == Form::kLegacy) {
           for (std::size_t at = 0; at < bytes.size() && !builder.cut(); at += kPieceBytes) {
-            const bool end = last && at + kPieceBytes >= bytes.size();
-            builder.Append(legacy->Decode(bytes.substr(at, kPieceBytes), end));
+            builder.Append(legacy->Decode(bytes.substr(at, kPieceBytes), /*last=*/false));
           }
+          // What a multi-byte code page held back at the end.
+          if (last) builder.Append(legacy->Decode({}, /*last=*/true));
           return whole;
         }
         // UTF-16 as its units are, unpaired surrogates included; a lone

@@ -207,7 +207,7 @@ std::u16string DecodeWith(UConverter* cnv, std::string_view bytes, bool flush) {
   // A single-byte code page gives one unit per byte (two for a character
   // beyond the BMP, which no common one has); the loop grows the text if not.
   std::u16string text(bytes.size() + 16, u'\0');
-  const char* source = bytes.data();
+  const char* source = bytes.empty() ? "" : bytes.data();  // ICU takes no null source
   const char* const source_end = source + bytes.size();
   UChar* target = text.data();
   for (;;) {

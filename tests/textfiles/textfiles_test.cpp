@@ -365,6 +365,31 @@ TEST(CodePage, RepairReadsLegacyBytesBackAsUtf8) {
   EXPECT_EQ(Show(ReinterpretAsUTF8("A\xE9" "B")), Show(u"A\uFFFDB"));
 }
 
+// Pieces decoded in turn give the text of the whole, wherever the cuts
+// fall, a multi-byte sequence cut in two included.
+TEST(CodePage, LegacyDecoderTakesPiecesAsTheWhole) {
+  const struct {
+    const char* codepage;
+    std::string bytes;
+  } cases[] = {
+      {"windows-1252", "caf\xE9 \x80 \x81\x8D"},
+      {"Shift_JIS", "\x93\xfa\x96\x7b\x8c\xea abc \x82\xa0"},  // 日本語 abc あ
+      {"GBK", "\xc4\xe3\xba\xc3 \xca\xc0\xbd\xe7\x81"},  // ends in a cut sequence
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codepage);
+    const std::u16string whole = FromLegacyCodePage(c.bytes, c.codepage);
+    for (std::size_t cut = 0; cut <= c.bytes.size(); ++cut) {
+      LegacyDecoder decoder(c.codepage);
+      std::u16string joined = decoder.Decode(std::string_view(c.bytes).substr(0, cut), false);
+      joined += decoder.Decode(std::string_view(c.bytes).substr(cut), false);
+      joined += decoder.Decode({}, true);
+      EXPECT_EQ(Show(joined), Show(whole)) << "cut at " << cut;
+    }
+  }
+  EXPECT_THROW(LegacyDecoder("klingon"), ECodePageError);
+}
+
 TEST(CodePage, DefaultIsWindows1252OutsideLegacyLocales) {
   const char* saved = std::getenv("LC_ALL");
   const std::optional<std::string> restore = saved ? std::optional<std::string>(saved) : std::nullopt;
