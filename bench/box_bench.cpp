@@ -28,12 +28,22 @@
 //       <size> (of two proses that differ in their last character), as a
 //       paste of a new blob does; there is no keystroke that keeps every
 //       encoded form valid.
+//   NewSize/view/Binary/ENCODE/<size>
+//       A text of a size never converted before set into the boxes, the
+//       heap's free memory given back first; then two keys: second_key_ms
+//       and third_key_ms, the times of the second and third results of
+//       that size (the second without a block kept ready would pay for
+//       fresh pages again).
 //   Load/view/Base64/ENCODE/100MiB
 //       A 100 MiB text set into empty boxes, until its encoding is shown.
 //   Load/1GiB
 //       "Load from file..." of a text file of a gigabyte in the window: the
 //       longest time the window does not answer (longest_stall_ms: the
 //       longest gap between two ticks of a 1 ms timer) while it loads.
+//   Load/refused/2GiB
+//       The same for a file of two gigabytes, whose text is too large for
+//       the box: how much more memory the process took at its peak
+//       (peak_MiB) and still holds once the refusal is shown (held_MiB).
 //   Parallel/<scheme>/<direction>/64MiB
 //       The whole conversion of 64 MiB (prose for ENCODE, its encoding for
 //       DECODE) as the window's worker does it, in parts on every core
@@ -73,6 +83,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -381,6 +392,42 @@ void BM_Keystroke(benchmark::State& state, TextBox::Editor editor, std::u16strin
   state.counters["parallel_ms"] = parallel_ms;
 }
 
+// The first keys after a text of a size never converted before: the text
+// is set (its result the first of its size, in fresh memory) with the
+// heap's free memory given back first, as after a pause; then a key and
+// another are typed. The second result is made while the first is still
+// shown, so it needs a second block of that size: second_key_ms against
+// third_key_ms tells whether it paid for fresh pages again.
+void BM_NewSize(benchmark::State& state, std::u16string_view scheme, qsizetype size) {
+  std::vector<double> second;
+  std::vector<double> third;
+  qsizetype grow = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto boxes = std::make_unique<Boxes>(TextBox::Editor::kTextView);
+    boxes->choose(scheme, Direction::kEncode);
+    runeweave::ReleaseFreedMemory();
+    grow += kMiB;  // a size the heap has not seen
+    boxes->startWith(Prose(size + grow));
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    QTest::keyClick(boxes->input().editor(), Qt::Key_X);
+    boxes->show();
+    const auto middle = Clock::now();
+    QTest::keyClick(boxes->input().editor(), Qt::Key_Backspace);
+    boxes->show();
+    const auto end = Clock::now();
+    second.push_back(Ms(middle - start));
+    third.push_back(Ms(end - middle));
+    state.SetIterationTime(Ms(end - start) / 1000);
+    state.PauseTiming();
+    boxes.reset();
+    state.ResumeTiming();
+  }
+  state.counters["second_key_ms"] = Median(second);
+  state.counters["third_key_ms"] = Median(third);
+}
+
 // Prose whose encoding is about `size` units long.
 QString ProseEncodedTo(std::u16string_view scheme, qsizetype size) {
   const double growth =
@@ -445,6 +492,16 @@ void BM_Load(benchmark::State& state, std::u16string_view scheme, qsizetype size
   state.counters["output_MiB"] = static_cast<double>(output_units) * 2 / kMiB;
 }
 
+// A line of /proc/self/status, in MiB.
+double StatusMiB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with(field)) return std::stod(line.substr(std::strlen(field))) / 1024;
+  }
+  return 0;
+}
+
 void BM_LoadFile(benchmark::State& state, qsizetype size) {
   QTemporaryDir folder;
   const QString path = folder.filePath(QStringLiteral("big.txt"));
@@ -460,6 +517,8 @@ void BM_LoadFile(benchmark::State& state, qsizetype size) {
   }
   std::vector<double> stalls;
   std::vector<double> loads;
+  double peak = 0;
+  double held = 0;
   for (auto _ : state) {
     runeweave::UiServices ui = runeweave::DefaultUiServices();
     ui.beep = [] {};
@@ -480,9 +539,14 @@ void BM_LoadFile(benchmark::State& state, qsizetype size) {
     });
     ticks.start(1);
     since.start();
+    // The peak from here on (writing 5 resets the high-water mark).
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const double before = StatusMiB("VmRSS:");
     const auto start = Clock::now();
     form->OpenInputFile(path);
     const double ms = Ms(Clock::now() - start);
+    peak = std::max(peak, StatusMiB("VmHWM:") - before);
+    held = std::max(held, StatusMiB("VmRSS:") - before);
     longest = std::max(longest, static_cast<double>(since.nsecsElapsed()) / 1e6);
     ticks.stop();
     state.SetIterationTime(ms / 1000);
@@ -493,6 +557,8 @@ void BM_LoadFile(benchmark::State& state, qsizetype size) {
   }
   state.counters["longest_stall_ms"] = *std::max_element(stalls.begin(), stalls.end());
   state.counters["load_ms"] = Median(loads);
+  state.counters["peak_MiB"] = peak;
+  state.counters["held_MiB"] = held;
 }
 
 void BM_Memory(benchmark::State& state, TextBox::Editor editor, qsizetype size) {
@@ -616,6 +682,13 @@ void RegisterAll() {
           ->Unit(benchmark::kMillisecond);
     }
   }
+  for (const qsizetype size : {10 * kMiB, 30 * kMiB}) {
+    benchmark::RegisterBenchmark(("NewSize/view/Binary/ENCODE/" + SizeName(size)).c_str(), BM_NewSize, u"Binary",
+                                 size)
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+  }
   benchmark::RegisterBenchmark("Load/view/Base64/ENCODE/100MiB", BM_Load, u"Base64", 100 * kMiB)
       ->UseManualTime()
       ->Iterations(3)
@@ -623,6 +696,10 @@ void RegisterAll() {
   benchmark::RegisterBenchmark("Load/1GiB", BM_LoadFile, qsizetype{1024} * kMiB - kMiB)
       ->UseManualTime()
       ->Iterations(2)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Load/refused/2GiB", BM_LoadFile, qsizetype{2048} * kMiB)
+      ->UseManualTime()
+      ->Iterations(1)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Memory/plain/Base64/ENCODE/1MiB", BM_Memory, TextBox::Editor::kPlainTextEdit, kMiB)
       ->UseManualTime()

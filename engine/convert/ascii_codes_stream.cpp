@@ -25,7 +25,10 @@ class AsciiDecodeConverter final : public stream::CutConverter {
     return separator_ ? AsciiCodesDecodeCut(known, from, *separator_) : 0;
   }
   void Convert(std::u16string_view piece, std::size_t, bool last, StreamSink& out) override {
-    if (!separator_) separator_ = CodeSeparator(SurveyText(piece));  // the whole text
+    if (!separator_) {  // the whole text
+      out.AppendOwned(AsciiCodesToText(piece));
+      return;
+    }
     if (last) {
       out.AppendOwned(AsciiCodesToText(piece, *separator_));
       return;
