@@ -140,6 +140,9 @@ TAppForm::TAppForm(UiServices ui, QString executable_path, DataFolderPlaces plac
   // While the output is behind the input, the status bar says so; copying
   // from the output waits for the newest result.
   connect(controller_, &ConversionController::busyChanged, this, &TAppForm::ShowBusy);
+  // After a failed conversion, why and where, until one succeeds.
+  connect(controller_, &ConversionController::pipelineRan, this,
+          [this](bool succeeded) { FailureLabel->setText(succeeded ? QString() : controller_->failureText()); });
   connect(controller_, &ConversionController::directionRestored, this, [this](Direction direction) {
     QRadioButton* button = direction == Direction::kDecode ? RadioButton1 : RadioButton2;
     const QSignalBlocker blocker(button);
@@ -358,6 +361,10 @@ void TAppForm::createStatusBar() {
   auto* panel = new QLabel(StatusBar1);  // never written to
   panel->setFixedWidth(kStatusPanelWidth);
   StatusBar1->addWidget(panel);
+  FailureLabel = new QLabel(StatusBar1);
+  FailureLabel->setObjectName(QStringLiteral("FailureLabel"));
+  FailureLabel->setTextFormat(Qt::PlainText);
+  StatusBar1->addWidget(FailureLabel, 1);
 
   // Shown only while the output is behind the input.
   BusyLabel = new QLabel(tr("Converting..."), StatusBar1);

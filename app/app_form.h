@@ -182,6 +182,7 @@ class TAppForm : public QMainWindow {
   QLabel* Label2 = nullptr;
   TextBox* Memo2 = nullptr;
   QStatusBar* StatusBar1 = nullptr;
+  QLabel* FailureLabel = nullptr;  // why the last conversion failed
   QLabel* BusyLabel = nullptr;          // "Converting..." while the output is behind
   QProgressBar* BusyProgress = nullptr;
   QTimer* BusyTimer = nullptr;

@@ -18,8 +18,10 @@
 #include <optional>
 #include <thread>
 
+#include "app/conversion_failure.h"
 #include "app/large_text_memory.h"
 #include "editor/qt_text.h"
+#include "engine/errors.h"
 #include "engine/pipeline.h"
 #include "engine/simple_cipher.h"
 #include "engine/text_box.h"
@@ -123,7 +125,9 @@ Outcome PreparePlaced(const Scheme& scheme, Direction direction, std::u16string_
 // before each conversion.
 class ConversionWorker {
  public:
-  using Deliver = std::function<void(std::uint64_t generation, Outcome outcome, std::shared_ptr<IndexedText> text)>;
+  // `failure`: what the status bar says of a failed conversion, if anything.
+  using Deliver = std::function<void(std::uint64_t generation, Outcome outcome, std::shared_ptr<IndexedText> text,
+                                     QString failure)>;
 
   explicit ConversionWorker(Deliver deliver) : deliver_(std::move(deliver)) {}
   ~ConversionWorker() {
@@ -208,6 +212,7 @@ class ConversionWorker {
       done_ = 0;
       total_ = copy_.size();
       Outcome outcome = kFailed;
+      QString failure;
       auto prepared = std::make_shared<IndexedText>();
       try {
         ParallelControl control;
@@ -225,13 +230,16 @@ class ConversionWorker {
         }
       } catch (const ConversionCancelled&) {
         continue;
+      } catch (const EngineError& e) {
+        outcome = kFailed;
+        failure = DescribeFailure(*job.scheme, job.direction, copy_, job.options, e);
       } catch (const std::exception&) {
-        // Engine errors, memory: only a beep tells.
+        // Memory: only a beep tells.
         outcome = kFailed;
       }
       job.output = QString();
       if (cancel->load()) continue;
-      deliver_(job.generation, outcome, std::move(prepared));
+      deliver_(job.generation, outcome, std::move(prepared), std::move(failure));
     }
   }
 
@@ -282,9 +290,13 @@ ConversionController::ConversionController(TextHolder& input, TextHolder& output
                                            QObject* parent)
     : QObject(parent), input_(input), output_(output), ui_(std::move(ui)) {
   worker_ = std::make_unique<ConversionWorker>(
-      [this](std::uint64_t generation, Outcome outcome, std::shared_ptr<IndexedText> text) {
+      [this](std::uint64_t generation, Outcome outcome, std::shared_ptr<IndexedText> text, QString failure) {
         QMetaObject::invokeMethod(
-            this, [this, generation, outcome, text] { Deliver(generation, outcome, text.get()); },
+            this,
+            [this, generation, outcome, text, failure] {
+              failure_ = failure;
+              Deliver(generation, outcome, text.get());
+            },
             Qt::QueuedConnection);
       });
   watching_ = input_.watchChanges(
@@ -318,10 +330,18 @@ void ConversionController::Memo1Change() {
     copy_current_ = false;
     SetPending(false);
     bool succeeded = true;
+    failure_.clear();
     try {
       const std::u16string result = ConvertText(View(scheme_), direction_, View(input),
                                                 remove_null_characters_, encryption_key_);
       output_.setConverted(result);
+    } catch (const EngineError& e) {
+      succeeded = false;
+      if (row != nullptr) {
+        failure_ = DescribeFailure(*row, direction_, View(input),
+                                   SchemeOptions{remove_null_characters_, encryption_key_}, e);
+      }
+      ui_.beep();
     } catch (const std::exception&) {
       // Engine errors, a result too large for the output box, memory: the
       // output keeps what it showed, and only a beep tells.

@@ -191,6 +191,18 @@ std::u16string AsBoxText(std::u16string_view text) {
   return std::move(sink.text());
 }
 
+// The message of a failed conversion of `text` (the text as it was fed),
+// with where it failed: "... (line L, column C)", both from 1, in
+// characters.
+std::string FailureMessage(const EngineError& error, const Scheme& scheme, Direction direction,
+                           const SchemeOptions& options, std::u16string_view text) {
+  std::string message = error.what();
+  const FailureSpot spot = FailureInText(scheme, direction, text, options, error);
+  if (!spot.Known()) return message;
+  const LineColumn place = LineColumnOf(text, spot.position);
+  return message + " (line " + std::to_string(place.line) + ", column " + std::to_string(place.column) + ")";
+}
+
 int Repair(const Options& options, InputBytes& input) {
   std::u16string text;
   try {
@@ -283,7 +295,11 @@ int Convert(const Options& options, InputBytes& input) {
     if (result_box) result_box->Finish();
     result_bytes.Finish();
   } catch (const EngineError& e) {
-    return Fail(kConversionFailed, e.what());
+    // The text the converter was fed, to say where it failed.
+    std::u16string fed = utf8 ? DecodeUtf8Lenient(body) : std::move(text);
+    if (options.box) fed = AsBoxText(fed);
+    return Fail(kConversionFailed, FailureMessage(e, *options.scheme, direction,
+                                                  SchemeOptions{options.remove_nulls, options.key}, fed));
   } catch (const std::bad_alloc&) {
     return Fail(kConversionFailed, "Not enough memory for the conversion");
   }

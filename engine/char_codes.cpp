@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
+#include "engine/errors.h"
 #include "engine/kernels.h"
 #include "engine/output_buffer.h"
 #include "engine/simd.h"
@@ -155,7 +157,13 @@ std::size_t AsciiCodesDecodeCut(std::u16string_view known, std::size_t from, cha
   return 0;
 }
 
-std::u16string AsciiCodesToText(std::u16string_view text, char16_t separator) {
+[[noreturn]] void ThrowBadCode(std::u16string_view piece, std::size_t position) {
+  throw EConvertError("'" + ToMessageText(piece) + "' is not a valid integer value",
+                      FailureSpot{position, piece.size(),
+                                  piece.empty() ? FailureReason::kEmptyPiece : FailureReason::kNotANumber});
+}
+
+std::u16string AsciiCodesToText(std::u16string_view text, char16_t separator, std::size_t position_base) {
   // Every piece but the last is at least one character and one separator;
   // the room is taken a block of pieces at a time.
   const std::size_t n = text.size();
@@ -208,7 +216,9 @@ std::u16string AsciiCodesToText(std::u16string_view text, char16_t separator) {
     // Anything else: the piece up to the separator, by StrToInt, which
     // refuses an empty piece and names the piece in its message.
     k = i + simd::FindAnyOf(text.data() + i, n - i, separator, separator, separator, separator);
-    *p++ = static_cast<char16_t>(StrToInt(text.substr(i, k - i)));
+    const std::optional<std::int32_t> code = TryStrToInt(text.substr(i, k - i));
+    if (!code) ThrowBadCode(text.substr(i, k - i), position_base + i);
+    *p++ = static_cast<char16_t>(*code);
     i = k + 1;
   }
   if (p != nullptr) out.Commit(p);

@@ -42,6 +42,9 @@ std::u16string DecodeUtf8Lenient(std::string_view bytes);
 
 // True when `bytes` is well-formed UTF-8 (DecodeUtf8Strict would succeed).
 bool IsWellFormedUtf8(std::string_view bytes) noexcept;
+// Where the first ill-formed sequence of `bytes` begins (a sequence cut
+// short by the end included); bytes.size() for well-formed UTF-8.
+std::size_t FirstIllFormedUtf8(std::string_view bytes) noexcept;
 
 // Convenience for tests and front ends: a UTF-8 literal as text.
 inline std::u16string FromUtf8(std::string_view bytes) { return DecodeUtf8Strict(bytes); }

@@ -171,14 +171,21 @@ TEST_F(CliTest, FailuresSayWhatWentWrong) {
   };
   fs::create_directory(dir_ / "folder");
   const Case cases[] = {
-      // The conversion fails: exit 1, the engine's message.
-      {"Base64 of bytes that are not UTF-8", {"decode", "base64"}, "/w==", kNoMapping, 1},
+      // The conversion fails: exit 1, the engine's message and where in the
+      // input it failed.
+      {"Base64 of bytes that are not UTF-8", {"decode", "base64"}, "SGVsbG8h\n/w==",
+       "runeweave-cli: No mapping for the Unicode character exists in the target multi-byte code page"
+       " (line 2, column 1)\n", 1},
       {"ASCII Code piece with a trailing space", {"decode", "ascii"}, "72 -105",
-       "runeweave-cli: '72 ' is not a valid integer value\n", 1},
+       "runeweave-cli: '72 ' is not a valid integer value (line 1, column 1)\n", 1},
       {"ASCII Code empty piece between two separators", {"decode", "ascii"}, "72  105",
-       "runeweave-cli: '' is not a valid integer value\n", 1},
+       "runeweave-cli: '' is not a valid integer value (line 1, column 4)\n", 1},
+      {"ASCII Code, the example", {"decode", "ascii"}, "72 105 x",
+       "runeweave-cli: 'x' is not a valid integer value (line 1, column 8)\n", 1},
       {"a message stays on one line", {"decode", "ascii"}, "7\n2-1",
-       "runeweave-cli: '7\\n2' is not a valid integer value\n", 1},
+       "runeweave-cli: '7\\n2' is not a valid integer value (line 1, column 1)\n", 1},
+      {"URL escape on the second line, in box form", {"decode", "url", "--box"}, "a\rb%zz",
+       "runeweave-cli: Invalid URL encoded character (%zz) at position 5 (line 2, column 2)\n", 1},
       // Usage: exit 2.
       {"no command", {}, "", "runeweave-cli: missing command; try 'runeweave-cli --help'\n", 2},
       {"unknown command", {"frob"}, "", "runeweave-cli: unknown command \"frob\"; try 'runeweave-cli --help'\n", 2},
@@ -334,10 +341,14 @@ TEST_F(CliTest, LargeInputsConvertAsTheWholeText) {
     SCOPED_TRACE(f.scheme);
     Write("failing.txt", f.input);
     std::string want_message;
+    const std::u16string input = DecodeUtf8Strict(f.input);
+    const Scheme& scheme = *FindSchemeByAlias(f.scheme);
     try {
-      ConvertText(*FindSchemeByAlias(f.scheme), Direction::kDecode, DecodeUtf8Strict(f.input), {});
+      ConvertText(scheme, Direction::kDecode, input, {});
     } catch (const EngineError& e) {
-      want_message = std::string("runeweave-cli: ") + e.what() + "\n";
+      const LineColumn place = LineColumnOf(input, FailureInText(scheme, Direction::kDecode, input, {}, e).position);
+      want_message = std::string("runeweave-cli: ") + e.what() + " (line " + std::to_string(place.line) +
+                     ", column " + std::to_string(place.column) + ")\n";
     }
     const Outcome got = Run({"decode", f.scheme, "failing.txt"});
     EXPECT_EQ(got.status, 1);
@@ -359,7 +370,7 @@ TEST_F(CliTest, LargeInputsConvertAsTheWholeText) {
   got = Run({"decode", "base64", "bad.txt"});
   EXPECT_EQ(got.status, 1);
   EXPECT_EQ(got.out, "");
-  EXPECT_EQ(got.err, kNoMapping);
+  EXPECT_EQ(got.err, std::string(kNoMapping.substr(0, kNoMapping.size() - 1)) + " (line 1, column 800001)\n");
 }
 
 // The result goes into an unnamed file until it is whole, so a converter
