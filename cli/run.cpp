@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
@@ -208,7 +209,7 @@ int Repair(const Options& options, InputBytes& input) {
   try {
     text = DecodeFileBytes(input.bytes(), options.codepage);
   } catch (const EngineError& e) {
-    return Fail(kUnusable, e.what());
+    return Fail(kUnusable, options.message_prefix + e.what());
   }
   input.Release();
   if (options.box) text = AsBoxText(text);
@@ -216,7 +217,7 @@ int Repair(const Options& options, InputBytes& input) {
   try {
     result = RepairText(text, options.codepage);
   } catch (const EngineError& e) {
-    return Fail(kConversionFailed, e.what());
+    return Fail(kConversionFailed, options.message_prefix + e.what());
   }
   std::u16string().swap(text);
   if (options.box) result = AsBoxText(result);
@@ -241,7 +242,7 @@ int Convert(const Options& options, InputBytes& input) {
     try {
       text = DecodeFileBytes(bytes, options.codepage);
     } catch (const EngineError& e) {
-      return Fail(kUnusable, e.what());
+      return Fail(kUnusable, options.message_prefix + e.what());
     }
     input.Release();
   }
@@ -272,7 +273,7 @@ int Convert(const Options& options, InputBytes& input) {
   if (options.box) input_box.emplace(feed);
   StreamSink& in = options.box ? static_cast<StreamSink&>(*input_box) : feed;
 
-  const unsigned threads = UsableCores();
+  const unsigned threads = options.threads != 0 ? options.threads : UsableCores();
   try {
     if (utf8 && !options.box && WorthSideBySide(direction, row, body.size(), threads)) {
       // A large input in segments side by side, on every core.
@@ -298,10 +299,10 @@ int Convert(const Options& options, InputBytes& input) {
     // The text the converter was fed, to say where it failed.
     std::u16string fed = utf8 ? DecodeUtf8Lenient(body) : std::move(text);
     if (options.box) fed = AsBoxText(fed);
-    return Fail(kConversionFailed, FailureMessage(e, *options.scheme, direction,
+    return Fail(kConversionFailed, options.message_prefix + FailureMessage(e, *options.scheme, direction,
                                                   SchemeOptions{options.remove_nulls, options.key}, fed));
   } catch (const std::bad_alloc&) {
-    return Fail(kConversionFailed, "Not enough memory for the conversion");
+    return Fail(kConversionFailed, options.message_prefix + "Not enough memory for the conversion");
   }
   input.Release();
   std::u16string().swap(text);
@@ -315,6 +316,88 @@ int Print(std::string_view text) {
   output.Write(text);
   output.Commit();
   return kSuccess;
+}
+
+// One input (a file or standard input) to its result.
+int ConvertOne(const Options& options) {
+  std::optional<InputBytes> input;
+  try {
+    input.emplace(options.input);
+  } catch (const std::system_error& e) {
+    return Fail(kUnusable, options.message_prefix + "Cannot read standard input. " + e.code().message());
+  } catch (const EngineError& e) {
+    return Fail(kUnusable, options.message_prefix + e.what());
+  } catch (const std::bad_alloc&) {
+    return Fail(kUnusable, options.message_prefix + "Not enough memory to read the input");
+  }
+  try {
+    return options.command == Command::kRepair ? Repair(options, *input) : Convert(options, *input);
+  } catch (const OutputFailed& e) {
+    return Fail(kUnusable, options.message_prefix + e.what());
+  }
+}
+
+// Where the result of `input` goes: under its own file name in the output
+// folder (or beside it), the suffix added.
+std::filesystem::path ResultPath(const Options& options, const std::string& input) {
+  const std::filesystem::path from(input);
+  std::filesystem::path name = from.filename();
+  name += options.suffix;
+  return options.output_dir ? std::filesystem::path(*options.output_dir) / name : from.parent_path() / name;
+}
+
+// The same path however it is spelt, for comparing two.
+std::string SamePath(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::weakly_canonical(std::filesystem::absolute(path), error);
+  return (error ? path : whole).string();
+}
+
+// Several files, side by side on the cores: each converted as it would be
+// alone, into its own result; the exit status is the worst of theirs.
+int ConvertFiles(const Options& options) {
+  const std::size_t n = options.inputs.size();
+  std::vector<std::filesystem::path> targets;
+  std::vector<std::string> seen;
+  for (const std::string& input : options.inputs) {
+    targets.push_back(ResultPath(options, input));
+    const std::string target = SamePath(targets.back());
+    if (target == SamePath(input)) {
+      return Fail(kUnusable, OneLine(input) + ": the result would replace the file itself; use --suffix");
+    }
+    if (std::find(seen.begin(), seen.end(), target) != seen.end()) {
+      return Fail(kUnusable, "two results would be written to \"" + OneLine(targets.back().string()) + "\"");
+    }
+    seen.push_back(target);
+  }
+  if (options.output_dir) {
+    std::error_code error;
+    std::filesystem::create_directories(*options.output_dir, error);
+    if (error) {
+      return Fail(kUnusable, "Cannot create folder \"" + OneLine(*options.output_dir) + "\". " + error.message());
+    }
+  }
+  const unsigned cores = UsableCores();
+  const unsigned side_by_side = static_cast<unsigned>(std::min<std::size_t>(cores, n));
+  std::vector<int> statuses(n, kSuccess);
+  RunSideBySide(n, side_by_side, [&](std::size_t i) {
+    Options one = options;
+    one.batch = false;
+    one.inputs.clear();
+    one.input = options.inputs[i];
+    one.output = targets[i].string();
+    one.message_prefix = OneLine(options.inputs[i]) + ": ";
+    // The cores are shared out between the files converted at once.
+    one.threads = std::max(1u, cores / side_by_side);
+    try {
+      statuses[i] = ConvertOne(one);
+    } catch (const std::bad_alloc&) {
+      statuses[i] = Fail(kUnusable, one.message_prefix + "Not enough memory for the conversion");
+    } catch (const std::exception& e) {
+      statuses[i] = Fail(kUnusable, one.message_prefix + e.what());
+    }
+  });
+  return *std::max_element(statuses.begin(), statuses.end());
 }
 
 int RunCommand(const Options& options) {
@@ -341,17 +424,7 @@ int RunCommand(const Options& options) {
     case Command::kRepair:
       break;
   }
-  std::optional<InputBytes> input;
-  try {
-    input.emplace(options.input);
-  } catch (const std::system_error& e) {
-    return Fail(kUnusable, "Cannot read standard input. " + e.code().message());
-  } catch (const EngineError& e) {
-    return Fail(kUnusable, e.what());
-  } catch (const std::bad_alloc&) {
-    return Fail(kUnusable, "Not enough memory to read the input");
-  }
-  return options.command == Command::kRepair ? Repair(options, *input) : Convert(options, *input);
+  return options.batch ? ConvertFiles(options) : ConvertOne(options);
 }
 
 }  // namespace

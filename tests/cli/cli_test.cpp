@@ -205,7 +205,15 @@ TEST_F(CliTest, FailuresSayWhatWentWrong) {
       {"unknown code page", {"repair", "--codepage", "klingon"}, "",
        "runeweave-cli: unknown code page \"klingon\"\n", 2},
       {"extra argument", {"encode", "base64", "a.txt", "b.txt"}, "",
-       "runeweave-cli: unexpected argument \"b.txt\"\n", 2},
+       "runeweave-cli: unexpected argument \"b.txt\"; for more than one file, use --output-dir or --suffix\n", 2},
+      {"-o with more than one input", {"encode", "base64", "a.txt", "b.txt", "-o", "x"}, "",
+       "runeweave-cli: -o takes one input; for more, use --output-dir or --suffix\n", 2},
+      {"-o with --output-dir", {"encode", "base64", "a.txt", "-o", "x", "--output-dir", "out"}, "",
+       "runeweave-cli: -o names one result; --output-dir and --suffix name each file's\n", 2},
+      {"--suffix without files", {"encode", "base64", "--suffix", ".b64"}, "",
+       "runeweave-cli: --output-dir and --suffix need the files to convert\n", 2},
+      {"--suffix with standard input", {"encode", "base64", "-", "--suffix", ".b64"}, "",
+       "runeweave-cli: --output-dir and --suffix take files, not standard input\n", 2},
       {"list takes no file", {"list", "a.txt"}, "", "runeweave-cli: unexpected argument \"a.txt\"\n", 2},
       // Input that cannot be used: exit 2.
       {"missing file", {"encode", "base64", "missing.txt"}, "",
@@ -226,6 +234,68 @@ TEST_F(CliTest, FailuresSayWhatWentWrong) {
     EXPECT_EQ(got.err, Expand(c.want_err));
     EXPECT_EQ(got.status, c.want_status);
   }
+}
+
+// Several files at once: each result as the file alone would give, a file
+// that fails named on standard error (its result not written) while the
+// others finish, and the exit status the worst of them.
+TEST_F(CliTest, ManyFilesAtOnce) {
+  Write("a.txt", "Hi");
+  Write("b.txt", "caf\xE9");  // the legacy code page
+  Write("bad.b64", "SGVsbG8h\n/w==");
+  Write("good.b64", "SGk=");
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int want_status;
+    std::vector<std::pair<std::string, std::string>> want_files;  // path, bytes
+    std::vector<std::string> want_err;                           // lines, in any order
+  } cases[] = {
+      {"into a new folder",
+       {"encode", "base64", "a.txt", "b.txt", "--output-dir", "out/new"},
+       0,
+       {{"out/new/a.txt", "SGk="}, {"out/new/b.txt", "Y2Fmw6k="}},
+       {}},
+      {"beside the inputs",
+       {"decode", "base64", "good.b64", "bad.b64", "missing.b64", "--suffix", ".txt"},
+       2,
+       {{"good.b64.txt", "Hi"}},
+       {"runeweave-cli: bad.b64: No mapping for the Unicode character exists in the target multi-byte code "
+        "page (line 2, column 1)",
+        "runeweave-cli: missing.b64: Cannot open file \"{dir}/missing.b64\". No such file or directory"}},
+      {"a conversion failure only",
+       {"decode", "base64", "good.b64", "bad.b64", "--output-dir", "dec", "--suffix", ".txt"},
+       1,
+       {{"dec/good.b64.txt", "Hi"}},
+       {"runeweave-cli: bad.b64: No mapping for the Unicode character exists in the target multi-byte code "
+        "page (line 2, column 1)"}},
+      {"a result over its own input", {"encode", "base64", "a.txt", "--output-dir", "."}, 2, {},
+       {"runeweave-cli: a.txt: the result would replace the file itself; use --suffix"}},
+      {"two results of one name", {"encode", "base64", "a.txt", "./a.txt", "--suffix", ".b64"}, 2, {},
+       {"runeweave-cli: two results would be written to \"./a.txt.b64\""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome got = Run(c.args);
+    EXPECT_EQ(got.status, c.want_status);
+    EXPECT_EQ(got.out, "");
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < got.err.size();) {
+      const std::size_t end = got.err.find('\n', at);
+      lines.push_back(got.err.substr(at, end - at));
+      at = end == std::string::npos ? got.err.size() : end + 1;
+    }
+    std::vector<std::string> want;
+    for (const std::string& line : c.want_err) want.push_back(Expand(line));
+    std::sort(lines.begin(), lines.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(lines, want);
+    for (const auto& [path, bytes] : c.want_files) EXPECT_EQ(Read(dir_ / path), bytes) << path;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "bad.b64.txt"));
+  EXPECT_FALSE(fs::exists(dir_ / "dec/bad.b64.txt"));
+  EXPECT_FALSE(fs::exists(dir_ / "a.txt.b64"));
+  EXPECT_EQ(Read(dir_ / "a.txt"), "Hi");
 }
 
 TEST_F(CliTest, UnwritableStandardOutput) {
@@ -436,7 +506,7 @@ TEST_F(CliTest, ListHelpAndVersion) {
   for (const char* flag : {"--help", "-h"}) {
     SCOPED_TRACE(flag);
     got = Run({"encode", "rot13", "--codepage", "klingon", flag});
-    EXPECT_TRUE(got.out.starts_with("Usage: runeweave-cli encode SCHEME [FILE] [options]\n")) << got.out;
+    EXPECT_TRUE(got.out.starts_with("Usage: runeweave-cli encode SCHEME [FILE...] [options]\n")) << got.out;
     EXPECT_EQ(got.err, "");
     EXPECT_EQ(got.status, 0);
   }
