@@ -21,7 +21,11 @@ struct OptionInfo {
   bool takes_value;
 };
 
-constexpr std::array<OptionInfo, 10> kOptions = {{
+constexpr std::array<OptionInfo, 14> kOptions = {{
+    {"--input-encoding", 0, true},
+    {"--output-encoding", 0, true},
+    {"--line-breaks", 0, true},
+    {"--bom", 0, false},
     {"--key", 'k', true},
     {"--output", 'o', true},
     {"--output-dir", 0, true},
@@ -53,6 +57,17 @@ void ApplyOption(Options& options, std::string_view name, std::string_view value
     }
     options.suffix = std::string(value);
     options.batch = true;
+  } else if (name == "--input-encoding") {
+    if (value != "detect" && !IsKnownCodePage(value)) Usage("unknown encoding " + Quoted(value));
+    options.input_encoding = std::string(value);
+  } else if (name == "--output-encoding") {
+    if (!IsKnownCodePage(value)) Usage("unknown encoding " + Quoted(value));
+    options.output_encoding = std::string(value);
+  } else if (name == "--line-breaks") {
+    if (value != "crlf" && value != "lf") Usage("invalid line breaks " + Quoted(value) + ": expected crlf or lf");
+    options.line_breaks = value == "crlf" ? LineBreaks::kCrLf : LineBreaks::kLf;
+  } else if (name == "--bom") {
+    options.bom = true;
   } else if (name == "--codepage") {
     if (!IsKnownCodePage(value)) Usage("unknown code page " + Quoted(value));
     options.codepage = std::string(value);
@@ -246,6 +261,16 @@ std::string HelpText() {
          "                       dropped, in the input and in the result\n"
          "      --codepage NAME  legacy code page for reading and repair\n"
          "                       (default windows-1252)\n"
+         "      --input-encoding NAME\n"
+         "                       read FILE in this encoding (any ICU converter name,\n"
+         "                       such as UTF-16LE, windows-1251 or Shift_JIS), or\n"
+         "                       \"detect\" for the best guess at it\n"
+         "      --output-encoding NAME\n"
+         "                       write the result in this encoding; a character it\n"
+         "                       cannot hold fails the conversion, nothing written\n"
+         "      --bom            start the result with a byte-order mark (UTF-8, UTF-16)\n"
+         "      --line-breaks crlf|lf\n"
+         "                       write every line break of the result so\n"
          "  -o, --output FILE    write to FILE, replacing it only once the whole\n"
          "                       result is written (default: standard output)\n"
          "      --output-dir DIR each FILE's result under its own name in DIR\n"

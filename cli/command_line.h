@@ -24,6 +24,7 @@
 
 #include "engine/schemes.h"
 #include "textfiles/code_page.h"
+#include "textfiles/encodings.h"
 
 namespace runeweave::cli {
 
@@ -50,6 +51,13 @@ struct Options {
   bool box = false;                   // the text-box rules on input and result
   bool aliases = false;               // list: the aliases instead of the names
   std::string codepage = kDefaultCodePage;
+  // --input-encoding: read the input in this encoding ("detect": the
+  // detector's guess) instead of by the load rules.
+  std::string input_encoding;
+  // --output-encoding, --bom, --line-breaks: write the result so.
+  std::string output_encoding;  // "" for UTF-8 as saving writes it
+  bool bom = false;
+  LineBreaks line_breaks = LineBreaks::kAsTheyAre;
 };
 
 // A command line that cannot be run; the message is one line for the user.

@@ -23,6 +23,7 @@
 #include "engine/stream.h"
 #include "engine/utf8.h"
 #include "textfiles/code_page.h"
+#include "textfiles/encodings.h"
 #include "textfiles/text_file.h"
 
 namespace runeweave::cli {
@@ -204,10 +205,28 @@ std::string FailureMessage(const EngineError& error, const Scheme& scheme, Direc
   return message + " (line " + std::to_string(place.line) + ", column " + std::to_string(place.column) + ")";
 }
 
+// Whether the result is written otherwise than as UTF-8 as it comes.
+bool EncodesResult(const Options& options) {
+  return !options.output_encoding.empty() || options.bom || options.line_breaks != LineBreaks::kAsTheyAre;
+}
+
+// The bytes of a whole result as the options say to write it. Raises
+// EUnmappableCharacter.
+std::string ResultBytes(const Options& options, std::u16string_view text) {
+  return EncodeText(text, SaveEncoding{options.output_encoding.empty() ? "UTF-8" : options.output_encoding,
+                                       options.bom, options.line_breaks});
+}
+
+// The input's text by the load rules, or in the encoding the options name.
+std::u16string InputText(const Options& options, std::string_view bytes) {
+  if (!options.input_encoding.empty()) return DecodeBytesIn(bytes, options.input_encoding, options.codepage);
+  return DecodeFileBytes(bytes, options.codepage);
+}
+
 int Repair(const Options& options, InputBytes& input) {
   std::u16string text;
   try {
-    text = DecodeFileBytes(input.bytes(), options.codepage);
+    text = InputText(options, input.bytes());
   } catch (const EngineError& e) {
     return Fail(kUnusable, options.message_prefix + e.what());
   }
@@ -222,7 +241,15 @@ int Repair(const Options& options, InputBytes& input) {
   std::u16string().swap(text);
   if (options.box) result = AsBoxText(result);
   Output output(options.output);
-  output.Write(EncodeForSave(result));
+  if (EncodesResult(options)) {
+    try {
+      output.Write(ResultBytes(options, result));
+    } catch (const EngineError& e) {
+      return Fail(kConversionFailed, options.message_prefix + e.what());
+    }
+  } else {
+    output.Write(EncodeForSave(result));
+  }
   output.Commit();
   return kSuccess;
 }
@@ -236,11 +263,11 @@ int Convert(const Options& options, InputBytes& input) {
   // An ASCII prefix is well-formed and ends between two sequences, so only
   // the rest needs the full check.
   const std::size_t plain = simd::AsciiPrefix(reinterpret_cast<const unsigned char*>(body.data()), body.size());
-  const bool utf8 = plain == body.size() || IsWellFormedUtf8(body.substr(plain));
+  const bool utf8 = options.input_encoding.empty() && (plain == body.size() || IsWellFormedUtf8(body.substr(plain)));
   std::u16string text;
   if (!utf8) {
     try {
-      text = DecodeFileBytes(bytes, options.codepage);
+      text = InputText(options, bytes);
     } catch (const EngineError& e) {
       return Fail(kUnusable, options.message_prefix + e.what());
     }
@@ -255,9 +282,12 @@ int Convert(const Options& options, InputBytes& input) {
   StreamConverter converter(*options.scheme, direction, SchemeOptions{options.remove_nulls, options.key}, form,
                             survey ? &*survey : nullptr);
   Output output(options.output);
-  // A result that may yet fail is not shown in part.
-  const bool hold = converter.CanFail() && output.Streams();
+  // A result that may yet fail is not shown in part; one written in
+  // another form is encoded whole at the end.
+  const bool encoded = EncodesResult(options);
+  const bool hold = !encoded && converter.CanFail() && output.Streams();
   HeldResult held;
+  TextSink result_text;
   Utf8Sink result_bytes([&](std::string_view piece) {
     if (hold) {
       held.Append(piece);
@@ -266,8 +296,9 @@ int Convert(const Options& options, InputBytes& input) {
     }
   });
   std::optional<BoxTextFilter> result_box;
-  StreamSink* result = &result_bytes;
-  if (options.box) result = &result_box.emplace(result_bytes);
+  StreamSink& result_base = encoded ? static_cast<StreamSink&>(result_text) : result_bytes;
+  StreamSink* result = &result_base;
+  if (options.box) result = &result_box.emplace(result_base);
   FeedSink feed(converter, *result);
   std::optional<BoxTextFilter> input_box;
   if (options.box) input_box.emplace(feed);
@@ -307,6 +338,13 @@ int Convert(const Options& options, InputBytes& input) {
   input.Release();
   std::u16string().swap(text);
   if (hold) held.WriteTo(output);
+  if (encoded) {
+    try {
+      output.Write(ResultBytes(options, result_text.text()));
+    } catch (const EngineError& e) {
+      return Fail(kConversionFailed, options.message_prefix + e.what());
+    }
+  }
   output.Commit();
   return kSuccess;
 }

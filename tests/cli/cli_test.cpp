@@ -298,6 +298,53 @@ TEST_F(CliTest, ManyFilesAtOnce) {
   EXPECT_EQ(Read(dir_ / "a.txt"), "Hi");
 }
 
+// --input-encoding reads the input in the named encoding (or the guess);
+// --output-encoding, --bom and --line-breaks write the result so.
+TEST_F(CliTest, EncodingsInAndOut) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    int want_status;
+    std::string want_out;
+    std::string want_err;
+  } cases[] = {
+      {"a code page in", {"encode", "base64", "--input-encoding", "ISO-8859-1"}, "caf\xE9", 0, "Y2Fmw6k=", ""},
+      {"a code page in that is valid UTF-8 too", {"encode", "url", "--input-encoding", "windows-1252"},
+       "\xC3\xA9", 0, "%C3%83%C2%A9", ""},
+      {"UTF-16 in, its mark skipped", {"encode", "url", "--input-encoding", "UTF-16BE"},
+       std::string("\xFE\xFF\0a\0 ", 6), 0, "a+", ""},
+      {"a code page out", {"decode", "base64", "--output-encoding", "windows-1252"}, "Q2Fmw6kK4oKs", 0,
+       "Caf\xE9\n\x80", ""},
+      {"UTF-16 out with its mark and CR LF", {"decode", "base64", "--output-encoding", "UTF-16LE", "--bom",
+       "--line-breaks", "crlf"}, "YQpi", 0, std::string("\xFF\xFE" "a\0\r\0\n\0b\0", 10), ""},
+      {"UTF-8 with its mark and LF", {"decode", "url", "--bom", "--line-breaks", "lf"}, "a%0D%0Ab", 0,
+       "\xEF\xBB\xBF" "a\nb", ""},
+      {"a character the encoding lacks", {"decode", "base64", "--output-encoding", "ISO-8859-1"}, "Q2Fmw6kK4oKs", 1,
+       "", "runeweave-cli: The character U+20AC at line 2, column 1 cannot be written in ISO-8859-1\n"},
+      {"repair written in a code page", {"repair", "--output-encoding", "ISO-8859-1"}, "caf\xC3\x83\xC2\xA9", 0,
+       "caf\xE9", ""},
+      {"unknown encoding in", {"encode", "base64", "--input-encoding", "klingon"}, "", 2, "",
+       "runeweave-cli: unknown encoding \"klingon\"\n"},
+      {"unknown encoding out", {"encode", "base64", "--output-encoding", "klingon"}, "", 2, "",
+       "runeweave-cli: unknown encoding \"klingon\"\n"},
+      {"bad line breaks", {"encode", "base64", "--line-breaks", "cr"}, "", 2, "",
+       "runeweave-cli: invalid line breaks \"cr\": expected crlf or lf\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome got = Run(c.args, c.input);
+    EXPECT_EQ(got.status, c.want_status);
+    EXPECT_EQ(ShowBytes(got.out), ShowBytes(c.want_out));
+    EXPECT_EQ(got.err, c.want_err);
+  }
+  // The guess reads the Cyrillic of windows-1251.
+  const Outcome guessed = Run({"encode", "unicode", "--input-encoding", "detect"},
+                              "\xC2\xF1\xE5 \xF1\xF7\xE0\xF1\xF2\xEB\xE8\xE2\xFB\xE5 \xF1\xE5\xEC\xFC\xE8 "
+                              "\xEF\xEE\xF5\xEE\xE6\xE8 \xE4\xF0\xF3\xE3 \xED\xE0 \xE4\xF0\xF3\xE3\xE0.");
+  EXPECT_TRUE(guessed.out.starts_with("\\u0412\\u0441\\u0435")) << guessed.out;
+}
+
 TEST_F(CliTest, UnwritableStandardOutput) {
   const Outcome got = Run({"encode", "base64"}, "Hi", "/dev/full");
   EXPECT_EQ(got.err, "runeweave-cli: Cannot write to standard output. No space left on device\n");
