@@ -9,7 +9,7 @@ namespace runeweave {
 
 std::optional<LoadedText> LoadForBox(const std::string& path, const std::string& codepage, const QString& shown,
                                      qsizetype capacity, const std::atomic<bool>& cancel,
-                                     std::atomic<int>& permille) {
+                                     std::atomic<int>& permille, ReadAs* read_as) {
   // Reading takes most of the time; decoding and indexing the rest.
   std::optional<std::string> bytes = ReadFileBytes(path, [&](std::size_t done, std::size_t size) {
     permille = static_cast<int>(700.0 * static_cast<double>(done) / static_cast<double>(std::max<std::size_t>(size, 1)));
@@ -17,6 +17,7 @@ std::optional<LoadedText> LoadForBox(const std::string& path, const std::string&
   });
   if (!bytes) return std::nullopt;
   std::u16string text = DecodeFileBytes(*bytes, codepage);
+  if (read_as != nullptr) *read_as = HowFileBytesRead(*bytes, codepage);
   std::string().swap(*bytes);
   permille = 800;
   if (cancel.load()) return std::nullopt;

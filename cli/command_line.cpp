@@ -5,6 +5,7 @@
 
 #include "engine/schemes.h"
 #include "engine/simple_cipher.h"
+#include "engine/text_helpers.h"
 #include "engine/utf8.h"
 
 namespace runeweave::cli {
@@ -21,7 +22,9 @@ struct OptionInfo {
   bool takes_value;
 };
 
-constexpr std::array<OptionInfo, 14> kOptions = {{
+constexpr std::array<OptionInfo, 16> kOptions = {{
+    {"--detect", 0, false},
+    {"--times", 0, true},
     {"--input-encoding", 0, true},
     {"--output-encoding", 0, true},
     {"--line-breaks", 0, true},
@@ -66,6 +69,14 @@ void ApplyOption(Options& options, std::string_view name, std::string_view value
   } else if (name == "--line-breaks") {
     if (value != "crlf" && value != "lf") Usage("invalid line breaks " + Quoted(value) + ": expected crlf or lf");
     options.line_breaks = value == "crlf" ? LineBreaks::kCrLf : LineBreaks::kLf;
+  } else if (name == "--detect") {
+    options.detect = true;
+  } else if (name == "--times") {
+    const std::optional<std::int32_t> times = TryStrToInt(DecodeUtf8Lenient(value));
+    if (!times || *times < 1 || *times > 100 || value.empty() || value[0] == ' ') {
+      Usage("invalid count " + Quoted(value) + ": expected an integer from 1 to 100");
+    }
+    options.times = *times;
   } else if (name == "--bom") {
     options.bom = true;
   } else if (name == "--codepage") {
@@ -261,6 +272,13 @@ std::string HelpText() {
          "                       dropped, in the input and in the result\n"
          "      --codepage NAME  legacy code page for reading and repair\n"
          "                       (default windows-1252)\n"
+         "      --detect         repair: from the code page whose repair gives UTF-8\n"
+         "                       with the fewest characters lost (tried in order:\n"
+         "                       windows-1252, ISO-8859-1, ISO-8859-15, windows-1250,\n"
+         "                       windows-1251, KOI8-R, IBM437, IBM850, Shift_JIS, GBK,\n"
+         "                       Big5, EUC-KR)\n"
+         "      --times N        repair: N times over, for text damaged N times\n"
+         "                       (default 1)\n"
          "      --input-encoding NAME\n"
          "                       read FILE in this encoding (any ICU converter name,\n"
          "                       such as UTF-16LE, windows-1251 or Shift_JIS), or\n"

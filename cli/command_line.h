@@ -51,6 +51,10 @@ struct Options {
   bool box = false;                   // the text-box rules on input and result
   bool aliases = false;               // list: the aliases instead of the names
   std::string codepage = kDefaultCodePage;
+  // repair: the code page found from the text itself (--detect), and how
+  // many times the repair is applied (--times).
+  bool detect = false;
+  int times = 1;
   // --input-encoding: read the input in this encoding ("detect": the
   // detector's guess) instead of by the load rules.
   std::string input_encoding;

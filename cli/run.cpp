@@ -234,7 +234,11 @@ int Repair(const Options& options, InputBytes& input) {
   if (options.box) text = AsBoxText(text);
   std::u16string result;
   try {
-    result = RepairText(text, options.codepage);
+    result = std::move(text);
+    for (int pass = 0; pass < options.times; ++pass) {
+      const std::string codepage = options.detect ? DetectRepairCodePage(result) : options.codepage;
+      result = RepairText(result, codepage);
+    }
   } catch (const EngineError& e) {
     return Fail(kConversionFailed, options.message_prefix + e.what());
   }

@@ -217,13 +217,23 @@ std::vector<std::string> AllEncodings() {
   std::vector<std::string> names;
   const int32_t count = ucnv_countAvailable();
   for (int32_t i = 0; i < count; ++i) {
-    if (const char* name = ucnv_getAvailableName(i)) names.emplace_back(name);
+    const char* name = ucnv_getAvailableName(i);
+    if (name == nullptr) continue;
+    // The name people know it by (IANA's, else MIME's), else ICU's own.
+    UErrorCode err = U_ZERO_ERROR;
+    const char* known = ucnv_getStandardName(name, "IANA", &err);
+    if (known == nullptr || U_FAILURE(err)) {
+      err = U_ZERO_ERROR;
+      known = ucnv_getStandardName(name, "MIME", &err);
+    }
+    names.emplace_back(known != nullptr && U_SUCCESS(err) ? known : name);
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
       return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
     });
   });
+  names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;
 }
 

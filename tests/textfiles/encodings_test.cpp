@@ -223,5 +223,57 @@ TEST(EncodingsTest, DetectsTheEncodingOfProseInManyLanguages) {
   }
 }
 
+// Text whose UTF-8 was shown in a code page, repaired from that code page,
+// comes back; "Detect" names that code page. The misreading is made the way
+// a program that reads UTF-8 in the code page makes it.
+TEST(RepairTest, RoundTripsThroughEveryListedCodePage) {
+  const std::u16string texts[] = {
+      u"caf\u00E9 na\u00EFve \u00FCber",                       // Latin accents
+      u"\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440",  // Cyrillic
+      u"\u65E5\u672C\u8A9E \uD55C\uAD6D\uC5B4 \u4E2D\u6587",          // CJK
+  };
+  for (const std::string& codepage : RepairCodePages()) {
+    int repaired = 0;
+    for (const std::u16string& text : texts) {
+      SCOPED_TRACE(codepage + ": " + Show(text));
+      const std::u16string misread = FromLegacyCodePage(EncodeUtf8(text), codepage);
+      const bool whole = misread.find(u'\uFFFD') == std::u16string::npos;
+      if (!whole) continue;  // the code page has no character for some byte
+      ++repaired;
+      EXPECT_EQ(Show(RepairText(misread, codepage)), Show(text));
+      const RepairScore score = ScoreRepair(misread, codepage);
+      EXPECT_TRUE(score.valid_utf8);
+      EXPECT_EQ(score.lost, 0u);
+      // Twice misread, twice repaired.
+      const std::u16string twice = FromLegacyCodePage(EncodeUtf8(misread), codepage);
+      if (twice.find(u'\uFFFD') == std::u16string::npos) {
+        EXPECT_EQ(Show(RepairText(RepairText(twice, codepage), codepage)), Show(text));
+      }
+    }
+    EXPECT_GT(repaired, 0) << codepage;  // each code page is tried on one at least
+  }
+}
+
+TEST(RepairTest, DetectPicksTheCodePageThatRepairsWithoutLoss) {
+  const struct {
+    std::u16string_view text;
+    const char* misread_as;
+  } kCases[] = {
+      {u"caf\u00E9 \u2014 na\u00EFve \u20AC", "windows-1252"},
+      {u"\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440", "windows-1251"},
+      {u"\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440", "KOI8-R"},
+      {u"Zg\u0142oszenie \u017C\u00F3\u0142w", "windows-1250"},
+      {u"\u2500\u2502 caf\u00E9", "IBM437"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.misread_as) + ": " + Show(c.text));
+    const std::u16string misread = FromLegacyCodePage(EncodeUtf8(c.text), c.misread_as);
+    const std::string detected = DetectRepairCodePage(misread);
+    EXPECT_EQ(Show(RepairText(misread, detected)), Show(c.text)) << "detected " << detected;
+  }
+  // Nothing broken: ASCII stays, and the first code page is taken.
+  EXPECT_EQ(DetectRepairCodePage(u"plain"), "windows-1252");
+}
+
 }  // namespace
 }  // namespace runeweave
