@@ -724,12 +724,8 @@ void TAppForm::SaveAswithEncoding1Click() {
   SaveEncodingDialog choice(this);
   if (ui_.execDialog(choice) != QDialog::Accepted) return;
   const SaveEncoding how = choice.chosen();
-  SaveFileDialog dialog(this, save_file_name_);
-  if (ui_.execDialog(dialog) != QDialog::Accepted) return;
-  const QString name = dialog.fileName();
-  if (name.isEmpty()) return;
-  save_file_name_ = name;
-  if (!controller_->waitForNewest()) return;
+  const QString name = ChooseSaveFile();
+  if (name.isEmpty() || !controller_->waitForNewest()) return;
   try {
     SaveTextFileAs(ToPath(name), View(Memo2->text()), how);
   } catch (const EUnmappableCharacter& e) {
@@ -761,14 +757,18 @@ void TAppForm::OpenInputFile(const QString& path) {
 
 void TAppForm::Exit1Click() { close(); }
 
-void TAppForm::Savetofile1Click() {
+QString TAppForm::ChooseSaveFile() {
   SaveFileDialog dialog(this, save_file_name_);
-  if (ui_.execDialog(dialog) != QDialog::Accepted) return;
+  if (ui_.execDialog(dialog) != QDialog::Accepted) return {};
   const QString name = dialog.fileName();
-  if (name.isEmpty()) return;
-  save_file_name_ = name;
+  if (!name.isEmpty()) save_file_name_ = name;
+  return name;
+}
+
+void TAppForm::Savetofile1Click() {
+  const QString name = ChooseSaveFile();
   // What is saved is the newest input's result.
-  if (!controller_->waitForNewest()) return;
+  if (name.isEmpty() || !controller_->waitForNewest()) return;
   SaveTextFile(ToPath(name), View(Memo2->text()));
 }
 

@@ -153,6 +153,8 @@ class TAppForm : public QMainWindow {
   void Loadfromfile1Click();
   void Exit1Click();
   void Savetofile1Click();
+  // The save dialog: the file chosen (remembered for next time), or empty.
+  QString ChooseSaveFile();
   void FixBrokenUTF8Encoding1Click();
   void MoreEncodings1Click();
   void SaveAswithEncoding1Click();

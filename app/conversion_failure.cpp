@@ -41,21 +41,30 @@ QString DescribeFailure(const Scheme& scheme, Direction direction, std::u16strin
   const QString piece = ShownPiece(text, spot);
   switch (spot.reason) {
     case FailureReason::kNotANumber:
-      return QCoreApplication::translate("ConversionFailure", "%1: \"%2\" at line %3, column %4 is not a number").arg(name, piece, line, column);
+      return QCoreApplication::translate("ConversionFailure", "%1: \"%2\" at line %3, column %4 is not a number")
+          .arg(name, piece, line, column);
     case FailureReason::kEmptyPiece:
-      return QCoreApplication::translate("ConversionFailure", "%1: empty piece at line %2, column %3").arg(name, line, column);
+      return QCoreApplication::translate("ConversionFailure", "%1: empty piece at line %2, column %3")
+          .arg(name, line, column);
     case FailureReason::kBadEscape:
-      return QCoreApplication::translate("ConversionFailure", "%1: \"%2\" at line %3, column %4 is not a valid escape").arg(name, piece, line, column);
+      return QCoreApplication::translate("ConversionFailure",
+                                         "%1: \"%2\" at line %3, column %4 is not a valid escape")
+          .arg(name, piece, line, column);
     case FailureReason::kCutEscape:
-      return QCoreApplication::translate("ConversionFailure", "%1: \"%2\" at line %3, column %4 is cut short").arg(name, piece, line, column);
+      return QCoreApplication::translate("ConversionFailure", "%1: \"%2\" at line %3, column %4 is cut short")
+          .arg(name, piece, line, column);
     case FailureReason::kNotUtf8:
-      return QCoreApplication::translate("ConversionFailure", "%1: \"%2\" at line %3, column %4 does not decode to UTF-8 text").arg(name, piece, line, column);
+      return QCoreApplication::translate("ConversionFailure",
+                                         "%1: \"%2\" at line %3, column %4 does not decode to UTF-8 text")
+          .arg(name, piece, line, column);
     case FailureReason::kUnpairedSurrogate:
-      return QCoreApplication::translate("ConversionFailure", "%1: unpaired surrogate at line %2, column %3").arg(name, line, column);
+      return QCoreApplication::translate("ConversionFailure", "%1: unpaired surrogate at line %2, column %3")
+          .arg(name, line, column);
     case FailureReason::kUnknown:
       break;
   }
-  return QCoreApplication::translate("ConversionFailure", "%1: %2 at line %3, column %4").arg(name, message, line, column);
+  return QCoreApplication::translate("ConversionFailure", "%1: %2 at line %3, column %4")
+      .arg(name, message, line, column);
 }
 
 }  // namespace runeweave

@@ -222,13 +222,7 @@ std::string TBase64Encoding::DecodeToBytes(std::u16string_view text) { return De
 std::string TBase64Encoding::DecodeToBytes(std::string_view text) { return DecodeText(text); }
 
 std::u16string TBase64Encoding::Decode(std::u16string_view text) const {
-  const std::string bytes = DecodeToBytes(text);
-  try {
-    return DecodeUtf8Strict(bytes);
-  } catch (EEncodingError& e) {
-    e.set_spot(Base64Utf8Failure(text, FirstIllFormedUtf8(bytes)));
-    throw;
-  }
+  return DecodeUtf8Locating(DecodeToBytes(text), [&](std::size_t byte) { return Base64Utf8Failure(text, byte); });
 }
 
 FailureSpot Base64Utf8Failure(std::u16string_view text, std::size_t byte) {

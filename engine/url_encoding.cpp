@@ -80,13 +80,7 @@ std::u16string TURLEncoding::Encode(std::u16string_view text) const {
 }
 
 std::u16string TURLEncoding::Decode(std::u16string_view text) const {
-  const std::string bytes = DecodeToBytes(text);
-  try {
-    return DecodeUtf8Strict(bytes);
-  } catch (EEncodingError& e) {
-    e.set_spot(UrlUtf8Failure(text, FirstIllFormedUtf8(bytes)));
-    throw;
-  }
+  return DecodeUtf8Locating(DecodeToBytes(text), [&](std::size_t byte) { return UrlUtf8Failure(text, byte); });
 }
 
 FailureSpot UrlUtf8Failure(std::u16string_view text, std::size_t byte) {

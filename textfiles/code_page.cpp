@@ -17,41 +17,21 @@
 
 #include "engine/utf8.h"
 #include "textfiles/file_errors.h"
+#include "textfiles/icu_converter.h"
 
 namespace runeweave {
 namespace {
 
-struct ConverterCloser {
-  void operator()(UConverter* cnv) const noexcept { ucnv_close(cnv); }
-};
 struct SetCloser {
   void operator()(USet* set) const noexcept { uset_close(set); }
 };
 struct TransliteratorCloser {
   void operator()(UTransliterator* trans) const noexcept { utrans_close(trans); }
 };
-using Converter = std::unique_ptr<UConverter, ConverterCloser>;
-
-// ICU reads an empty name as "the default converter"; we do not.
-Converter TryOpenConverter(std::string_view codepage) noexcept {
-  if (codepage.empty() || codepage.find('\0') != std::string_view::npos) return nullptr;
-  const std::string name(codepage);
-  UErrorCode err = U_ZERO_ERROR;
-  Converter cnv(ucnv_open(name.c_str(), &err));
-  if (U_FAILURE(err)) return nullptr;
-  return cnv;
-}
-
-Converter OpenConverter(std::string_view codepage) {
-  Converter cnv = TryOpenConverter(codepage);
-  if (!cnv) throw ECodePageError("Unknown code page \"" + std::string(codepage) + "\"");
-  return cnv;
-}
-
-[[noreturn]] void ThrowIcuFailure(UErrorCode err) {
-  if (err == U_MEMORY_ALLOCATION_ERROR) throw std::bad_alloc();
-  throw EEncodingError(std::string("Code page conversion failed: ") + u_errorName(err));
-}
+using icu::Converter;
+using icu::OpenConverter;
+using icu::ThrowIcuFailure;
+using icu::TryOpenConverter;
 
 // Bytes the code page does not define read as U+FFFD (ICU's own substitute
 // for single-byte sets is U+001A, which would pass for a control character).

@@ -18,6 +18,7 @@
 #include "engine/utf8.h"
 #include "textfiles/code_page.h"
 #include "textfiles/file_errors.h"
+#include "textfiles/icu_converter.h"
 #include "textfiles/text_file.h"
 
 namespace runeweave {
@@ -33,18 +34,9 @@ constexpr std::size_t kDetectBytes = std::size_t{64} << 10;
 struct DetectorCloser {
   void operator()(UCharsetDetector* detector) const noexcept { ucsdet_close(detector); }
 };
-struct ConverterCloser {
-  void operator()(UConverter* cnv) const noexcept { ucnv_close(cnv); }
-};
-using Converter = std::unique_ptr<UConverter, ConverterCloser>;
-
-Converter OpenConverter(std::string_view name) {
-  UErrorCode err = U_ZERO_ERROR;
-  Converter cnv;
-  if (!name.empty() && name.find('\0') == std::string_view::npos) cnv.reset(ucnv_open(std::string(name).c_str(), &err));
-  if (!cnv || U_FAILURE(err)) throw ECodePageError("Unknown code page \"" + std::string(name) + "\"");
-  return cnv;
-}
+using icu::Converter;
+using icu::OpenConverter;
+using icu::ThrowIcuFailure;
 
 // The forms this file writes and reads itself, faster than a converter.
 enum class Form { kUtf8, kUtf16Le, kUtf16Be, kOther };
@@ -55,11 +47,6 @@ Form FormOf(std::string_view name) {
   if (ucnv_compareNames(n.c_str(), "UTF-16LE") == 0) return Form::kUtf16Le;
   if (ucnv_compareNames(n.c_str(), "UTF-16BE") == 0) return Form::kUtf16Be;
   return Form::kOther;
-}
-
-[[noreturn]] void ThrowIcuFailure(UErrorCode err) {
-  if (err == U_MEMORY_ALLOCATION_ERROR) throw std::bad_alloc();
-  throw EEncodingError(std::string("Code page conversion failed: ") + u_errorName(err));
 }
 
 // `text` with its line breaks written as `how` says.
@@ -182,9 +169,7 @@ std::string DetectEncoding(std::string_view bytes) {
   if (U_FAILURE(err) || name == nullptr) return {};
   // A guess ICU can read the bytes in; its detector names a few forms (the
   // right-to-left IBM ones) that no converter has.
-  UErrorCode open = U_ZERO_ERROR;
-  Converter cnv(ucnv_open(name, &open));
-  return cnv && U_SUCCESS(open) ? std::string(name) : std::string();
+  return icu::TryOpenConverter(name) ? std::string(name) : std::string();
 }
 
 std::u16string DecodeBytesIn(std::string_view bytes, std::string_view encoding, std::string_view codepage) {

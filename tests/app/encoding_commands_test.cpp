@@ -128,7 +128,8 @@ void TestEncodingCommands::saveAsWithEncodingWritesItsBytes_data() {
   QTest::addColumn<bool>("lf");
   QTest::addColumn<QByteArray>("bytes");
   QTest::newRow("UTF-8") << "UTF-8" << false << QByteArray("caf\xC3\xA9\r\n\xE2\x82\xAC");
-  QTest::newRow("UTF-8 with BOM, LF") << "UTF-8 with BOM" << true << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\n\xE2\x82\xAC");
+  QTest::newRow("UTF-8 with BOM, LF") << "UTF-8 with BOM" << true
+                                      << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\n\xE2\x82\xAC");
   QTest::newRow("UTF-16 LE") << "UTF-16 LE with BOM" << false
                              << QByteArray("\xFF\xFE" "c\0a\0f\0\xE9\0\r\0\n\0\xAC\x20", 16);
   QTest::newRow("UTF-16 BE, LF") << "UTF-16 BE with BOM" << true
