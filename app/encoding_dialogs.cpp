@@ -117,12 +117,12 @@ SaveEncodingDialog::SaveEncodingDialog(QWidget* parent) : QDialog(parent) {
 
 SaveEncoding SaveEncodingDialog::chosen() const {
   SaveEncoding how;
-  QString data = encoding_->currentData().toString();
-  if (data.endsWith(QStringLiteral("+BOM"))) {
+  QString value = encoding_->currentData().toString();
+  if (value.endsWith(QStringLiteral("+BOM"))) {
     how.bom = true;
-    data.chop(4);
+    value.chop(4);
   }
-  how.name = data.toStdString();
+  how.name = value.toStdString();
   how.line_breaks = lf_->isChecked() ? LineBreaks::kLf : LineBreaks::kCrLf;
   return how;
 }
