@@ -182,16 +182,31 @@ FixEncodingDialog::FixEncodingDialog(const QString& text, QWidget* parent)
   Preview();
 }
 
-void FixEncodingDialog::Preview() {
+std::u16string_view FixEncodingDialog::Sample() const {
+  std::size_t end = std::min(original_.size(), kPreviewUnits);
+  // Not inside a surrogate pair.
+  if (end < original_.size() && end > 0 && (original_[end - 1] & 0xFC00) == 0xD800) --end;
+  return std::u16string_view(original_).substr(0, end);
+}
+
+QString FixEncodingDialog::repaired() const {
   const std::string codepage = code_page_->currentText().toStdString();
   std::u16string text = original_;
+  for (int i = 0; i < times_; ++i) text = RepairText(text, codepage);
+  return ToQString(text);
+}
+
+void FixEncodingDialog::Preview() {
+  // A long text is shown, scored and detected by its beginning; Apply
+  // repairs all of it.
+  const std::string codepage = code_page_->currentText().toStdString();
+  std::u16string text(Sample());
   RepairScore score;
   for (int i = 0; i < times_; ++i) {
     score = ScoreRepair(text, codepage);
     text = RepairText(text, codepage);
   }
-  repaired_ = ToQString(text);
-  preview_->setPlainText(repaired_);
+  preview_->setPlainText(ToQString(text));
   const QString passes = times_ == 1 ? tr("Repaired once") : tr("Repaired %1 times").arg(times_);
   summary_->setText(score.valid_utf8 && score.lost == 0
                         ? tr("%1 from %2: nothing lost.").arg(passes, code_page_->currentText())
@@ -201,7 +216,7 @@ void FixEncodingDialog::Preview() {
 }
 
 void FixEncodingDialog::Detect() {
-  const int index = code_page_->findText(FromStd(DetectRepairCodePage(original_)));
+  const int index = code_page_->findText(FromStd(DetectRepairCodePage(Sample())));
   code_page_->setCurrentIndex(index);
   times_ = 1;
   Preview();

@@ -72,19 +72,23 @@ class FixEncodingDialog : public QDialog {
   // `text` is the output box's text.
   FixEncodingDialog(const QString& text, QWidget* parent = nullptr);
 
-  // The text to put into the output box: the preview.
-  QString repaired() const { return repaired_; }
+  // The text to put into the output box: the whole text repaired as the
+  // preview shows it.
+  QString repaired() const;
   QComboBox* codePage() const { return code_page_; }
   QPushButton* detectButton() const { return detect_; }
   QPushButton* repeatButton() const { return repeat_; }
   int times() const { return times_; }
 
  private:
+  // A long text is previewed by its first this many units.
+  static constexpr std::size_t kPreviewUnits = std::size_t{1} << 16;
+
+  std::u16string_view Sample() const;
   void Preview();
   void Detect();
 
   std::u16string original_;
-  QString repaired_;
   int times_ = 1;
   QComboBox* code_page_;
   QPlainTextEdit* preview_;
