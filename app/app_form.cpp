@@ -143,8 +143,14 @@ TAppForm::TAppForm(UiServices ui, QString executable_path, DataFolderPlaces plac
   // from the output waits for the newest result.
   connect(controller_, &ConversionController::busyChanged, this, &TAppForm::ShowBusy);
   // After a failed conversion, why and where, until one succeeds.
-  connect(controller_, &ConversionController::pipelineRan, this,
-          [this](bool succeeded) { FailureLabel->setText(succeeded ? QString() : controller_->failureText()); });
+  // The failure is what matters then: what the file was read as gives it
+  // the room.
+  connect(controller_, &ConversionController::pipelineRan, this, [this](bool succeeded) {
+    const QString failure = succeeded ? QString() : controller_->failureText();
+    FailureLabel->setText(failure);
+    FailureLabel->setToolTip(failure);
+    EncodingLabel->setVisible(failure.isEmpty() && !EncodingLabel->text().isEmpty());
+  });
   connect(controller_, &ConversionController::directionRestored, this, [this](Direction direction) {
     QRadioButton* button = direction == Direction::kDecode ? RadioButton1 : RadioButton2;
     const QSignalBlocker blocker(button);
@@ -393,6 +399,7 @@ void TAppForm::createStatusBar() {
   EncodingLabel->setObjectName(QStringLiteral("EncodingLabel"));
   EncodingLabel->setTextFormat(Qt::PlainText);
   StatusBar1->addPermanentWidget(EncodingLabel);
+  EncodingLabel->hide();  // until a file is loaded
 
   // Shown only while the output is behind the input.
   BusyLabel = new QLabel(tr("Converting..."), StatusBar1);
@@ -689,13 +696,18 @@ void TAppForm::ShowReadAs(const ReadAs& as) {
   ReloadwithEncoding1->setEnabled(true);
   const QString encoding = QString::fromStdString(as.encoding);
   if (!as.legacy) {
-    EncodingLabel->setText(tr("Read as %1").arg(encoding));
+    ShowReadAs(tr("Read as %1").arg(encoding));
   } else if (as.guess.empty()) {
-    EncodingLabel->setText(tr("Read as %1 (not UTF-8)").arg(encoding));
+    ShowReadAs(tr("Read as %1 (not UTF-8)").arg(encoding));
   } else {
-    EncodingLabel->setText(
-        tr("Read as %1 (not UTF-8); it looks like %2").arg(encoding, QString::fromStdString(as.guess)));
+    ShowReadAs(tr("Read as %1 (not UTF-8); it looks like %2").arg(encoding, QString::fromStdString(as.guess)));
   }
+}
+
+void TAppForm::ShowReadAs(const QString& said) {
+  EncodingLabel->setText(said);
+  EncodingLabel->setToolTip(said);
+  EncodingLabel->setVisible(FailureLabel->text().isEmpty());
 }
 
 void TAppForm::ReloadWithEncoding(const QString& encoding) {
@@ -704,7 +716,7 @@ void TAppForm::ReloadWithEncoding(const QString& encoding) {
   const std::u16string text = DecodeBytesIn(bytes, encoding.toStdString(), DefaultLegacyCodePage());
   // One edit of the whole text, which the user can undo; by the box rules.
   BoxUpdate update = SetBoxText(View(Memo1->text()), text);
-  EncodingLabel->setText(tr("Read as %1").arg(encoding));
+  ShowReadAs(tr("Read as %1").arg(encoding));
   if (!update.changed) return;
   if (static_cast<qsizetype>(update.text.size()) > Memo1->capacity()) throw EInvalidOperation(kMemoCapacityMessage);
   const QString box_text = ToQString(update.text);

@@ -161,6 +161,7 @@ class TAppForm : public QMainWindow {
   void FixBrokenEncoding1Click();
   // The status bar names what the file loaded last was read as.
   void ShowReadAs(const ReadAs& as);
+  void ShowReadAs(const QString& said);
   void ChangeFont1Click();
   void RemoveNullCharacters1Click();
   void ResettoDefaults1Click();

@@ -235,6 +235,12 @@ void TestEncodingCommands::fixBrokenEncodingDetectsRepeatsAndAppliesToTheOutputO
 void TestEncodingCommands::failedConversionIsShownInTheStatusBar() {
   Harness w;
   w.start();
+  const QString path = w.file(QStringLiteral("in.txt"));
+  Harness::WriteBytes(path, "SGk=");
+  w.services.answers.push_back(ChooseFile(path));
+  w.click("Loadfromfile1");
+  QLabel* read_as = w.child<QLabel>("EncodingLabel");
+  QVERIFY(read_as->isVisible());
   // Picked as from the list.
   QComboBox* schemes = w.child<QComboBox>("ComboBox1");
   schemes->setCurrentIndex(schemes->findText(QStringLiteral("ASCII Code")));
@@ -245,8 +251,10 @@ void TestEncodingCommands::failedConversionIsShownInTheStatusBar() {
   QCOMPARE(w.memo2()->text(), QStringLiteral("Hi"));  // kept
   QCOMPARE(w.child<QLabel>("FailureLabel")->text(),
            QStringLiteral("ASCII Code: \"x\" at line 1, column 8 is not a number"));
+  QVERIFY(!read_as->isVisible());  // the failure has the room
   w.memo1()->setText(QStringLiteral("72"));
   QCOMPARE(w.child<QLabel>("FailureLabel")->text(), QString());
+  QVERIFY(read_as->isVisible());
 }
 
 QTEST_MAIN(TestEncodingCommands)
