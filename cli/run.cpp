@@ -3,7 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -279,6 +282,45 @@ class SeenText {
 
   static bool Continues(char c) noexcept { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+  // Of well-formed UTF-8: the characters (bytes that begin one) and those
+  // beyond the BMP (F0 to F4, two units each), eight bytes at a time.
+  struct Counts {
+    std::size_t characters = 0;
+    std::size_t pairs = 0;
+  };
+  static Counts Count(std::string_view bytes) noexcept {
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    // The sum of the eight byte lanes (each up to 255): in four 16-bit
+    // lanes first, which then add up without overflowing.
+    const auto lanes = [](std::uint64_t sums) {
+      constexpr std::uint64_t kEven = 0x00FF00FF00FF00FFull;
+      const std::uint64_t pairs = (sums & kEven) + ((sums >> 8) & kEven);
+      return static_cast<std::size_t>((pairs * 0x0001000100010001ull) >> 48);
+    };
+    Counts counts;
+    std::size_t k = 0;
+    while (k + 8 <= bytes.size()) {
+      // Per byte lane, up to 255 at a time.
+      std::uint64_t continuations = 0;
+      std::uint64_t fours = 0;
+      std::size_t words = 0;
+      for (; words < 255 && k + 8 <= bytes.size(); ++words, k += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, bytes.data() + k, 8);
+        // Bit 7 of each byte, with bit 6 (5, 4) of the same byte moved there.
+        continuations += (v & ~(v << 1) & kHigh) >> 7;
+        fours += (v & (v << 1) & (v << 2) & (v << 3) & kHigh) >> 7;
+      }
+      counts.characters += 8 * words - lanes(continuations);
+      counts.pairs += lanes(fours);
+    }
+    for (; k < bytes.size(); ++k) {
+      counts.characters += Continues(bytes[k]) ? 0 : 1;
+      counts.pairs += static_cast<unsigned char>(bytes[k]) >= 0xF0 ? 1 : 0;
+    }
+    return counts;
+  }
+
   // Lets go of the first half, cut before a character and never between
   // a CR and what follows it, counting its lines and characters.
   void DropFront() {
@@ -286,19 +328,25 @@ class SeenText {
     std::size_t cut = kept_.size() / 2;
     while (cut < kept_.size() && (Continues(kept_[cut]) || kept_[cut - 1] == '\r')) ++cut;
     const std::string_view dropped = std::string_view(kept_).substr(0, cut);
-    base_units_ += Utf16Length(dropped);
-    std::size_t line_start = std::string_view::npos;
-    for (std::size_t k = 0; k < dropped.size(); ++k) {
-      const char c = dropped[k];
-      if (c == '\n' || (c == '\r' && (k + 1 == dropped.size() || dropped[k + 1] != '\n'))) {
-        ++base_.line;
-        line_start = k + 1;
-      }
+    const Counts all = Count(dropped);
+    base_units_ += all.characters + all.pairs;
+    // Line breaks: each LF, and each CR that no LF follows.
+    const char* const begin = dropped.data();
+    const char* const end = begin + dropped.size();
+    const char* line_start = nullptr;
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr; ++p) {
+      ++base_.line;
+      line_start = p + 1;
     }
-    const std::size_t from = line_start == std::string_view::npos ? 0 : line_start;
-    std::size_t characters = 0;
-    for (std::size_t k = from; k < dropped.size(); ++k) characters += Continues(dropped[k]) ? 0 : 1;
-    base_.column = (line_start == std::string_view::npos ? base_.column : 1) + characters;
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\r', end - p))) != nullptr; ++p) {
+      if (p + 1 != end && p[1] == '\n') continue;
+      ++base_.line;
+      if (line_start == nullptr || p + 1 > line_start) line_start = p + 1;
+    }
+    // The characters after the last break.
+    base_.column = line_start == nullptr
+                       ? base_.column + all.characters
+                       : 1 + Count(std::string_view(line_start, static_cast<std::size_t>(end - line_start))).characters;
     kept_.erase(0, cut);
   }
 
