@@ -32,6 +32,10 @@
 namespace runeweave::cli {
 namespace {
 
+// Whatever runs out of memory says so, and exits as for an input that cannot
+// be used.
+constexpr std::string_view kNoMemory = "Not enough memory for the conversion";
+
 // One line on standard error.
 int Fail(int status, std::string_view message) {
   const std::string line = "runeweave-cli: " + OneLine(message) + "\n";
@@ -583,7 +587,7 @@ int Convert(const Options& options, InputBytes& input) {
     if (e.spot().Known() && !options.box) place = seen.Place(e.spot().position + (row.trims ? seen.Lead() : 0));
     return Fail(kConversionFailed, options.message_prefix + WithPlace(e.what(), place));
   } catch (const std::bad_alloc&) {
-    return Fail(kConversionFailed, options.message_prefix + "Not enough memory for the conversion");
+    return Fail(kUnusable, options.message_prefix + std::string(kNoMemory));
   }
   input.Release();
   std::u16string().swap(text);
@@ -683,7 +687,7 @@ int ConvertFiles(const Options& options) {
     try {
       statuses[i] = ConvertOne(one);
     } catch (const std::bad_alloc&) {
-      statuses[i] = Fail(kUnusable, one.message_prefix + "Not enough memory for the conversion");
+      statuses[i] = Fail(kUnusable, one.message_prefix + std::string(kNoMemory));
     } catch (const std::exception& e) {
       statuses[i] = Fail(kUnusable, one.message_prefix + e.what());
     }
@@ -733,6 +737,9 @@ int Run(std::span<const std::string_view> args) {
     return Fail(kUnusable, e.what());
   } catch (const InputFailed& e) {
     return Fail(kUnusable, e.what());
+  } catch (const std::bad_alloc&) {
+    // Decoding a text that is not UTF-8, the repair, or holding a result.
+    return Fail(kUnusable, kNoMemory);
   }
 }
 

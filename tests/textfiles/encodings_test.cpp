@@ -122,7 +122,9 @@ TEST(EncodingsTest, NamesWhatAFileWasReadAs) {
     const ReadAs as = HowFileBytesRead(c.bytes, "windows-1252");
     EXPECT_EQ(as.encoding, c.encoding);
     EXPECT_EQ(as.legacy, c.legacy);
-    if (!c.legacy) EXPECT_EQ(as.guess, "");
+    if (!c.legacy) {
+      EXPECT_EQ(as.guess, "");
+    }
   }
 }
 
