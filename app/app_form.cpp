@@ -47,7 +47,7 @@
 #include "app/new_version_form.h"
 #include "app/shared_dialogs.h"
 #include "app/web_addresses.h"
-#include "editor/qt_text.h"
+#include "qt_text/qt_text.h"
 #include "editor/text_box_widget.h"
 #include "editor/text_view.h"
 #include "engine/pipeline.h"

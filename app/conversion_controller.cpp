@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "app/large_text_memory.h"
-#include "editor/qt_text.h"
+#include "qt_text/qt_text.h"
 #include "engine/pipeline.h"
 #include "engine/simple_cipher.h"
 #include "engine/text_box.h"

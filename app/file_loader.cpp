@@ -1,7 +1,7 @@
 #include "app/file_loader.h"
 
 #include "editor/editor_errors.h"
-#include "editor/qt_text.h"
+#include "qt_text/qt_text.h"
 #include "engine/text_box.h"
 #include "textfiles/text_file.h"
 

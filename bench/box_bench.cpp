@@ -83,7 +83,7 @@
 #include "app/app_form.h"
 #include "app/conversion_controller.h"
 #include "app/large_text_memory.h"
-#include "editor/qt_text.h"
+#include "qt_text/qt_text.h"
 #include "editor/text_box_widget.h"
 #include "engine/parallel.h"
 #include "engine/pipeline.h"

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "editor/editor_errors.h"
-#include "editor/qt_text.h"
+#include "qt_text/qt_text.h"
 #include "editor/text_buffer.h"
 #include "editor/text_view.h"
 #include "engine/text_box.h"

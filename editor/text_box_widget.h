@@ -7,8 +7,8 @@
 // comparison: it lays out every line whole, which on a one-line text of a
 // megabyte takes seconds.
 
-#ifndef RUNEWEAVE_APP_TEXT_BOX_WIDGET_H_
-#define RUNEWEAVE_APP_TEXT_BOX_WIDGET_H_
+#ifndef RUNEWEAVE_EDITOR_TEXT_BOX_WIDGET_H_
+#define RUNEWEAVE_EDITOR_TEXT_BOX_WIDGET_H_
 
 #include <QPalette>
 #include <QString>
@@ -118,4 +118,4 @@ class TextBox : public QWidget, public TextHolder {
 
 }  // namespace runeweave
 
-#endif  // RUNEWEAVE_APP_TEXT_BOX_WIDGET_H_
+#endif  // RUNEWEAVE_EDITOR_TEXT_BOX_WIDGET_H_

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "editor/qt_text.h"
+#include "qt_text/qt_text.h"
 #include "engine/simd.h"
 #include "engine/text_box.h"
 

@@ -2,8 +2,8 @@
 // it by the text-box rules (see the engine's text_box.h). The window's boxes
 // implement it with widgets; tests may implement it in memory.
 
-#ifndef RUNEWEAVE_APP_TEXT_HOLDER_H_
-#define RUNEWEAVE_APP_TEXT_HOLDER_H_
+#ifndef RUNEWEAVE_EDITOR_TEXT_HOLDER_H_
+#define RUNEWEAVE_EDITOR_TEXT_HOLDER_H_
 
 #include <QString>
 
@@ -11,7 +11,7 @@
 #include <limits>
 #include <string_view>
 
-#include "editor/qt_text.h"
+#include "qt_text/qt_text.h"
 #include "editor/text_buffer.h"
 
 namespace runeweave {
@@ -53,4 +53,4 @@ class TextHolder {
 
 }  // namespace runeweave
 
-#endif  // RUNEWEAVE_APP_TEXT_HOLDER_H_
+#endif  // RUNEWEAVE_EDITOR_TEXT_HOLDER_H_

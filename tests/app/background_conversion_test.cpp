@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "app/conversion_controller.h"
-#include "editor/qt_text.h"
+#include "qt_text/qt_text.h"
 #include "editor/text_box_widget.h"
 #include "editor/text_view.h"
 #include "engine/pipeline.h"

@@ -7,7 +7,7 @@
 
 #include "app/conversion_controller.h"
 #include "editor/editor_errors.h"
-#include "editor/qt_text.h"
+#include "qt_text/qt_text.h"
 #include "engine/text_box.h"
 
 using namespace runeweave;

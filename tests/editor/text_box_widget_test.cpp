@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "editor/editor_errors.h"
-#include "editor/qt_text.h"
+#include "qt_text/qt_text.h"
 #include "editor/text_box_widget.h"
 #include "editor/text_buffer.h"
 #include "editor/text_view.h"
