@@ -51,7 +51,7 @@
 #include "editor/text_box_widget.h"
 #include "editor/text_view.h"
 #include "engine/pipeline.h"
-#include "net/curl_transport.h"
+#include "net/form_transport.h"
 #include "textfiles/code_page.h"
 #include "textfiles/text_file.h"
 #include "update/check.h"
@@ -102,9 +102,10 @@ std::filesystem::path ToPath(const QString& path) {
 
 }  // namespace
 
-TAppForm::TAppForm(UiServices ui, QString executable_path, DataFolderPlaces places,
-                   QWidget* parent)
+TAppForm::TAppForm(std::shared_ptr<FormTransport> transport, UiServices ui, QString executable_path,
+                   DataFolderPlaces places, QWidget* parent)
     : QMainWindow(parent),
+      transport_(std::move(transport)),
       ui_(std::move(ui)),
       executable_path_(executable_path.isEmpty() ? QCoreApplication::applicationFilePath()
                                                  : std::move(executable_path)),
@@ -177,7 +178,7 @@ TAppForm::TAppForm(UiServices ui, QString executable_path, DataFolderPlaces plac
 
 TAppForm::~TAppForm() {
   // A check under way stops at once; nothing of it is left unsaved.
-  if (checker_) {
+  if (checker_ && checker_->isRunning()) {
     checker_->abort();
     checker_->wait();
   }
@@ -554,13 +555,11 @@ void TAppForm::TimerCheckerTimer() {
   // 1. The first tick starts the check.
   if (!UpdateCheckStarted) {
     UpdateCheckStarted = true;
-    std::shared_ptr<FormTransport> transport = update_setup_.transport;
-    if (!transport) transport = std::make_shared<CurlTransport>();
     UpdateCheckConfig config =
         DefaultUpdateCheckConfig(identity_.AppName, identity_.AppVersion,
                                  identity_.AppCompanyName, identity_.AppProductName, nullptr);
     if (update_setup_.tune) update_setup_.tune(config);
-    checker_ = new TChecker(std::move(config), std::move(transport), check_state_, this);
+    checker_ = new TChecker(std::move(config), transport_, check_state_, this);
     // The timer keeps polling each second; the end of the worker only
     // brings the next look forward, so the result shows as soon as it is in.
     connect(checker_, &QThread::finished, this, &TAppForm::TimerCheckerTimer);
@@ -739,7 +738,7 @@ void TAppForm::UpdateNotifications1Click() {
 
 void TAppForm::SendFeedback1Click() {
   // Made anew for each opening, gone when it closes.
-  TFeedbackForm form(identity_.AppProductName, identity_.AppName, identity_.AppVersion, ui_, this);
+  TFeedbackForm form(identity_.AppProductName, identity_.AppName, identity_.AppVersion, ui_, transport_, this);
   ui_.execDialog(form);
 }
 

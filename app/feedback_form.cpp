@@ -20,7 +20,7 @@
 
 #include "app/shared_dialogs.h"
 #include "feedback/feedback.h"
-#include "net/curl_transport.h"
+#include "net/form_transport.h"
 #include "net/web_host.h"
 
 namespace runeweave {
@@ -115,15 +115,15 @@ void FeedbackPanel::changeEvent(QEvent* event) {
 const bool TFeedbackForm::kDefaultFallback = kPlainHttpFallbackBuilt;
 
 TFeedbackForm::TFeedbackForm(const QString& product_name, const QString& app_name,
-                             const QString& app_version, UiServices ui, QWidget* parent,
-                             std::shared_ptr<FormTransport> transport, QString endpoint,
-                             bool plain_http_fallback)
+                             const QString& app_version, UiServices ui,
+                             std::shared_ptr<FormTransport> transport, QWidget* parent,
+                             QString endpoint, bool plain_http_fallback)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       ui_(std::move(ui)),
       app_name_(app_name),
       app_version_(app_version),
-      transport_(transport ? std::move(transport) : std::make_shared<CurlTransport>()),
+      transport_(std::move(transport)),
       endpoint_(endpoint.isEmpty() ? WebHost() + QLatin1String(kFeedbackEndpointPath)
                                    : std::move(endpoint)),
       plain_http_fallback_(plain_http_fallback) {

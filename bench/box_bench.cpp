@@ -89,6 +89,7 @@
 #include "engine/pipeline.h"
 #include "engine/text_box.h"
 #include "engine/utf8.h"
+#include "net/curl_transport.h"
 
 namespace {
 
@@ -464,7 +465,8 @@ void BM_LoadFile(benchmark::State& state, qsizetype size) {
     ui.beep = [] {};
     ui.messageBox = [](runeweave::MessageIcon, const QString&, const QString&) {};
     QTemporaryDir data;
-    auto form = std::make_unique<runeweave::TAppForm>(ui, QString(), runeweave::DataFolderPlaces{data.path(), data.path()});
+    auto form = std::make_unique<runeweave::TAppForm>(std::make_shared<runeweave::CurlTransport>(), ui, QString(),
+                                                      runeweave::DataFolderPlaces{data.path(), data.path()});
     form->show();
     QCoreApplication::processEvents();
     // The longest gap between two ticks while the file loads: how long the

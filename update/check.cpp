@@ -236,7 +236,9 @@ TChecker::TChecker(UpdateCheckConfig config, std::shared_ptr<FormTransport> tran
 }
 
 TChecker::~TChecker() {
-  abort();
+  // The transport may serve others after the check: only a check that
+  // still runs is cut short.
+  if (isRunning()) abort();
   wait();
 }
 

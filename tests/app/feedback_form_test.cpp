@@ -103,7 +103,7 @@ struct Window {
   explicit Window(std::shared_ptr<FormTransport> transport = std::make_shared<FakeTransport>(),
                   QString endpoint = kEndpoint)
       : form(QStringLiteral("Runeweave"), QStringLiteral("KESTRIL - Runeweave"), QStringLiteral("2.3"),
-             recorder.services(), nullptr, std::move(transport), std::move(endpoint), false) {
+             recorder.services(), std::move(transport), nullptr, std::move(endpoint), false) {
     form.show();
   }
   template <typename T>
@@ -394,9 +394,8 @@ class FeedbackFormTest : public QObject {
       QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
       return dialog.result();
     };
-    TAppForm form(recorder.services(), QStringLiteral(RUNEWEAVE_EXECUTABLE),
+    TAppForm form(std::make_shared<CurlTransport>(), recorder.services(), QStringLiteral(RUNEWEAVE_EXECUTABLE),
                   DataFolderPlaces{exe_dir.path(), config_dir.path()});
-    form.setUpdateCheckSetup({[&](UpdateCheckConfig&) {}, std::make_shared<FakeTransport>(QStringLiteral("ERROR"))});
     form.show();
     form.findChild<QAction*>(QStringLiteral("SendFeedback1"))->trigger();
     qputenv("RUNEWEAVE_WEB_HOST", host);  // the test's own again
