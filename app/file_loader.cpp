@@ -1,8 +1,9 @@
 #include "app/file_loader.h"
 
-#include "editor/editor_errors.h"
-#include "qt_text/qt_text.h"
-#include "engine/text_box.h"
+#include <vector>
+
+#include "editor/box_text.h"
+#include "engine/parallel.h"
 #include "textfiles/text_file.h"
 
 namespace runeweave {
@@ -22,26 +23,15 @@ std::optional<LoadedText> LoadForBox(const std::string& path, const std::string&
   if (cancel.load()) return std::nullopt;
 
   LoadedText loaded;
-  if (static_cast<qsizetype>(text.size()) <= capacity) {
-    if (std::optional<IndexedText> indexed = IndexBoxText(std::u16string_view(text))) {
-      std::u16string().swap(text);
-      loaded.changed = indexed->text != shown;
-      if (loaded.changed) loaded.text = std::move(*indexed);
-      permille = 1000;
-      return loaded;
-    }
+  std::vector<std::u16string> parts;
+  parts.push_back(std::move(text));
+  try {
+    std::optional<IndexedText> prepared = PrepareBoxText(std::move(parts), shown, capacity, &cancel);
+    loaded.changed = prepared.has_value();
+    if (prepared) loaded.text = std::move(*prepared);
+  } catch (const ConversionCancelled&) {
+    return std::nullopt;
   }
-  // Not in box form: the box rules make it so (a text cut at U+0000 counts
-  // as a change even when what is left equals the box's text).
-  if (static_cast<qsizetype>(CutBeforeNull(text).size()) > capacity) throw EInvalidOperation(kMemoCapacityMessage);
-  BoxUpdate update = SetBoxText(View(shown), text);
-  std::u16string().swap(text);
-  if (!update.changed) return loaded;
-  if (static_cast<qsizetype>(update.text.size()) > capacity) throw EInvalidOperation(kMemoCapacityMessage);
-  std::optional<IndexedText> indexed = IndexBoxText(std::u16string_view(update.text));
-  if (!indexed) throw EInvalidOperation(kMemoCapacityMessage);
-  loaded.changed = true;
-  loaded.text = std::move(*indexed);
   permille = 1000;
   return loaded;
 }
