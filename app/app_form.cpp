@@ -25,13 +25,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
-#include <atomic>
 
 #include "about/about_box.h"
 #include "app/background_task.h"

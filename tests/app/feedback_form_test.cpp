@@ -26,6 +26,7 @@
 #include "net/form_transport.h"
 #include "net/net_errors.h"
 #include "tests/support/form_server.h"
+#include "update/check.h"
 
 using namespace runeweave;
 using runeweave::testing::FormServer;
@@ -371,8 +372,8 @@ class FeedbackFormTest : public QObject {
   }
 
   // Tried as a new user would: the main window pointed at a local HTTPS
-  // server; Help, "Send Feedback...", "I like it!", a message, an address,
-  // Send.
+  // server; once the update check is over, Help, "Send Feedback...", "I
+  // like it!", a message, an address, Send.
   void fromTheHelpMenu() {
     QVERIFY(TestCertificates::Get().ok());
     FormServer server({{QStringLiteral("/php/feedback.php"), FormServer::Answer(QStringLiteral("OK"))},
@@ -397,6 +398,11 @@ class FeedbackFormTest : public QObject {
     TAppForm form(std::make_shared<CurlTransport>(), recorder.services(), QStringLiteral(RUNEWEAVE_EXECUTABLE),
                   DataFolderPlaces{exe_dir.path(), config_dir.path()});
     form.show();
+    // The update check posts first through the same transport, and is over
+    // (its worker gone) before the feedback is sent.
+    const int checks = kUpdateCheckBuilt ? 1 : 0;
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), checks, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(form.findChild<TChecker*>() == nullptr, 10000);
     form.findChild<QAction*>(QStringLiteral("SendFeedback1"))->trigger();
     qputenv("RUNEWEAVE_WEB_HOST", host);  // the test's own again
     qunsetenv("RUNEWEAVE_CA_FILE");
@@ -404,8 +410,8 @@ class FeedbackFormTest : public QObject {
     QCOMPARE(recorder.messages.size(), 1);
     QCOMPARE(recorder.messages[0].caption, QStringLiteral("Success"));
     const auto requests = server.requests();
-    QCOMPARE(requests.size(), 1);
-    QCOMPARE(requests[0].body, QByteArray("cmd=feedback&appname=KESTRIL+-+Runeweave&version=2.3"
+    QCOMPARE(requests.size(), checks + 1);
+    QCOMPARE(requests[checks].body, QByteArray("cmd=feedback&appname=KESTRIL+-+Runeweave&version=2.3"
                                           "&feedback=I+like+it%21%0DWorks+well&email=new.user%40example.com"));
   }
 };
