@@ -1,9 +1,8 @@
 // The few modal and system services the window logic calls on: the alert
 // sound, the input prompt, message boxes, the progress of a long wait, the
 // shell's "open" of an address, showing a dialog modally and starting a
-// program. They are function objects
-// so that tests can watch and answer them without a display;
-// DefaultUiServices() gives the real ones.
+// program. They are function objects so that tests can watch and answer
+// them without a display; DefaultUiServices() gives the real ones.
 
 #ifndef RUNEWEAVE_APP_UI_SERVICES_H_
 #define RUNEWEAVE_APP_UI_SERVICES_H_
