@@ -492,17 +492,17 @@ void BM_NewSize(benchmark::State& state, std::u16string_view scheme, qsizetype s
   qsizetype grow = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto boxes = std::make_unique<Boxes>(TextBox::Editor::kTextView);
+    auto boxes = std::make_unique<Boxes>(Editor::kTextView);
     boxes->choose(scheme, Direction::kEncode);
     runeweave::ReleaseFreedMemory();
     grow += kMiB;  // a size the heap has not seen
     boxes->startWith(Prose(size + grow));
     state.ResumeTiming();
     const auto start = Clock::now();
-    QTest::keyClick(boxes->input().editor(), Qt::Key_X);
+    QTest::keyClick(boxes->inputEditor(), Qt::Key_X);
     boxes->show();
     const auto middle = Clock::now();
-    QTest::keyClick(boxes->input().editor(), Qt::Key_Backspace);
+    QTest::keyClick(boxes->inputEditor(), Qt::Key_Backspace);
     boxes->show();
     const auto end = Clock::now();
     second.push_back(Ms(middle - start));
