@@ -63,7 +63,12 @@ std::optional<IndexedText> PrepareBoxText(std::vector<std::u16string> parts, con
   QString text = NewBoxText(total);
   std::vector<std::uint32_t> line_starts;
   const bool box_form = JoinBoxText(parts, reinterpret_cast<char16_t*>(text.data()), line_starts, 0, 0, cancel);
-  if (box_form && total <= limit && total <= static_cast<std::size_t>(kMaxBufferUnits)) {
+  return PrepareBoxText(std::move(text), box_form, std::move(line_starts), shown, capacity);
+}
+
+std::optional<IndexedText> PrepareBoxText(QString text, bool box_form, std::vector<std::uint32_t> line_starts,
+                                          const QString& shown, qsizetype capacity) {
+  if (box_form && text.size() <= capacity && text.size() <= kMaxBufferUnits) {
     if (text == shown) return std::nullopt;
     return IndexedText{std::move(text), std::move(line_starts)};
   }
@@ -74,7 +79,7 @@ std::optional<IndexedText> PrepareBoxText(std::vector<std::u16string> parts, con
   BoxUpdate update = SetBoxText(View(shown), View(text));
   text = QString();
   if (!update.changed) return std::nullopt;
-  if (update.text.size() > limit) TooLarge();
+  if (update.text.size() > static_cast<std::size_t>(capacity)) TooLarge();
   std::optional<IndexedText> indexed = IndexBoxText(std::u16string_view(update.text));
   if (!indexed) TooLarge();
   return indexed;

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ namespace runeweave {
 // ConversionCancelled (engine/parallel.h).
 std::optional<IndexedText> PrepareBoxText(std::vector<std::u16string> parts, const QString& shown, qsizetype capacity,
                                           const std::atomic<bool>* cancel = nullptr);
+
+// The same for a text put together already (a loaded file's), with its
+// line starts when `box_form` says that it is in box form: such a text is
+// taken as it is, without a copy.
+std::optional<IndexedText> PrepareBoxText(QString text, bool box_form, std::vector<std::uint32_t> line_starts,
+                                          const QString& shown, qsizetype capacity);
 
 // A text of `units` units for a box, not yet written. For a large one the
 // pages are asked to come in huge pages (2 MiB): a block of a gigabyte is

@@ -397,6 +397,11 @@ class FeedbackFormTest : public QObject {
     };
     TAppForm form(std::make_shared<CurlTransport>(), recorder.services(), QStringLiteral(RUNEWEAVE_EXECUTABLE),
                   DataFolderPlaces{exe_dir.path(), config_dir.path()});
+    // The check keeps its state in a store of the test's own, so that it
+    // runs as on a new user's first start.
+    form.setUpdateCheckSetup({[&](UpdateCheckConfig& config) {
+      config.storePath = config_dir.filePath(QStringLiteral("update.ini"));
+    }});
     form.show();
     // The update check posts first through the same transport, and is over
     // (its worker gone) before the feedback is sent.
