@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-#include "editor/qt_text.h"
+#include "qt_text/qt_text.h"
 #include "textfiles/code_page.h"
 
 namespace runeweave {

@@ -15,7 +15,7 @@
 #include <QTest>
 
 #include "app/encoding_dialogs.h"
-#include "editor/qt_text.h"
+#include "qt_text/qt_text.h"
 #include "editor/text_view.h"
 #include "engine/utf8.h"
 #include "textfiles/code_page.h"
