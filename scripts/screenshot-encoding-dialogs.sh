@@ -9,10 +9,10 @@
 #
 # The pictures go to build/screenshots/ unless a folder is named:
 # save-encoding.png, fix-encoding.png, encoding-list.png and each with
-# -dark before .png. The program is $RUNEWEAVE_BIN if set, else
-# build/release/app/runeweave, which is built with the "release" preset when
-# it is missing. Needs xvfb and xauth (scripts/debian-packages.txt). Nothing
-# is sent.
+# -dark before .png. The program is $RUNEWEAVE_DEMO_BIN if set, else
+# build/release/tests/tools/runeweave_demo, which is built with the "release"
+# preset when it is missing. Needs xvfb and xauth
+# (scripts/debian-packages.txt). Nothing is sent.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/window-common.sh"
 picture_output save-encoding.png "${1:+$1/save-encoding.png}"
@@ -32,7 +32,7 @@ shoot() {  # COMMAND PICTURE [ENV...] [FILE]
 for palette in light dark; do
   suffix=""
   [ "$palette" = dark ] && suffix="-dark"
-  shoot SaveAswithEncoding1 "save-encoding$suffix.png" RUNEWEAVE_DEMO_PALETTE=$palette "$bin"
-  shoot FixBrokenEncoding1 "fix-encoding$suffix.png" RUNEWEAVE_DEMO_PALETTE=$palette "$bin"
-  shoot MoreEncodings1 "encoding-list$suffix.png" RUNEWEAVE_DEMO_PALETTE=$palette "$bin" "$sample"
+  shoot SaveAswithEncoding1 "save-encoding$suffix.png" RUNEWEAVE_DEMO_PALETTE=$palette "$demo"
+  shoot FixBrokenEncoding1 "fix-encoding$suffix.png" RUNEWEAVE_DEMO_PALETTE=$palette "$demo"
+  shoot MoreEncodings1 "encoding-list$suffix.png" RUNEWEAVE_DEMO_PALETTE=$palette "$demo" "$sample"
 done
