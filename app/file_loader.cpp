@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "app/large_text_memory.h"
+#include "editor/box_text.h"
 #include "editor/editor_errors.h"
-#include "editor/qt_text.h"
 #include "editor/text_buffer.h"
 #include "engine/errors.h"
 #include "engine/parallel.h"
@@ -290,7 +290,8 @@ bool ReadPieces(int fd, const std::string& path, std::size_t size, const std::at
 // bytes are not UTF-8 (the builder then holds a part of the text).
 bool LoadUtf8(int fd, const std::string& path, std::size_t size, const std::atomic<bool>& cancel,
               const std::function<void(std::size_t)>& progress, BoxTextBuilder& builder, bool& cancelled,
-              std::size_t& total) {
+              std::size_t& total, ReadAs& read_as) {
+  read_as = {"UTF-8", false, {}};
   bool first = true;
   bool utf8 = true;
   cancelled = !ReadPieces(
@@ -300,7 +301,10 @@ bool LoadUtf8(int fd, const std::string& path, std::size_t size, const std::atom
         const std::size_t whole = bytes.size();
         if (first) {
           first = false;
-          if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
+          if (bytes.starts_with(kUtf8Mark)) {
+            bytes.remove_prefix(kUtf8Mark.size());
+            read_as.encoding = "UTF-8 with BOM";
+          }
         }
         const std::size_t end = last ? bytes.size() : CompleteEnd(bytes);
         for (std::size_t at = 0; at < end && utf8;) {
@@ -328,7 +332,7 @@ bool LoadUtf8(int fd, const std::string& path, std::size_t size, const std::atom
 // The second way: by the byte-order mark, else the legacy code page.
 void LoadDetected(int fd, const std::string& path, std::size_t size, const std::string& codepage,
                   const std::atomic<bool>& cancel, const std::function<void(std::size_t)>& progress,
-                  BoxTextBuilder& builder, bool& cancelled, std::size_t& total) {
+                  BoxTextBuilder& builder, bool& cancelled, std::size_t& total, ReadAs& read_as) {
   enum class Form { kUnknown, kLittle, kBig, kLegacy } form = Form::kUnknown;
   std::optional<LegacyDecoder> legacy;
   std::u16string units;
@@ -341,11 +345,14 @@ void LoadDetected(int fd, const std::string& path, std::size_t size, const std::
           if (bytes.starts_with(kUtf8Mark)) throw EEncodingError(kNoMappingMessage);
           if (bytes.starts_with("\xFF\xFE")) {
             form = Form::kLittle;
+            read_as = {"UTF-16 LE", false, {}};
           } else if (bytes.starts_with("\xFE\xFF")) {
             form = Form::kBig;
+            read_as = {"UTF-16 BE", false, {}};
           } else {
             form = Form::kLegacy;
             legacy.emplace(codepage);
+            read_as = {codepage, true, DetectEncoding(bytes)};
           }
           if (form != Form::kLegacy) bytes.remove_prefix(2);
         }
@@ -379,7 +386,8 @@ void LoadDetected(int fd, const std::string& path, std::size_t size, const std::
 }
 
 std::optional<LoadedText> Load(const std::string& path, const std::string& codepage, const QString& shown,
-                               qsizetype capacity, const std::atomic<bool>& cancel, std::atomic<int>& permille) {
+                               qsizetype capacity, const std::atomic<bool>& cancel, std::atomic<int>& permille,
+                               ReadAs& read_as) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) ThrowOpenError(path, errno);
   struct Closer {
@@ -398,6 +406,7 @@ std::optional<LoadedText> Load(const std::string& path, const std::string& codep
     std::optional<std::string> bytes = ReadFileBytes(path, [&](std::size_t, std::size_t) { return !cancel.load(); });
     if (!bytes) return std::nullopt;
     const std::u16string decoded = DecodeFileBytes(*bytes, codepage);
+    read_as = HowFileBytesRead(*bytes, codepage);
     std::string().swap(*bytes);
     BoxTextBuilder builder(capacity, decoded.size());
     builder.Append(decoded);
@@ -414,7 +423,7 @@ std::optional<LoadedText> Load(const std::string& path, const std::string& codep
     std::optional<BoxTextBuilder> builder;
     // UTF-8 has at most one unit per byte.
     builder.emplace(capacity, size);
-    const bool utf8 = LoadUtf8(fd, path, size, cancel, progress, *builder, cancelled, total);
+    const bool utf8 = LoadUtf8(fd, path, size, cancel, progress, *builder, cancelled, total, read_as);
     if (cancelled) return std::nullopt;
     // A file that ended early was cut while it was read: what came is
     // not the file, whichever it is now.
@@ -427,7 +436,7 @@ std::optional<LoadedText> Load(const std::string& path, const std::string& codep
       // one per byte; a multi-byte one fewer.
       builder.emplace(capacity, total + 16);
       std::size_t again = 0;
-      LoadDetected(fd, path, size, codepage, cancel, progress, *builder, cancelled, again);
+      LoadDetected(fd, path, size, codepage, cancel, progress, *builder, cancelled, again, read_as);
       if (cancelled) return std::nullopt;
       if (again != total) ThrowChanged(path);
     }
@@ -436,23 +445,12 @@ std::optional<LoadedText> Load(const std::string& path, const std::string& codep
   permille = 950;
   if (cancel.load()) return std::nullopt;
 
+  // The text as built is taken as it is when in box form; any other is
+  // what the box rules make of it.
+  std::optional<IndexedText> prepared = PrepareBoxText(std::move(text), box_form, std::move(starts), shown, capacity);
   LoadedText loaded;
-  if (box_form) {
-    loaded.changed = text != shown;
-    if (loaded.changed) loaded.text = IndexedText{std::move(text), std::move(starts)};
-    permille = 1000;
-    return loaded;
-  }
-  // Not in box form: the box rules make it so (a text cut at U+0000 counts
-  // as a change even when what is left equals the box's text).
-  BoxUpdate update = SetBoxText(View(shown), View(text));
-  text = QString();
-  if (!update.changed) return loaded;
-  if (static_cast<qsizetype>(update.text.size()) > capacity) throw EInvalidOperation(kMemoCapacityMessage);
-  std::optional<IndexedText> indexed = IndexBoxText(std::u16string_view(update.text));
-  if (!indexed) throw EInvalidOperation(kMemoCapacityMessage);
-  loaded.changed = true;
-  loaded.text = std::move(*indexed);
+  loaded.changed = prepared.has_value();
+  if (prepared) loaded.text = std::move(*prepared);
   permille = 1000;
   return loaded;
 }
@@ -461,10 +459,12 @@ std::optional<LoadedText> Load(const std::string& path, const std::string& codep
 
 std::optional<LoadedText> LoadForBox(const std::string& path, const std::string& codepage, const QString& shown,
                                      qsizetype capacity, const std::atomic<bool>& cancel,
-                                     std::atomic<int>& permille) {
+                                     std::atomic<int>& permille, ReadAs* read_as) {
   std::optional<LoadedText> loaded;
+  ReadAs as;
   try {
-    loaded = Load(path, codepage, shown, capacity, cancel, permille);
+    loaded = Load(path, codepage, shown, capacity, cancel, permille, as);
+    if (read_as != nullptr) *read_as = as;
   } catch (...) {
     // What the text held goes back to the system, as after a conversion.
     ReleaseFreedMemory();

@@ -9,10 +9,10 @@
 #include <exception>
 #include <memory>
 
-#include "editor/qt_text.h"
 #include "engine/jobs.h"
 #include "engine/simd.h"
 #include "engine/text_box.h"
+#include "qt_text/qt_text.h"
 
 namespace runeweave {
 namespace {

@@ -78,7 +78,6 @@ class TextView : public QAbstractScrollArea {
   void setReadOnly(bool read_only);
 
   // The palette role the text is drawn on: Base unless set.
-  QPalette::ColorRole baseRole() const { return viewport()->backgroundRole(); }
   void setBaseRole(QPalette::ColorRole role);
 
   // The most units the user's edits may bring the text to; an edit that
@@ -89,7 +88,6 @@ class TextView : public QAbstractScrollArea {
   // Caret and selection, as offsets into text(). The selection runs between
   // the anchor and the caret.
   qsizetype cursorPosition() const { return caret_; }
-  qsizetype anchorPosition() const { return anchor_; }
   bool hasSelection() const { return caret_ != anchor_; }
   qsizetype selectionStart() const { return std::min(caret_, anchor_); }
   qsizetype selectionEnd() const { return std::max(caret_, anchor_); }

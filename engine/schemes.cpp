@@ -18,6 +18,7 @@
 #include "engine/text_helpers.h"
 #include "engine/url_encoding.h"
 #include "engine/url_path.h"
+#include "engine/utf16.h"
 
 namespace runeweave {
 
@@ -177,6 +178,41 @@ const Scheme* FindSchemeByAlias(std::string_view name) noexcept {
     }
   }
   return nullptr;
+}
+
+FailureSpot FailureInText(const Scheme& scheme, Direction direction, std::u16string_view text,
+                          const SchemeOptions& options, const NamedError& error) {
+  const SchemeDirection& row = scheme[direction];
+  FailureSpot spot = error.spot();
+  if (!spot.Known()) {
+    try {
+      row.convert(text, options);
+    } catch (const NamedError& again) {
+      spot = again.spot();
+    }
+  }
+  if (spot.Known() && row.stream->first == FirstStep::kTrim) {
+    std::size_t lead = 0;
+    while (lead < text.size() && text[lead] <= u' ') ++lead;
+    spot.position += lead;
+  }
+  if (spot.Known()) spot.position = std::min(spot.position, text.size());
+  return spot;
+}
+
+LineColumn LineColumnOf(std::u16string_view text, std::size_t position) noexcept {
+  LineColumn place;
+  position = std::min(position, text.size());
+  for (std::size_t i = 0; i < position; ++i) {
+    const char16_t c = text[i];
+    if (c == u'\n' || (c == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n'))) {
+      ++place.line;
+      place.column = 1;
+    } else if (c != u'\r' && !(IsLowSurrogate(c) && i > 0 && IsHighSurrogate(text[i - 1]))) {
+      ++place.column;
+    }
+  }
+  return place;
 }
 
 }  // namespace runeweave

@@ -6,6 +6,7 @@
 
 #include "engine/char_codes.h"
 #include "engine/convert/piece_converters.h"
+#include "engine/errors.h"
 #include "engine/text_helpers.h"
 
 namespace runeweave::convert {
@@ -24,21 +25,26 @@ class AsciiDecodeConverter final : public stream::CutConverter {
   std::size_t LastCut(std::u16string_view known, std::size_t from) const override {
     return separator_ ? AsciiCodesDecodeCut(known, from, *separator_) : 0;
   }
-  void Convert(std::u16string_view piece, std::size_t, bool last, StreamSink& out) override {
+  void Convert(std::u16string_view piece, std::size_t offset, bool last, StreamSink& out) override {
     if (!separator_) {  // the whole text
-      out.AppendOwned(AsciiCodesToText(piece));
+      try {
+        out.AppendOwned(AsciiCodesToText(piece));
+      } catch (NamedError& e) {
+        e.Shift(offset);
+        throw;
+      }
       return;
     }
     if (last) {
-      out.AppendOwned(AsciiCodesToText(piece, *separator_));
+      out.AppendOwned(AsciiCodesToText(piece, *separator_, offset));
       return;
     }
     // The piece ends in its separator, and more codes follow: its own codes
     // must not end in an empty one. Its codes are read first, so that an
     // earlier bad code is the one reported.
     const std::u16string_view codes = piece.substr(0, piece.size() - 1);
-    std::u16string text = AsciiCodesToText(codes, *separator_);
-    if (codes.empty() || codes.back() == *separator_) StrToInt(u"");  // "'' is not a valid integer value"
+    std::u16string text = AsciiCodesToText(codes, *separator_, offset);
+    if (codes.empty() || codes.back() == *separator_) ThrowBadCode(u"", offset + codes.size());
     out.AppendOwned(std::move(text));
   }
 

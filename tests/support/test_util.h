@@ -43,6 +43,25 @@ inline std::u16string DenseText(std::mt19937& rng, std::span<const std::u16strin
 
 // Runs `call` and checks that it raises exactly error class `E` with
 // message `message`.
+// The spot of the NamedError that `call` raises; unknown when none.
+template <typename Call>
+FailureSpot SpotOfFailure(Call&& call) {
+  try {
+    call();
+  } catch (const NamedError& e) {
+    return e.spot();
+  }
+  return {};
+}
+
+#define EXPECT_SPOT(call, at, units, why)             \
+  do {                                                \
+    const FailureSpot spot_ = SpotOfFailure(call);    \
+    EXPECT_EQ(spot_.position, std::size_t{at});       \
+    EXPECT_EQ(spot_.length, std::size_t{units});      \
+    EXPECT_EQ(spot_.reason, FailureReason::why);      \
+  } while (0)
+
 #define EXPECT_THROW_MSG(statement, E, message)                                  \
   do {                                                                           \
     try {                                                                        \

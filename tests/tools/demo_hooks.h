@@ -20,6 +20,15 @@
 //                              types a short message and an address, saves a
 //                              picture of the feedback window to this PNG
 //                              file, then ends the program
+//   RUNEWEAVE_DEMO_DIALOG_SCREENSHOT
+//                              "<menu item>|<file.png>": runs that menu
+//                              command (its object name, e.g.
+//                              SaveAswithEncoding1), saves a picture of the
+//                              dialog it opens to the PNG file, then ends
+//                              the program. For FixBrokenEncoding1 the
+//                              output box first holds a sample of broken
+//                              text, and Detect is pressed; in the list of
+//                              every encoding, "win" is searched for
 //   RUNEWEAVE_DEMO_TYPING      "<scheme>|<units>|<keys>": chooses ENCODE and
 //                              the scheme (answering a key prompt with
 //                              1234), puts that much prose into the
@@ -45,8 +54,8 @@
 //                              command line has been loaded, or has failed
 //                              to load), then ends the program
 
-#ifndef RUNEWEAVE_APP_DEMO_HOOKS_H_
-#define RUNEWEAVE_APP_DEMO_HOOKS_H_
+#ifndef RUNEWEAVE_TESTS_TOOLS_DEMO_HOOKS_H_
+#define RUNEWEAVE_TESTS_TOOLS_DEMO_HOOKS_H_
 
 namespace runeweave {
 
@@ -56,4 +65,4 @@ void InstallDemoHooks(TAppForm& form);
 
 }  // namespace runeweave
 
-#endif  // RUNEWEAVE_APP_DEMO_HOOKS_H_
+#endif  // RUNEWEAVE_TESTS_TOOLS_DEMO_HOOKS_H_
