@@ -4,7 +4,8 @@
 
 #include <exception>
 #include <memory>
-#include <thread>
+
+#include "engine/jobs.h"
 
 namespace runeweave {
 
@@ -36,7 +37,7 @@ bool PatientWait::wait(const UiServices& ui, const WaitSetup& setup) {
 bool RunInBackground(const UiServices& ui, const WaitSetup& setup, const std::function<void()>& work) {
   PatientWait wait;
   std::exception_ptr error;
-  std::thread worker([&] {
+  BackgroundJob worker([&] {
     try {
       work();
     } catch (...) {
@@ -45,7 +46,7 @@ bool RunInBackground(const UiServices& ui, const WaitSetup& setup, const std::fu
     wait.finish();
   });
   const bool waited = wait.wait(ui, setup);
-  worker.join();
+  worker.Join();
   if (error) std::rethrow_exception(error);
   return waited;
 }

@@ -45,7 +45,7 @@ ConversionWorker::~ConversionWorker() {
     if (running_cancel_) running_cancel_->store(true);
   }
   wake_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  worker_.Join();
 }
 
 void ConversionWorker::SetConverter(Converter converter) {
@@ -71,8 +71,8 @@ void ConversionWorker::Start(ConversionJob job) {
       changes_.clear();
     }
     waiting_ = std::move(job);
-    if (!thread_.joinable()) {
-      thread_ = std::thread([this] {
+    if (!worker_.Started()) {
+      worker_ = BackgroundJob([this] {
         // The conversion yields to the user-interface thread, so that a
         // keystroke is shown at once however busy the cores are; the
         // threads it starts for its parts inherit this.

@@ -17,10 +17,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "editor/text_buffer.h"
+#include "engine/jobs.h"
 #include "engine/parallel.h"
 #include "engine/schemes.h"
 
@@ -106,7 +106,7 @@ class ConversionWorker {
   std::u16string copy_;  // the worker thread's only
   std::atomic<std::size_t> done_{0};
   std::atomic<std::size_t> total_{0};
-  std::thread thread_;
+  BackgroundJob worker_;
 };
 
 }  // namespace runeweave
