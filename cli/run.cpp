@@ -16,6 +16,7 @@
 #include "cli/command_line.h"
 #include "cli/input_bytes.h"
 #include "cli/side_by_side.h"
+#include "engine/detect.h"
 #include "engine/errors.h"
 #include "engine/parallel.h"
 #include "engine/simd.h"
@@ -294,6 +295,30 @@ int Convert(const Options& options, InputBytes& input) {
   return kSuccess;
 }
 
+// The candidates of DetectSchemes, one line each; a failure when none is
+// worth offering.
+int Detect(const Options& options, InputBytes& input) {
+  std::u16string text;
+  try {
+    text = DecodeFileBytes(input.bytes(), options.codepage);
+  } catch (const EngineError& e) {
+    return Fail(kUnusable, e.what());
+  }
+  input.Release();
+  if (options.box) text = AsBoxText(text);
+  const std::vector<DetectCandidate> found =
+      DetectSchemes(text, {.remove_nulls = options.remove_nulls});
+  std::string lines;
+  for (const DetectCandidate& candidate : found) {
+    lines += EncodeUtf8(candidate.scheme->name) + "\t" + ConfidenceText(candidate.confidence) + "\t" +
+             OneLine(EncodeUtf8(candidate.preview)) + "\n";
+  }
+  Output output(options.output);
+  output.Write(lines);
+  output.Commit();
+  return !found.empty() && found.front().confidence >= kDetectThreshold ? kSuccess : kConversionFailed;
+}
+
 int Print(std::string_view text) {
   Output output(std::nullopt);
   output.Write(text);
@@ -323,6 +348,7 @@ int RunCommand(const Options& options) {
     case Command::kEncode:
     case Command::kDecode:
     case Command::kRepair:
+    case Command::kDetect:
       break;
   }
   std::optional<InputBytes> input;
@@ -335,6 +361,7 @@ int RunCommand(const Options& options) {
   } catch (const std::bad_alloc&) {
     return Fail(kUnusable, "Not enough memory to read the input");
   }
+  if (options.command == Command::kDetect) return Detect(options, *input);
   return options.command == Command::kRepair ? Repair(options, *input) : Convert(options, *input);
 }
 

@@ -403,6 +403,29 @@ TEST_F(CliTest, KilledWhileWritingLeavesNothingBehind) {
   EXPECT_EQ(Read(out), "old contents");
 }
 
+// One line per candidate, best first; the status says whether any is worth
+// offering. A control character in a preview is shown as U+FFFD, so each
+// candidate stays one line of three fields.
+TEST_F(CliTest, DetectPrintsTheCandidates) {
+  Outcome got = Run({"detect"}, "hello%20world");
+  EXPECT_TRUE(got.out.starts_with("URL Path Encoding\t")) << got.out;
+  EXPECT_TRUE(got.out.find("\thello world\n") != std::string::npos) << got.out;
+  EXPECT_EQ(got.status, 0);
+
+  Write("tabs.txt", Utf8(ConvertText(*FindScheme(u"Base64"), Direction::kEncode, u"a\tb c, and a few more words", {})));
+  got = Run({"detect", "tabs.txt"});
+  EXPECT_TRUE(got.out.starts_with("Base64\t")) << got.out;
+  EXPECT_TRUE(got.out.find("\ta\xEF\xBF\xBDb c, and a few more words\n") != std::string::npos) << got.out;
+  EXPECT_EQ(got.status, 0);
+
+  got = Run({"detect"}, "The quick brown fox jumps over the lazy dog.");
+  EXPECT_EQ(got.status, 1);
+  EXPECT_EQ(got.err, "");
+
+  got = Run({"detect", "missing.txt"});
+  EXPECT_EQ(got.status, 2);
+}
+
 TEST_F(CliTest, ListHelpAndVersion) {
   Outcome got = Run({"list"});
   EXPECT_EQ(got.out,

@@ -104,8 +104,8 @@ offered=$(bash -c '
   source "$1"
   COMP_WORDS=(runeweave-cli "de"); COMP_CWORD=1
   _runeweave_cli
-  printf "%s\n" "${COMPREPLY[@]}"' _ "$completion")
-[ "$offered" = decode ] || fail "completion of \"de\" offers \"$offered\""
+  printf "%s\n" "${COMPREPLY[@]}"' _ "$completion" | tr '\n' ' ')
+[ "$offered" = "decode detect " ] || fail "completion of \"de\" offers \"$offered\""
 
 # ---- The installed programs ------------------------------------------------------
 [ "$(printf 'Hi' | "$usr/bin/runeweave-cli" encode base64)" = "SGk=" ] || fail "runeweave-cli does not convert"
