@@ -415,7 +415,7 @@ TEST_F(CliTest, DetectPrintsTheCandidates) {
   Write("tabs.txt", Utf8(ConvertText(*FindScheme(u"Base64"), Direction::kEncode, u"a\tb c, and a few more words", {})));
   got = Run({"detect", "tabs.txt"});
   EXPECT_TRUE(got.out.starts_with("Base64\t")) << got.out;
-  EXPECT_TRUE(got.out.find("\ta\xEF\xBF\xBDb c, and a few more words\n") != std::string::npos) << got.out;
+  EXPECT_TRUE(got.out.find("\ta\xEF\xBF\xBD" "b c, and a few more words\n") != std::string::npos) << got.out;
   EXPECT_EQ(got.status, 0);
 
   got = Run({"detect"}, "The quick brown fox jumps over the lazy dog.");
