@@ -56,6 +56,8 @@ bool KeepsPair(Text text, std::size_t at) noexcept {
   return at == 0 || at >= text.size() || !(IsHigh(text[at - 1]) && IsLow(text[at]));
 }
 
+constexpr std::size_t kLookBack = 16;
+
 // The sample with its head's end moved back and its tail's start moved
 // forward to the nearest places `ok` allows (at most `reach` units away;
 // past that, the part is dropped).
@@ -67,7 +69,9 @@ Sample CutSample(Text text, const Sample& raw, Ok ok, std::size_t reach = 64 * 1
   const std::size_t low = end > reach ? end - reach : 0;
   while (end > low && !(ok(text, end) && KeepsPair(text, end))) --end;
   s.head = text.substr(0, end == low && !ok(text, end) ? 0 : end);
-  std::size_t start = text.size() - raw.tail.size();
+  // `ok` looks back at most kLookBack units: it is asked only where those
+  // are the tail's own.
+  std::size_t start = std::min(text.size(), text.size() - raw.tail.size() + kLookBack);
   const std::size_t high = std::min(text.size(), start + reach);
   while (start < high && !(ok(text, start) && KeepsPair(text, start))) ++start;
   s.tail = text.substr(start);
@@ -275,7 +279,8 @@ Verdict JudgeBase64(Text text, const Sample& raw) {
     s.head = text.substr(0, end);
     std::size_t start = text.size() - raw.tail.size();
     const std::size_t lf = text.find(u'\n', start);
-    start = lf != Text::npos && lf - start < 1024 ? lf + 1 : (start + 3) / 4 * 4;
+    // An encoder's one line ends with a whole group (padded).
+    start = lf != Text::npos && lf - start < 1024 ? lf + 1 : start + (text.size() - start) % 4;
     s.tail = text.substr(std::min(start, text.size()));
   }
   std::optional<Decoded> decoded = DecodeBase64(s);
@@ -710,14 +715,26 @@ std::u16string PreviewOf(Text result) {
   return preview;
 }
 
+std::size_t SampleUnits(const DetectOptions& options) { return std::max<std::size_t>(options.sample_units, 16); }
+
 }  // namespace
+
+std::u16string DetectSample(std::u16string_view text, const DetectOptions& options) {
+  const std::size_t n = SampleUnits(options);
+  if (text.size() <= 2 * n + 8) return std::u16string(text);
+  // Only the head, the tail and the length's remainder by four are ever read.
+  std::u16string sample(text.substr(0, n));
+  sample.append(4 + (text.size() - 2 * n) % 4, u'\n');
+  sample.append(text.substr(text.size() - n));
+  return sample;
+}
 
 std::vector<DetectCandidate> DetectSchemes(std::u16string_view text, const DetectOptions& options) {
   std::vector<DetectCandidate> candidates;
   if (text.empty()) return candidates;
   Sample raw;
   raw.total = text.size();
-  const std::size_t n = std::max<std::size_t>(options.sample_units, 16);
+  const std::size_t n = SampleUnits(options);
   if (text.size() > 2 * n) {
     raw.cut = true;
     raw.head = text.substr(0, n);

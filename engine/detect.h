@@ -67,6 +67,13 @@ inline constexpr std::size_t kPreviewUnits = 80;
 // whose decode raises an error is not a candidate.
 std::vector<DetectCandidate> DetectSchemes(std::u16string_view text, const DetectOptions& options = {});
 
+// A stand-in for `text` no longer than 2 * options.sample_units + 8 units,
+// on which DetectSchemes gives what it gives on `text` itself: `text` when
+// it is short, else its head and tail around a filler that keeps the
+// length's remainder by four. For handing a large text's sample to another thread
+// without copying the whole text.
+std::u16string DetectSample(std::u16string_view text, const DetectOptions& options = {});
+
 }  // namespace runeweave
 
 #endif  // RUNEWEAVE_ENGINE_DETECT_H_

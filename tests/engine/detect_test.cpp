@@ -250,11 +250,26 @@ TEST(DetectTest, LargeTextIsJudgedBySample) {
   for (const Scheme& scheme : Schemes()) {
     SCOPED_TRACE(Show(scheme.name));
     const std::u16string encoded = Encode(scheme, text);
-    const std::vector<DetectCandidate> sampled =
-        DetectSchemes(encoded, {.sample_units = 4093, .look_inside = false});
+    const DetectOptions options{.sample_units = 4093};
+    const std::vector<DetectCandidate> sampled = DetectSchemes(encoded, options);
     ASSERT_FALSE(sampled.empty());
     EXPECT_EQ(sampled[0].scheme, &scheme);
     EXPECT_GE(sampled[0].confidence, kDetectThreshold);
+    // The stand-in that carries the sample elsewhere gives the same verdict,
+    // whatever the length.
+    for (std::size_t drop = 0; drop < 4; ++drop) {
+      const std::u16string_view shorter = std::u16string_view(encoded).substr(drop);
+      const std::u16string stand_in = DetectSample(shorter, options);
+      EXPECT_LE(stand_in.size(), 2 * 4093 + 8);
+      const std::vector<DetectCandidate> whole = DetectSchemes(shorter, options);
+      const std::vector<DetectCandidate> carried = DetectSchemes(stand_in, options);
+      ASSERT_EQ(whole.size(), carried.size()) << drop;
+      for (std::size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_EQ(whole[i].scheme, carried[i].scheme);
+        EXPECT_EQ(whole[i].confidence, carried[i].confidence);
+        EXPECT_EQ(whole[i].preview, carried[i].preview);
+      }
+    }
   }
 }
 
