@@ -37,6 +37,7 @@
 
 #include "about/about_box.h"
 #include "app/conversion_controller.h"
+#include "app/detect_dialog.h"
 #include "app/error_handler.h"
 #include "app/feedback_form.h"
 #include "app/file_dialogs.h"
@@ -115,6 +116,8 @@ TAppForm::TAppForm(UiServices ui, QString executable_path, DataFolderPlaces plac
   createStatusBar();
 
   controller_ = new ConversionController(*Memo1, *Memo2, ui_, this);
+  detection_ = new SchemeDetection(this);
+  connect(controller_, &ConversionController::pipelineRan, this, &TAppForm::AfterPipelineRan);
   connect(Memo1, &TextBox::changed, this, &TAppForm::Memo1Change);
   // A file dropped on either box loads as it does anywhere on the window;
   // Ctrl+wheel over either box zooms both.
@@ -287,6 +290,20 @@ void TAppForm::createMenus() {
   Loadfromfile1 = addCommand(input, "Loadfromfile1", tr("&Load from file..."),
                              &TAppForm::Loadfromfile1Click, ":/icons/open.svg");
   Loadfromfile1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  DetectEncoding1 = addCommand(input, "DetectEncoding1", tr("&Detect Encoding..."),
+                               &TAppForm::DetectEncoding1Click);
+  DetectEncoding1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  // The key the status bar's hint names after a failed DECODE.
+  SwitchToDetected = new QAction(this);
+  SwitchToDetected->setObjectName(QStringLiteral("SwitchToDetected"));
+  SwitchToDetected->setShortcut(QKeySequence(Qt::Key_F6));
+  SwitchToDetected->setEnabled(false);
+  connect(SwitchToDetected, &QAction::triggered, this, [this] {
+    if (!hinted_) return;
+    const DetectCandidate candidate = *hinted_;
+    RunCommand(ui_, [&] { UseDetectedScheme(candidate); });
+  });
+  addAction(SwitchToDetected);
   input->addSeparator();
   Exit1 = addCommand(input, "Exit1", tr("E&xit"), &TAppForm::Exit1Click, ":/icons/exit.svg");
   Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -358,6 +375,13 @@ void TAppForm::createStatusBar() {
   auto* panel = new QLabel(StatusBar1);  // never written to
   panel->setFixedWidth(kStatusPanelWidth);
   StatusBar1->addWidget(panel);
+
+  // Shown after a failed DECODE when the input looks like another scheme.
+  DetectHint = new QLabel(StatusBar1);
+  DetectHint->setObjectName(QStringLiteral("DetectHint"));
+  DetectHint->setTextFormat(Qt::PlainText);
+  StatusBar1->addWidget(DetectHint, 1);
+  DetectHint->hide();
 
   // Shown only while the output is behind the input.
   BusyLabel = new QLabel(tr("Converting..."), StatusBar1);
@@ -516,7 +540,69 @@ void TAppForm::FormShow() {
   // QMainWindow's layout already keeps it there whenever the window shows.
 }
 
-void TAppForm::Memo1Change() { controller_->Memo1Change(); }
+void TAppForm::Memo1Change() {
+  // A hint about the text before is no hint about this one.
+  ShowDetectHint(nullptr);
+  controller_->Memo1Change();
+}
+
+void TAppForm::DetectEncoding1Click() {
+  detection_->Start(Memo1->text(), controller_->removeNullCharacters(),
+                    [this](const std::vector<DetectCandidate>& found) {
+                      RunCommand(ui_, [&] { ShowDetectedSchemes(found); });
+                    });
+}
+
+void TAppForm::ShowDetectedSchemes(const std::vector<DetectCandidate>& candidates) {
+  DetectDialog dialog(candidates, this);
+  if (ui_.execDialog(dialog) != QDialog::Accepted) return;
+  if (const DetectCandidate* chosen = dialog.chosen()) UseDetectedScheme(*chosen);
+}
+
+void TAppForm::UseDetectedScheme(const DetectCandidate& candidate) {
+  ShowDetectHint(nullptr);
+  // DECODE as a click on it picks it; the text asked about stays the input.
+  if (controller_->direction() != Direction::kDecode) {
+    const QString text = Memo1->text();
+    RadioButton1->setChecked(true);
+    if (controller_->direction() != Direction::kDecode) return;  // the swap was cancelled
+    Memo1->setText(text);
+  }
+  // Then the scheme, as a pick in the list: the key prompt of the cipher
+  // comes as always.
+  const int index = ComboBox1->findText(ToQString(candidate.scheme->name));
+  if (index < 0) return;
+  ComboBox1->setCurrentIndex(index);
+  controller_->ComboBox1Change(ComboBox1->itemText(index));
+}
+
+void TAppForm::AfterPipelineRan(bool succeeded) {
+  ShowDetectHint(nullptr);
+  if (succeeded || controller_->direction() != Direction::kDecode) return;
+  const QString scheme = controller_->scheme();
+  detection_->Start(Memo1->text(), controller_->removeNullCharacters(),
+                    [this, scheme](const std::vector<DetectCandidate>& found) {
+                      if (found.empty() || found.front().confidence < kDetectThreshold) return;
+                      if (ToQString(found.front().scheme->name) == scheme) return;
+                      ShowDetectHint(&found.front());
+                    });
+}
+
+void TAppForm::ShowDetectHint(const DetectCandidate* candidate) {
+  if (candidate == nullptr) {
+    if (!hinted_) return;
+    hinted_.reset();
+    DetectHint->clear();
+    DetectHint->hide();
+    SwitchToDetected->setEnabled(false);
+    return;
+  }
+  hinted_ = *candidate;
+  DetectHint->setText(
+      DetectDialog::HintText(*candidate, SwitchToDetected->shortcut().toString(QKeySequence::NativeText)));
+  DetectHint->show();
+  SwitchToDetected->setEnabled(true);
+}
 
 void TAppForm::ComboBox1Change(int index) {
   RunCommand(ui_, [&] { controller_->ComboBox1Change(ComboBox1->itemText(index)); });

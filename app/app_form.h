@@ -20,9 +20,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/font_settings.h"
 #include "app/ui_services.h"
+#include "engine/detect.h"
 #include "settings/data_folder.h"
 #include "settings/settings_ini.h"
 
@@ -46,6 +49,7 @@ namespace runeweave {
 
 class ConversionController;
 class FormTransport;
+class SchemeDetection;
 class TChecker;
 class TNewVer;
 class TextBox;
@@ -73,6 +77,7 @@ class TAppForm : public QMainWindow {
 
   const AppIdentity& identity() const { return identity_; }
   ConversionController& controller() const { return *controller_; }
+  SchemeDetection& detection() const { return *detection_; }
   const UiServices& ui() const { return ui_; }
 
   // The folder of "settings.ini", ending in "/".
@@ -147,6 +152,11 @@ class TAppForm : public QMainWindow {
   void TimerCheckerTimer();
 
   void Loadfromfile1Click();
+  void DetectEncoding1Click();
+  void ShowDetectedSchemes(const std::vector<DetectCandidate>& candidates);
+  void UseDetectedScheme(const DetectCandidate& candidate);
+  void AfterPipelineRan(bool succeeded);
+  void ShowDetectHint(const DetectCandidate* candidate);
   void Exit1Click();
   void Savetofile1Click();
   void FixBrokenUTF8Encoding1Click();
@@ -183,11 +193,14 @@ class TAppForm : public QMainWindow {
   TextBox* Memo2 = nullptr;
   QStatusBar* StatusBar1 = nullptr;
   QLabel* BusyLabel = nullptr;          // "Converting..." while the output is behind
+  QLabel* DetectHint = nullptr;         // after a failed DECODE: the scheme the input looks like
   QProgressBar* BusyProgress = nullptr;
   QTimer* BusyTimer = nullptr;
   QTimer* TimerChecker = nullptr;
 
   QAction* Loadfromfile1 = nullptr;
+  QAction* DetectEncoding1 = nullptr;
+  QAction* SwitchToDetected = nullptr;  // the key the hint names; no menu item
   QAction* Exit1 = nullptr;
   QAction* Savetofile1 = nullptr;
   QAction* FixBrokenUTF8Encoding1 = nullptr;
@@ -200,6 +213,8 @@ class TAppForm : public QMainWindow {
   QAction* About1 = nullptr;
 
   ConversionController* controller_ = nullptr;
+  SchemeDetection* detection_ = nullptr;
+  std::optional<DetectCandidate> hinted_;  // what the status bar's hint names
 
   UpdateCheckSetup update_setup_;
   bool UpdateCheckStarted = false;

@@ -289,7 +289,7 @@ void TestAppForm::menusHoldEveryItem_data() {
   QTest::addColumn<QStringList>("items");  // "-" is a separator
   QTest::addColumn<QStringList>("pictured");
 
-  QTest::newRow("Input") << "Input" << QStringList{"Load from file...", "-", "Exit"}
+  QTest::newRow("Input") << "Input" << QStringList{"Load from file...", "Detect Encoding...", "-", "Exit"}
                          << QStringList{"Load from file...", "Exit"};
   QTest::newRow("Output") << "Output"
                           << QStringList{"Save to file...", "-", "Fix Broken UTF-8 Encoding"}
