@@ -149,8 +149,8 @@ struct Look {
 // A coarse script of a letter, enough to tell text in one or two scripts
 // from characters strewn over the code space.
 int ScriptOf(char32_t c) noexcept {
-  if (c < 0x250) return 0;                                       // Latin
-  if (c >= 0x370 && c < 0x400) return 1;                         // Greek
+  if (c < 0x250 || (c >= 0x1E00 && c < 0x1F00)) return 0;       // Latin
+  if ((c >= 0x370 && c < 0x400) || (c >= 0x1F00 && c < 0x2000)) return 1;  // Greek
   if (c >= 0x400 && c < 0x530) return 2;                         // Cyrillic
   if ((c >= 0xAC00 && c < 0xD7B0) || (c >= 0x1100 && c < 0x1200) || (c >= 0x3130 && c < 0x3190)) return 4;
   if ((c >= 0x3000 && c < 0xA000) || (c >= 0xF900 && c < 0xFB00) || (c >= 0xFF00 && c < 0xFFF0)) return 3;
@@ -208,7 +208,11 @@ void AddLook(Text r, std::size_t& allowed_fffd, LookTally& t) {
     }
     t.weight += w;
     ++t.chars;
-    const bool letter = code >= 0xC0 ? w > 0.5 : ((code | 0x20) >= u'a' && (code | 0x20) <= u'z');
+    // Letters only: punctuation, currency signs, symbols and emoji sit
+    // between the words of any script.
+    const bool letter = code < 0xC0 ? ((code | 0x20) >= u'a' && (code | 0x20) <= u'z')
+                                    : w > 0.5 && ((code < 0x2000 && !(code >= 0x300 && code < 0x370)) || (code >= 0x3040 && code < 0xA000) ||
+                                                  (code >= 0xAC00 && code < 0xD7B0) || (code >= 0xF900 && code < 0xFB00));
     if (letter) {
       const int script = ScriptOf(code);
       if (t.script >= 0 && script != t.script) ++t.switches;

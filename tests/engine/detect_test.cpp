@@ -95,6 +95,9 @@ struct Tally {
     if (found.size() > 1 && found[1].scheme == &right) ++first_two;
     std::string got = found.empty() ? "nothing" : ToMessageText(found[0].scheme->name);
     if (!found.empty()) got += " " + std::to_string(found[0].confidence);
+    for (const DetectCandidate& c : found) {
+      if (c.scheme == &right) got += " (right one " + std::to_string(c.confidence) + ")";
+    }
     misses.push_back(ToMessageText(how) + " -> " + got);
   }
 };
