@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QPixmap>
 #include <QRadioButton>
@@ -113,6 +114,28 @@ void ScreenshotFeedbackWindow(TAppForm& form, const QString& path) {
       });
     });
     if (auto* command = form.findChild<QAction*>(QStringLiteral("SendFeedback1"))) command->trigger();
+  });
+}
+
+// See RUNEWEAVE_DEMO_DETECT_SCREENSHOT in the header.
+void ScreenshotDetection(TAppForm& form, const QString& path) {
+  QTimer::singleShot(300, &form, [&form, path] {
+    // DECODE with Base64 fails on this, so the status bar's hint shows.
+    if (auto* input = form.findChild<TextBox*>(QStringLiteral("Memo1"))) {
+      input->setText(QStringLiteral("Gr%C3%BC%C3%9Fe+aus+K%C3%B6ln%2C+%E2%82%AC+42+pro+Person%21"));
+    }
+    QTimer::singleShot(300, &form, [&form, path] {
+      if (!form.grab().save(path, "PNG")) QCoreApplication::exit(1);
+      // Runs once the dialog is up, from its own event loop.
+      QTimer::singleShot(300, &form, [path] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QString dialog_path = path;
+        dialog_path.replace(QRegularExpression(QStringLiteral("\\.png$")), QStringLiteral("-dialog.png"));
+        const bool saved = dialog && dialog->grab().save(dialog_path, "PNG");
+        QCoreApplication::exit(saved ? 0 : 1);
+      });
+      if (auto* command = form.findChild<QAction*>(QStringLiteral("DetectEncoding1"))) command->trigger();
+    });
   });
 }
 
@@ -218,6 +241,8 @@ void InstallDemoHooks(TAppForm& form) {
   }
   const QString feedback_screenshot = qEnvironmentVariable("RUNEWEAVE_DEMO_FEEDBACK_SCREENSHOT");
   if (!feedback_screenshot.isEmpty()) ScreenshotFeedbackWindow(form, feedback_screenshot);
+  const QString detect_screenshot = qEnvironmentVariable("RUNEWEAVE_DEMO_DETECT_SCREENSHOT");
+  if (!detect_screenshot.isEmpty()) ScreenshotDetection(form, detect_screenshot);
   const QString popup_screenshot = qEnvironmentVariable("RUNEWEAVE_DEMO_POPUP_SCREENSHOT");
   if (!popup_screenshot.isEmpty()) ScreenshotPopupWhenShown(form, popup_screenshot);
   const QString text = qEnvironmentVariable("RUNEWEAVE_DEMO_TEXT");

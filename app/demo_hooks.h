@@ -20,6 +20,13 @@
 //                              types a short message and an address, saves a
 //                              picture of the feedback window to this PNG
 //                              file, then ends the program
+//   RUNEWEAVE_DEMO_DETECT_SCREENSHOT
+//                              puts a URL-encoded text into the input box
+//                              (DECODE, Base64: it fails), saves a picture
+//                              of the window with the status bar's hint to
+//                              this PNG file, then opens "Detect
+//                              Encoding..." and saves the dialog beside it
+//                              as <file>-dialog.png, and ends the program
 //   RUNEWEAVE_DEMO_TYPING      "<scheme>|<units>|<keys>": chooses ENCODE and
 //                              the scheme (answering a key prompt with
 //                              1234), puts that much prose into the

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 #include "editor/qt_text.h"
@@ -109,6 +110,9 @@ DetectDialog::DetectDialog(const std::vector<DetectCandidate>& candidates, QWidg
                                                 : ToQString(candidate.preview));
     if (candidate.decodes_again != nullptr) item->setText(kThen, ToQString(candidate.decodes_again->name));
   }
+  const bool again = std::any_of(candidates_.begin(), candidates_.end(),
+                                 [](const DetectCandidate& c) { return c.decodes_again != nullptr; });
+  list_->setColumnHidden(kThen, !again);
   list_->header()->setStretchLastSection(false);
   list_->header()->setSectionResizeMode(kPreview, QHeaderView::Stretch);
   for (int column : {kScheme, kConfidence, kThen}) list_->resizeColumnToContents(column);
