@@ -47,7 +47,6 @@ struct Sample {
   Text head;
   Text tail;                 // empty unless `cut`
   bool cut = false;          // the head ends and the tail starts inside the text
-  std::size_t total = 0;     // the length of the whole text
   std::size_t Units() const noexcept { return head.size() + tail.size(); }
 };
 
@@ -737,7 +736,6 @@ std::vector<DetectCandidate> DetectSchemes(std::u16string_view text, const Detec
   std::vector<DetectCandidate> candidates;
   if (text.empty()) return candidates;
   Sample raw;
-  raw.total = text.size();
   const std::size_t n = SampleUnits(options);
   if (text.size() > 2 * n) {
     raw.cut = true;
