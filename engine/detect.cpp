@@ -55,6 +55,11 @@ bool KeepsPair(Text text, std::size_t at) noexcept {
   return at == 0 || at >= text.size() || !(IsHigh(text[at - 1]) && IsLow(text[at]));
 }
 
+// The same for the end of a head: judged from the head alone (what comes
+// after it may be another text's, in a DetectSample stand-in), so a head
+// never ends with a high surrogate.
+bool EndsWhole(Text text, std::size_t end) noexcept { return end == 0 || !IsHigh(text[end - 1]); }
+
 constexpr std::size_t kLookBack = 16;
 
 // The sample with its head's end moved back and its tail's start moved
@@ -66,7 +71,7 @@ Sample CutSample(Text text, const Sample& raw, Ok ok, std::size_t reach = 64 * 1
   Sample s = raw;
   std::size_t end = raw.head.size();
   const std::size_t low = end > reach ? end - reach : 0;
-  while (end > low && !(ok(text, end) && KeepsPair(text, end))) --end;
+  while (end > low && !(ok(text, end) && EndsWhole(text, end))) --end;
   s.head = text.substr(0, end == low && !ok(text, end) ? 0 : end);
   // `ok` looks back at most kLookBack units: it is asked only where those
   // are the tail's own.
@@ -275,7 +280,7 @@ Verdict JudgeBase64(Text text, const Sample& raw) {
   if (raw.cut) {
     std::size_t end = raw.head.size();
     std::size_t alphabet = CountBase64Alphabet(raw.head);
-    while (end > 0 && (alphabet % 4 != 0 || !KeepsPair(text, end))) {
+    while (end > 0 && (alphabet % 4 != 0 || !EndsWhole(text, end))) {
       if (IsBase64Char(text[end - 1])) --alphabet;
       --end;
     }
