@@ -192,15 +192,25 @@ std::u16string AsBoxText(std::u16string_view text) {
   return std::move(sink.text());
 }
 
-int Repair(const Options& options, InputBytes& input) {
+// The whole input as text by the file rules (and the box rules with --box);
+// nullopt once the reason it cannot be read is reported.
+std::optional<std::u16string> WholeText(const Options& options, InputBytes& input) {
   std::u16string text;
   try {
     text = DecodeFileBytes(input.bytes(), options.codepage);
   } catch (const EngineError& e) {
-    return Fail(kUnusable, e.what());
+    Fail(kUnusable, e.what());
+    return std::nullopt;
   }
   input.Release();
   if (options.box) text = AsBoxText(text);
+  return text;
+}
+
+int Repair(const Options& options, InputBytes& input) {
+  std::optional<std::u16string> whole = WholeText(options, input);
+  if (!whole) return kUnusable;
+  std::u16string& text = *whole;
   std::u16string result;
   try {
     result = RepairText(text, options.codepage);
@@ -298,16 +308,9 @@ int Convert(const Options& options, InputBytes& input) {
 // The candidates of DetectSchemes, one line each; a failure when none is
 // worth offering.
 int Detect(const Options& options, InputBytes& input) {
-  std::u16string text;
-  try {
-    text = DecodeFileBytes(input.bytes(), options.codepage);
-  } catch (const EngineError& e) {
-    return Fail(kUnusable, e.what());
-  }
-  input.Release();
-  if (options.box) text = AsBoxText(text);
-  const std::vector<DetectCandidate> found =
-      DetectSchemes(text, {.remove_nulls = options.remove_nulls});
+  const std::optional<std::u16string> text = WholeText(options, input);
+  if (!text) return kUnusable;
+  const std::vector<DetectCandidate> found = DetectSchemes(*text, {.remove_nulls = options.remove_nulls});
   std::string lines;
   for (const DetectCandidate& candidate : found) {
     lines += EncodeUtf8(candidate.scheme->name) + "\t" + ConfidenceText(candidate.confidence) + "\t" +
