@@ -14,50 +14,32 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include <deque>
 #include <functional>
-#include <optional>
 
-#include "app/app_form.h"
-#include "app/conversion_controller.h"
 #include "app/detect_dialog.h"
-#include "editor/text_box_widget.h"
 #include "engine/pipeline.h"
+#include "tests/support/window_harness.h"
 
 using namespace runeweave;
 
 namespace {
 
-struct Window {
-  Window() : form(services(), QStringLiteral(RUNEWEAVE_EXECUTABLE), DataFolderPlaces{data.path(), data.path()}) {
-    form.show();
-  }
-  UiServices services() {
-    UiServices ui = DefaultUiServices();
-    ui.beep = [this] { ++beeps; };
-    ui.inputQuery = [this](const QString&, const QString&) {
-      ++prompts;
-      return std::optional<QString>(QStringLiteral("4242"));
-    };
-    ui.execDialog = [this](QDialog& dialog) {
-      auto* detect = qobject_cast<DetectDialog*>(&dialog);
-      if (detect == nullptr) return int(QDialog::Rejected);
-      ++dialogs;
+using runeweave::testing::DialogAnswer;
+using runeweave::testing::Harness;
+
+// The window over folders of its own, with "Detect Encoding" answered by
+// `answer` and the rows of each dialog shown kept in `rows`.
+struct Window : Harness {
+  Window() { start(); }
+  void answerDetect(QStringList& rows, int result, std::function<void(DetectDialog&)> look = nullptr) {
+    services.answers.push_back([&rows, result, look](QDialog& dialog) {
+      auto& detect = static_cast<DetectDialog&>(dialog);
       rows.clear();
-      for (int i = 0; i < detect->list()->topLevelItemCount(); ++i) rows << detect->list()->topLevelItem(i)->text(0);
-      if (on_dialog) on_dialog(*detect);
-      return answer;
-    };
-    return ui;
+      for (int i = 0; i < detect.list()->topLevelItemCount(); ++i) rows << detect.list()->topLevelItem(i)->text(0);
+      if (look) look(detect);
+      return result;
+    });
   }
-  template <typename T>
-  T* child(const char* name) {
-    T* found = form.findChild<T*>(QString::fromLatin1(name));
-    if (!found) qFatal("no child %s", name);
-    return found;
-  }
-  TextBox* memo1() { return child<TextBox>("Memo1"); }
-  TextBox* memo2() { return child<TextBox>("Memo2"); }
   QComboBox* schemes() { return child<QComboBox>("ComboBox1"); }
   QLabel* hint() { return child<QLabel>("DetectHint"); }
   void pick(const QString& scheme) {
@@ -65,15 +47,6 @@ struct Window {
     schemes()->setCurrentIndex(index);
     emit schemes()->activated(index);
   }
-
-  QTemporaryDir data;
-  int beeps = 0;
-  int prompts = 0;
-  int dialogs = 0;
-  QStringList rows;
-  int answer = QDialog::Accepted;
-  std::function<void(DetectDialog&)> on_dialog;
-  TAppForm form;
 };
 
 }  // namespace
@@ -84,7 +57,7 @@ class DetectWindowTest : public QObject {
  private slots:
   void commandSitsInTheInputMenu() {
     Window w;
-    QAction* detect = w.child<QAction>("DetectEncoding1");
+    QAction* detect = w.action("DetectEncoding1");
     QCOMPARE(detect->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
     QMenu* input = w.child<QMenu>("Input1");
     QVERIFY(input->actions().contains(detect));
@@ -100,12 +73,14 @@ class DetectWindowTest : public QObject {
   void choosingACandidateDecodesWithIt() {
     QFETCH(bool, from_encode);
     Window w;
+    QStringList rows;
+    w.answerDetect(rows, QDialog::Accepted);
     if (from_encode) w.child<QRadioButton>("RadioButton2")->click();
     w.memo1()->setText(QStringLiteral("hello%20world"));
-    w.child<QAction>("DetectEncoding1")->trigger();
-    QCOMPARE(w.dialogs, 1);
-    QCOMPARE(w.rows.value(0), QStringLiteral("URL Path Encoding"));
-    QCOMPARE(w.form.controller().direction(), Direction::kDecode);
+    w.click("DetectEncoding1");
+    QCOMPARE(w.services.shown, QStringList{QStringLiteral("DetectDialog")});
+    QCOMPARE(rows.value(0), QStringLiteral("URL Path Encoding"));
+    QCOMPARE(w.form().controller().direction(), Direction::kDecode);
     QVERIFY(w.child<QRadioButton>("RadioButton1")->isChecked());
     QCOMPARE(w.schemes()->currentText(), QStringLiteral("URL Path Encoding"));
     QCOMPARE(w.memo1()->text(), QStringLiteral("hello%20world"));
@@ -114,24 +89,29 @@ class DetectWindowTest : public QObject {
 
   void cancellingChangesNothing() {
     Window w;
-    w.answer = QDialog::Rejected;
+    QStringList rows;
+    w.answerDetect(rows, QDialog::Rejected);
     w.memo1()->setText(QStringLiteral("hello%20world"));
-    w.child<QAction>("DetectEncoding1")->trigger();
-    QCOMPARE(w.dialogs, 1);
+    w.click("DetectEncoding1");
+    QCOMPARE(w.services.shown.size(), 1);
     QCOMPARE(w.schemes()->currentText(), QStringLiteral("Base64"));
   }
 
-  // The cipher's key is asked for as when it is picked in the list.
+  // The cipher's key is asked for as when it is picked in the list (here
+  // the prompt is cancelled, which warns and takes the key 0).
   void cipherAsksForTheKey() {
     Window w;
+    QStringList rows;
+    w.answerDetect(rows, QDialog::Accepted, [](DetectDialog& dialog) {
+      QCOMPARE(dialog.list()->topLevelItem(0)->text(2), QStringLiteral("(hexadecimal; the key is asked for)"));
+    });
     const std::u16string cipher =
-        ConvertText(*FindScheme(u"Simple Encryption"), Direction::kEncode, u"Secret message", {.key = 4242});
+        ConvertText(*FindScheme(u"Simple Encryption"), Direction::kEncode, u"Secret message", {.key = 0});
     w.memo1()->setText(QString::fromStdU16String(cipher));
-    w.on_dialog = [](DetectDialog& dialog) {
-      QCOMPARE(dialog.list()->topLevelItem(0)->text(0), QStringLiteral("Simple Encryption"));
-    };
-    w.child<QAction>("DetectEncoding1")->trigger();
-    QCOMPARE(w.prompts, 1);
+    w.click("DetectEncoding1");
+    QCOMPARE(rows.value(0), QStringLiteral("Simple Encryption"));
+    QCOMPARE(w.services.messages.size(), 1);
+    QCOMPARE(w.services.messages[0].text, QStringLiteral("Key must be between 0 and 65535!"));
     QCOMPARE(w.memo2()->text(), QStringLiteral("Secret message\r\n"));
   }
 
@@ -141,15 +121,15 @@ class DetectWindowTest : public QObject {
     Window w;
     w.pick(QStringLiteral("ASCII Code"));
     w.memo1()->setText(QStringLiteral("SGVsbG8sIFdvcmxkIQ=="));
-    QVERIFY(w.beeps > 0);
+    QVERIFY(w.services.beeps > 0);
     QVERIFY(w.hint()->isVisible());
     QCOMPARE(w.hint()->text(), QStringLiteral("Looks like Base64; press F6 to switch"));
-    QVERIFY(QTest::qWaitForWindowActive(&w.form));
-    QTest::keyClick(&w.form, Qt::Key_F6);
+    QVERIFY(QTest::qWaitForWindowActive(&w.form()));
+    QTest::keyClick(&w.form(), Qt::Key_F6);
     QCOMPARE(w.schemes()->currentText(), QStringLiteral("Base64"));
     QCOMPARE(w.memo2()->text(), QStringLiteral("Hello, World!"));
     QVERIFY(!w.hint()->isVisible());
-    QVERIFY(!w.child<QAction>("SwitchToDetected")->isEnabled());
+    QVERIFY(!w.action("SwitchToDetected")->isEnabled());
 
     // Prose that fails gives no hint.
     w.memo1()->setText(QStringLiteral("/w== not really anything"));
@@ -160,16 +140,18 @@ class DetectWindowTest : public QObject {
   // and the dialog comes when the answer does.
   void largeTextIsJudgedOffTheWindowThread() {
     Window w;
-    w.form.detection().setBackgroundUnits(64);
-    w.form.controller().setBackgroundUnits(qsizetype{1} << 30);
+    QStringList rows;
+    w.answerDetect(rows, QDialog::Accepted);
+    w.form().detection().setBackgroundUnits(64);
+    w.form().controller().setBackgroundUnits(qsizetype{1} << 30);
     QString encoded;
     for (int i = 0; i < 40; ++i) encoded += QStringLiteral("%E2%82%AC%20und%20mehr%20Text%20");
     w.memo1()->setText(encoded);
-    w.child<QAction>("DetectEncoding1")->trigger();
-    QCOMPARE(w.dialogs, 0);
-    QVERIFY(w.form.detection().running());
-    QTRY_COMPARE(w.dialogs, 1);
-    QCOMPARE(w.rows.value(0), QStringLiteral("URL Path Encoding"));
+    w.click("DetectEncoding1");
+    QVERIFY(w.services.shown.isEmpty());
+    QVERIFY(w.form().detection().running());
+    QTRY_COMPARE(w.services.shown.size(), 1);
+    QCOMPARE(rows.value(0), QStringLiteral("URL Path Encoding"));
     QCOMPARE(w.schemes()->currentText(), QStringLiteral("URL Path Encoding"));
   }
 };
