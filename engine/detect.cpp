@@ -256,6 +256,19 @@ struct Verdict {
   bool needs_key = false;
 };
 
+// A decode's verdict (taken by reference, so that the look may be read from
+// the same decode in the call): the look of its result, the share of the text its
+// alphabet covers raised to `strictness` (the less of an encoder's output
+// may lie outside the alphabet, the higher), how much the text is built as
+// the encoder builds it, and the amount of evidence, all from 0 to 1.
+Verdict Judged(Decoded&& decoded, const Look& look, double coverage, int strictness, double structure,
+               double evidence) {
+  Verdict v;
+  v.confidence = LookFactor(look) * std::pow(coverage, strictness) * structure * evidence;
+  v.result = std::move(decoded);
+  return v;
+}
+
 // Applies `f` to the head and, when the sample is cut, the tail.
 template <typename F>
 void ForEachPart(const Sample& s, F f) {
@@ -332,10 +345,8 @@ Verdict JudgeBase64(Text text, const Sample& raw) {
   if (padding_inside) structure *= 0.6;
   const int kind_count = std::popcount(kinds);
   if (alphabet >= 16 && kind_count < 3) structure *= 0.6;
-  const Look look = LookOf(decoded->head, decoded->tail, 0);
-  v.confidence = LookFactor(look) * std::pow(coverage, 30) * structure * Evidence(static_cast<double>(alphabet), 12);
-  v.result = std::move(*decoded);
-  return v;
+  return Judged(std::move(*decoded), LookOf(decoded->head, decoded->tail, 0),
+                coverage, 30, structure, Evidence(static_cast<double>(alphabet), 12));
 }
 
 // --- Binary ----------------------------------------------------------------
@@ -379,11 +390,8 @@ Verdict JudgeBinary(Text text, const Sample& raw) {
   if (pieces == 0) return v;
   const double coverage = static_cast<double>(covered) / static_cast<double>(std::max<std::size_t>(1, s.Units()));
   const double structure = static_cast<double>(good) / static_cast<double>(pieces);
-  const Look look = LookOf(meant, {}, 0);
-  v.confidence = LookFactor(look) * std::pow(std::min(1.0, coverage), 8) * structure *
-                 Evidence(static_cast<double>(pieces), 2);
-  v.result = std::move(*decoded);
-  return v;
+  return Judged(std::move(*decoded), LookOf(meant, {}, 0),
+                std::min(1.0, coverage), 8, structure, Evidence(static_cast<double>(pieces), 2));
 }
 
 // --- ASCII Code --------------------------------------------------------------
@@ -423,10 +431,8 @@ Verdict JudgeAsciiCode(Text text, const Sample& raw) {
   const double coverage = static_cast<double>(covered) / static_cast<double>(s.Units());
   double structure = static_cast<double>(good) / static_cast<double>(pieces);
   if (dash) structure *= 0.8;  // the encoder separates with spaces
-  const Look look = LookOf(decoded->head, decoded->tail, 0);
-  v.confidence = LookFactor(look) * std::pow(coverage, 8) * structure * Evidence(static_cast<double>(pieces), 3);
-  v.result = std::move(*decoded);
-  return v;
+  return Judged(std::move(*decoded), LookOf(decoded->head, decoded->tail, 0),
+                coverage, 8, structure, Evidence(static_cast<double>(pieces), 3));
 }
 
 // --- Unicode Escaping --------------------------------------------------------
@@ -451,10 +457,8 @@ Verdict JudgeUnicodeEscapes(Text text, const Sample& raw) {
   if (!decoded) return v;
   const double coverage = 6.0 * static_cast<double>(escapes) / static_cast<double>(s.Units());
   const double structure = lower > 0 ? 0.85 : 1.0;
-  const Look look = LookOf(decoded->head, decoded->tail, CountFffd(s.head) + CountFffd(s.tail));
-  v.confidence = LookFactor(look) * std::pow(coverage, 4) * structure * Evidence(static_cast<double>(escapes), 2);
-  v.result = std::move(*decoded);
-  return v;
+  return Judged(std::move(*decoded), LookOf(decoded->head, decoded->tail, CountFffd(s.head) + CountFffd(s.tail)),
+                coverage, 4, structure, Evidence(static_cast<double>(escapes), 2));
 }
 
 // --- HTML Encoding -----------------------------------------------------------
@@ -494,11 +498,8 @@ Verdict JudgeHtml(Text text, const Sample& raw) {
   // The encoder writes only the four named references.
   const double structure = (static_cast<double>(named) + 0.7 * static_cast<double>(numeric)) /
                            static_cast<double>(references);
-  const Look look = LookOf(decoded->head, decoded->tail, CountFffd(s.head) + CountFffd(s.tail));
-  v.confidence = LookFactor(look) * std::pow(coverage, 2) * structure *
-                 Evidence(static_cast<double>(references + 1), 1.5);
-  v.result = std::move(*decoded);
-  return v;
+  return Judged(std::move(*decoded), LookOf(decoded->head, decoded->tail, CountFffd(s.head) + CountFffd(s.tail)),
+                coverage, 2, structure, Evidence(static_cast<double>(references + 1), 1.5));
 }
 
 // --- URL Encoding and URL Path Encoding --------------------------------------
@@ -568,11 +569,8 @@ Verdict JudgeUrl(Text text, const Sample& raw) {
   if (p.url_needless > 0) structure *= 0.8;
   if (p.lower > 0) structure *= 0.9;
   if (p.breaks > 0) structure *= 0.4;  // lines of their own, perhaps, but no encoder's output
-  const Look look = LookOf(decoded->head, decoded->tail, 0);
-  v.confidence = LookFactor(look) * std::pow(coverage, 8) * structure *
-                 Evidence(static_cast<double>(p.escapes) + spaces, 2);
-  v.result = std::move(*decoded);
-  return v;
+  return Judged(std::move(*decoded), LookOf(decoded->head, decoded->tail, 0),
+                coverage, 8, structure, Evidence(static_cast<double>(p.escapes) + spaces, 2));
 }
 
 Verdict JudgeUrlPath(Text text, const Sample& raw) {
@@ -589,11 +587,8 @@ Verdict JudgeUrlPath(Text text, const Sample& raw) {
   if (p.path_needless > 0) structure *= 0.7;
   if (p.lower > 0) structure *= 0.9;
   if (p.breaks > 0) structure *= 0.4;
-  const Look look = LookOf(decoded->head, decoded->tail, CountFffd(s.head) + CountFffd(s.tail));
-  v.confidence = LookFactor(look) * std::pow(coverage, 8) * structure *
-                 Evidence(static_cast<double>(p.escapes), 2);
-  v.result = std::move(*decoded);
-  return v;
+  return Judged(std::move(*decoded), LookOf(decoded->head, decoded->tail, CountFffd(s.head) + CountFffd(s.tail)),
+                coverage, 8, structure, Evidence(static_cast<double>(p.escapes), 2));
 }
 
 // --- Quoted-Printable Encoding -----------------------------------------------
@@ -649,11 +644,8 @@ Verdict JudgeQuotedPrintable(Text text, const Sample& raw, bool remove_nulls) {
   double structure = 1.0 - static_cast<double>(bad) / static_cast<double>(escapes + soft + bad);
   structure *= 1.0 - 0.5 * static_cast<double>(long_lines) / static_cast<double>(lines);
   if (lower > 0) structure *= 0.85;
-  const Look look = LookOf(decoded->head, decoded->tail, CountFffd(s.head) + CountFffd(s.tail));
-  v.confidence = LookFactor(look) * std::pow(coverage, 8) * structure *
-                 Evidence(static_cast<double>(escapes + 3 * soft), 2);
-  v.result = std::move(*decoded);
-  return v;
+  return Judged(std::move(*decoded), LookOf(decoded->head, decoded->tail, CountFffd(s.head) + CountFffd(s.tail)),
+                coverage, 8, structure, Evidence(static_cast<double>(escapes + 3 * soft), 2));
 }
 
 // --- Simple Encryption ---------------------------------------------------------
