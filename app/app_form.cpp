@@ -117,6 +117,7 @@ TAppForm::TAppForm(UiServices ui, QString executable_path, DataFolderPlaces plac
 
   controller_ = new ConversionController(*Memo1, *Memo2, ui_, this);
   detection_ = new SchemeDetection(this);
+  hint_detection_ = new SchemeDetection(this);
   connect(controller_, &ConversionController::pipelineRan, this, &TAppForm::AfterPipelineRan);
   connect(Memo1, &TextBox::changed, this, &TAppForm::Memo1Change);
   // A file dropped on either box loads as it does anywhere on the window;
@@ -542,6 +543,7 @@ void TAppForm::FormShow() {
 
 void TAppForm::Memo1Change() {
   // A hint about the text before is no hint about this one.
+  hint_detection_->Cancel();
   ShowDetectHint(nullptr);
   controller_->Memo1Change();
 }
@@ -580,7 +582,7 @@ void TAppForm::AfterPipelineRan(bool succeeded) {
   ShowDetectHint(nullptr);
   if (succeeded || controller_->direction() != Direction::kDecode) return;
   const QString scheme = controller_->scheme();
-  detection_->Start(Memo1->text(), controller_->removeNullCharacters(),
+  hint_detection_->Start(Memo1->text(), controller_->removeNullCharacters(),
                     [this, scheme](const std::vector<DetectCandidate>& found) {
                       if (found.empty() || found.front().confidence < kDetectThreshold) return;
                       if (ToQString(found.front().scheme->name) == scheme) return;

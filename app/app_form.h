@@ -77,7 +77,10 @@ class TAppForm : public QMainWindow {
 
   const AppIdentity& identity() const { return identity_; }
   ConversionController& controller() const { return *controller_; }
+  // The detections of "Detect Encoding..." and of the hint after a failed
+  // DECODE, each answering only its newest request.
   SchemeDetection& detection() const { return *detection_; }
+  SchemeDetection& hintDetection() const { return *hint_detection_; }
   const UiServices& ui() const { return ui_; }
 
   // The folder of "settings.ini", ending in "/".
@@ -214,6 +217,7 @@ class TAppForm : public QMainWindow {
 
   ConversionController* controller_ = nullptr;
   SchemeDetection* detection_ = nullptr;
+  SchemeDetection* hint_detection_ = nullptr;
   std::optional<DetectCandidate> hinted_;  // what the status bar's hint names
 
   UpdateCheckSetup update_setup_;

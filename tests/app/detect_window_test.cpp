@@ -154,6 +154,29 @@ class DetectWindowTest : public QObject {
     QCOMPARE(rows.value(0), QStringLiteral("URL Path Encoding"));
     QCOMPARE(w.schemes()->currentText(), QStringLiteral("URL Path Encoding"));
   }
+
+  // The hint's judgement of a large text comes later; a change of the text
+  // meanwhile drops it.
+  void hintOfALargeTextFollowsTheNewestText() {
+    Window w;
+    w.form().hintDetection().setBackgroundUnits(64);
+    w.pick(QStringLiteral("ASCII Code"));
+    std::u16string plain;
+    for (int i = 0; i < 20; ++i) plain += u"Hello, World! ";
+    const QString encoded =
+        QString::fromStdU16String(ConvertText(*FindScheme(u"Base64"), Direction::kEncode, plain, {}));
+    w.memo1()->setText(encoded);
+    QVERIFY(w.form().hintDetection().running());
+    QVERIFY(!w.hint()->isVisible());
+    QTRY_VERIFY(w.hint()->isVisible());
+    QCOMPARE(w.hint()->text(), QStringLiteral("Looks like Base64; press F6 to switch"));
+
+    w.memo1()->setText(encoded + QStringLiteral(" "));
+    QVERIFY(!w.hint()->isVisible());
+    w.memo1()->setText(QStringLiteral("nothing in particular"));
+    QTest::qWait(100);
+    QVERIFY(!w.hint()->isVisible());
+  }
 };
 
 QTEST_MAIN(DetectWindowTest)
