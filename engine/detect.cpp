@@ -1,7 +1,6 @@
 #include "engine/detect.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
