@@ -173,6 +173,13 @@ wait_for bash -c "! kill -0 $dragger 2>/dev/null" || fail "the drag source did n
 wait "$dragger" || fail "the drag source ended with status $?"
 step "a file dragged from another program onto the input box loads"
 
+dialog_and_escape alt+i d "Detect Encoding"
+keys ctrl+d
+wait_for has_focus "Detect Encoding" || fail "Ctrl+D showed no \"Detect Encoding\" (focus: $(focused))"
+keys Escape
+back_to_window
+step "Alt+I, D and Ctrl+D: Detect Encoding..."
+
 dialog_and_escape alt+s c "Font"
 step "Alt+S, C: Change Font..."
 
