@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "editor/qt_text.h"
+#include "qt_text/qt_text.h"
 
 namespace runeweave {
 

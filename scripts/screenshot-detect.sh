@@ -8,7 +8,8 @@
 #   scripts/screenshot-detect.sh [output.png]
 #
 # The output defaults to build/screenshots/detect.png. The program is
-# $RUNEWEAVE_BIN if set, else build/release/app/runeweave, which is built
+# $RUNEWEAVE_DEMO_BIN if set, else build/release/tests/tools/runeweave_demo
+# (the window with the hidden options of tests/tools/demo_hooks.h), built
 # with the "release" preset when it is missing. Needs xvfb and xauth
 # (scripts/debian-packages.txt). Nothing is sent.
 set -euo pipefail
@@ -18,8 +19,8 @@ keep_to_itself
 dark="${output%.png}-dark.png"
 rm -f "$dark" "${output%.png}-dialog.png" "${dark%.png}-dialog.png"
 
-on_xvfb 60 RUNEWEAVE_DEMO_DETECT_SCREENSHOT="$output" "$bin"
-on_xvfb 60 RUNEWEAVE_DEMO_DETECT_SCREENSHOT="$dark" RUNEWEAVE_DEMO_PALETTE=dark "$bin"
+on_xvfb 60 RUNEWEAVE_DEMO_DETECT_SCREENSHOT="$output" "$demo"
+on_xvfb 60 RUNEWEAVE_DEMO_DETECT_SCREENSHOT="$dark" RUNEWEAVE_DEMO_PALETTE=dark "$demo"
 
 for picture in "$output" "${output%.png}-dialog.png" "$dark" "${dark%.png}-dialog.png"; do
   [ -s "$picture" ] || { echo "no screenshot written: $picture" >&2; exit 1; }
