@@ -49,6 +49,17 @@ QString Trimmed(const QString& text) {
   return text.mid(begin, end - begin);
 }
 
+// How many characters of `text` (a text box's, with LF line breaks) fit in
+// `limit` once each break is CR LF, two characters.
+qsizetype KeptWithCrLf(const QString& text, qsizetype limit) {
+  qsizetype length = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    length += text[i] == u'\n' ? 2 : 1;
+    if (length > limit) return i;
+  }
+  return text.size();
+}
+
 }  // namespace
 
 // ---- FeedbackPanel ----------------------------------------------------------
@@ -204,15 +215,17 @@ TFeedbackForm::TFeedbackForm(const QString& product_name, const QString& app_nam
   connect(Panel4, &FeedbackPanel::pressed, this, &TFeedbackForm::Image1MouseDown);
   connect(Panel5, &FeedbackPanel::pressed, this, &TFeedbackForm::Image2MouseDown);
   connect(BitBtn1, &QPushButton::clicked, this, &TFeedbackForm::BitBtn1Click);
-  // The message box takes at most kMaxFeedbackLength characters.
+  // The message box takes at most kMaxFeedbackLength characters of its
+  // text with CR LF line breaks.
   connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
     const QString text = Memo1->toPlainText();
-    if (text.size() <= kMaxFeedbackLength) return;
+    const qsizetype kept = KeptWithCrLf(text, kMaxFeedbackLength);
+    if (kept == text.size()) return;
     QTextCursor cursor = Memo1->textCursor();
     const int position = cursor.position();
-    Memo1->setPlainText(text.left(kMaxFeedbackLength));
+    Memo1->setPlainText(text.left(kept));
     cursor = Memo1->textCursor();
-    cursor.setPosition(std::min(position, kMaxFeedbackLength));
+    cursor.setPosition(std::min(position, int(kept)));
     Memo1->setTextCursor(cursor);
   });
 
@@ -250,9 +263,16 @@ void TFeedbackForm::Image2MouseDown(Qt::MouseButton button) {
   if (Panel4->isSelected()) Panel4->setSelected(false);
 }
 
+QString TFeedbackForm::MemoText() const {
+  // The box holds LF line breaks; its text has CR LF, as every text box's.
+  QString text = Memo1->toPlainText();
+  text.replace(u'\n', QStringLiteral("\r\n"));
+  return text;
+}
+
 void TFeedbackForm::BitBtn1Click() {
   // 1.-3. The message; a selected panel alone is not sent.
-  const QString message = Trimmed(Memo1->toPlainText());
+  const QString message = Trimmed(MemoText());
   const QString feedback = FeedbackText(Panel4->isSelected(), Panel5->isSelected(), message);
   if (message.isEmpty()) {
     Memo1->setFocus();

@@ -84,6 +84,8 @@ class TFeedbackForm : public QDialog {
   void FormCreate(const QString& product_name);
   void Image1MouseDown(Qt::MouseButton button);
   void Image2MouseDown(Qt::MouseButton button);
+  // Memo1's whole text, with CR LF line breaks.
+  QString MemoText() const;
   void BitBtn1Click();
   // Runs the post on a thread of its own and waits for it, painting but
   // taking no input. Returns the answer ("" when no post succeeded).

@@ -203,8 +203,8 @@ class FeedbackFormTest : public QObject {
     QTest::newRow("disliked, address trimmed")
         << QStringLiteral("D") << QStringLiteral("  Too slow\n") << QStringLiteral("  me@example.org ")
         << head + QStringList{QStringLiteral("feedback=I dislike it!\rToo slow"), QStringLiteral("email=me@example.org")};
-    QTest::newRow("no panel, two lines") << QString() << QStringLiteral("one\ntwo") << QString()
-                                         << head + QStringList{QStringLiteral("feedback=one\ntwo")};
+    QTest::newRow("no panel, two lines: CR LF") << QString() << QStringLiteral("one\ntwo\n\nthree") << QString()
+                                         << head + QStringList{QStringLiteral("feedback=one\r\ntwo\r\n\r\nthree")};
   }
 
   void sendsTheFields() {
@@ -289,6 +289,33 @@ class FeedbackFormTest : public QObject {
     QCOMPARE(window.email()->text(), QStringLiteral("me@example.org"));
   }
 
+  // The box takes at most 10000 characters of its text with CR LF line
+  // breaks: a break counts as two.
+  void theMessageLimitCountsABreakAsTwo_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    const QString x(5000, u'x');
+    QTest::newRow("no breaks") << QString(10001, u'a') << QString(10000, u'a');
+    QTest::newRow("one break, fits") << x + u'\n' + QString(4998, u'y') << x + u'\n' + QString(4998, u'y');
+    QTest::newRow("one break, too long") << x + u'\n' + QString(4999, u'y') << x + u'\n' + QString(4998, u'y');
+    QTest::newRow("a break that no longer fits") << QString(9999, u'a') + QStringLiteral("\nb")
+                                                 << QString(9999, u'a');
+  }
+
+  void theMessageLimitCountsABreakAsTwo() {
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    auto transport = std::make_shared<FakeTransport>();
+    Window window(transport);
+    window.memo()->setPlainText(typed);
+    QCOMPARE(window.memo()->toPlainText(), kept);
+    window.send();
+    QCOMPARE(transport->posted.size(), 1);
+    const QString sent = transport->posted[0][3];
+    QCOMPARE(sent, QStringLiteral("feedback=") + QString(kept).replace(u'\n', QStringLiteral("\r\n")));
+    QVERIFY(sent.size() - 9 <= 10000);
+  }
+
   void escapeClosesTheWindow() {
     Window window;
     QTest::keyClick(window.memo(), Qt::Key_Escape);
@@ -336,7 +363,7 @@ class FeedbackFormTest : public QObject {
     options.extraCaFile = TestCertificates::Get().caFile();
     Window window(std::make_shared<CurlTransport>(options), server.host() + QStringLiteral("/php/feedback.php"));
     QTest::mouseClick(window.like(), Qt::LeftButton);
-    window.memo()->setPlainText(QStringLiteral(u"Sch\u00f6n & gut = 100%"));
+    window.memo()->setPlainText(QStringLiteral(u"Sch\u00f6n & gut = 100%\nZeile 2"));
     window.email()->setText(QStringLiteral("me+rw@example.org"));
     window.send();
     QCOMPARE(window.recorder.messages.size(), 1);
@@ -347,7 +374,7 @@ class FeedbackFormTest : public QObject {
     QCOMPARE(requests[0].path, QStringLiteral("/php/feedback.php"));
     QCOMPARE(requests[0].body,
              QByteArray("cmd=feedback&appname=KESTRIL+-+Runeweave&version=2.3"
-                        "&feedback=I+like+it%21%0DSch%C3%B6n+%26+gut+%3D+100%25&email=me%2Brw%40example.org"));
+                        "&feedback=I+like+it%21%0DSch%C3%B6n+%26+gut+%3D+100%25%0D%0AZeile+2&email=me%2Brw%40example.org"));
   }
 
   void aStoppedServerGivesTheFailureBoxWithinTheTimeOut() {
