@@ -320,12 +320,30 @@ void TAboutBox::OpenUrl(const QUrl& url) const {
 // ---- The letter rain --------------------------------------------------------
 
 void TAboutBox::StartRain() {
-  // The window's outer size, frame included where the window system has
-  // told it; taken once.
+  // The window's outer size, frame included. Before the first show the
+  // window has no frame yet, so the size taken here is the client's; the
+  // first show takes the outer one (TakeOuterSize).
   const QRect outer = frameGeometry();
   rain_.Start(outer.width(), outer.height());
   InitialiseRain();
   tmTimer->start(kRainIntervalMs);
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (shown_before_) return;
+  shown_before_ = true;
+  // A window manager may give the frame a little after the show; the first
+  // second of ticks still looks for it.
+  outer_size_ticks_ = 1000 / kRainIntervalMs;
+  TakeOuterSize();
+}
+
+void TAboutBox::TakeOuterSize() {
+  const QSize outer = frameGeometry().size();
+  if (outer == QSize(rain_.bitmapWidth(), rain_.bitmapHeight())) return;
+  rain_.Start(outer.width(), outer.height());
+  InitialiseRain();
 }
 
 void TAboutBox::InitialiseRain() {
@@ -366,7 +384,13 @@ const QImage& TAboutBox::Glyph(char16_t letter, const RainColor& color) {
   return *glyphs_.insert(key, std::move(glyph));
 }
 
-void TAboutBox::tmTimerTimer() { PaintStrokes(rain_.Tick()); }
+void TAboutBox::tmTimerTimer() {
+  if (outer_size_ticks_ > 0) {
+    --outer_size_ticks_;
+    TakeOuterSize();
+  }
+  PaintStrokes(rain_.Tick());
+}
 
 void TAboutBox::PaintStrokes(const std::vector<RainStroke>& strokes) {
   if (strokes.empty() || outCanvas.isNull()) return;

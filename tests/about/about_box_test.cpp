@@ -240,6 +240,16 @@ void AboutBoxTest::rainsGreenLettersOverBlack() {
   QCOMPARE(box.box->rain().rainChars(), std::u16string(u"kez"));
 
   box.show();
+  // Once shown, the grid over the window's outer size, frame included, as
+  // the window system gives it (offscreen windows have a frame of 2 pixels).
+  const QSize outer = box.box->frameGeometry().size();
+  qInfo("outer size %dx%d, client %dx%d", outer.width(), outer.height(), box.box->width(), box.box->height());
+  QVERIFY(outer.width() > box.box->width());
+  QTRY_COMPARE(box.box->rain().bitmapWidth(), outer.width());
+  QCOMPARE(box.box->rain().bitmapHeight(), outer.height());
+  QCOMPARE(box.box->rain().matrixWidth(), outer.width() / 8);
+  QCOMPARE(box.box->rain().matrixHeight(), outer.height() / 12);
+  QCOMPARE(box.box->rain().dropCount(), 2 * (outer.width() / 8));
   QTRY_VERIFY(box.box->rain().tickCount() >= 10);
   // What the window shows around the panel: black, with green letters.
   const QImage shown = box.box->grab().toImage();
