@@ -596,7 +596,7 @@ void TAppForm::LoadInputFile(const QString& path) {
   if (!info.isFile() || info.size() < background_load_bytes_) {
     // By the box rules: an equal text changes nothing and runs nothing;
     // otherwise the change runs the conversion once.
-    Memo1->setText(ToQString(LoadTextFile(ToPath(path), DefaultLegacyCodePage())));
+    Memo1->setTextAsEdit(ToQString(LoadTextFile(ToPath(path), DefaultLegacyCodePage())));
     return;
   }
   // A large file is read, decoded and made ready for the box on a thread of
@@ -640,7 +640,7 @@ void TAppForm::LoadInputFile(const QString& path) {
   loader.join();
   if (error) std::rethrow_exception(error);
   if (!loaded || cancel) return;
-  if (loaded->changed) Memo1->takePrepared(std::move(loaded->text));
+  if (loaded->changed) Memo1->takePreparedAsEdit(std::move(loaded->text));
 }
 
 void TAppForm::OpenInputFile(const QString& path) {

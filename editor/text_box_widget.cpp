@@ -91,6 +91,16 @@ void TextBox::takePrepared(IndexedText text) {
   takeBoxText(std::move(text), /*unless_equal=*/false);
 }
 
+bool TextBox::setTextAsEdit(const QString& text) {
+  const QScopedValueRollback<bool> as_edit(as_edit_, true);
+  return setText(text);
+}
+
+void TextBox::takePreparedAsEdit(IndexedText text) {
+  const QScopedValueRollback<bool> as_edit(as_edit_, true);
+  takePrepared(std::move(text));
+}
+
 bool TextBox::watchChanges(ChangeWatcher watcher) {
   if (!view_) return false;
   connect(view_, &TextView::contentsReplaced, this, std::move(watcher));
@@ -101,7 +111,11 @@ bool TextBox::takeBoxText(IndexedText text, bool unless_equal) {
   if (text.text.size() > capacity_) throw EInvalidOperation(kMemoCapacityMessage);
   if (unless_equal && text.text == this->text()) return false;
   if (view_) {
-    view_->setText(std::move(text));
+    if (as_edit_) {
+      view_->replaceAllText(std::move(text));
+    } else {
+      view_->setText(std::move(text));
+    }
   } else {
     {
       const QScopedValueRollback<bool> setting(setting_, true);

@@ -50,6 +50,8 @@ class TextBox : public QWidget, public TextHolder {
   bool setText(const QString& text) override;
   bool setConverted(std::u16string_view text) override;
   void takePrepared(IndexedText text) override;
+  bool setTextAsEdit(const QString& text) override;
+  void takePreparedAsEdit(IndexedText text) override;
   bool watchChanges(ChangeWatcher watcher) override;
 
   void setReadOnly(bool read_only);
@@ -110,6 +112,7 @@ class TextBox : public QWidget, public TextHolder {
   mutable QString text_;
   mutable bool text_current_ = true;
   bool setting_ = false;
+  bool as_edit_ = false;  // the text being set is one undo step
   qsizetype capacity_ = kMemoCapacity;
   KeyDownHandler key_down_;
   bool forwarding_file_ = false;

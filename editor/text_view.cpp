@@ -160,6 +160,19 @@ void TextView::setText(IndexedText text) {
   if (moved) emit cursorPositionChanged();
 }
 
+void TextView::replaceAllText(IndexedText text) {
+  if (buffer_.size() > kMaxUndoableReplacement) {
+    setText(std::move(text));
+    return;
+  }
+  // The two texts are shared, not copied.
+  Edit step{0, buffer_.text(), text.text, anchor_, caret_, EditKind::kOther};
+  std::vector<Edit> history = std::move(undo_);
+  setText(std::move(text));
+  undo_ = std::move(history);
+  undo_.push_back(std::move(step));
+}
+
 void TextView::setReadOnly(bool read_only) {
   if (read_only_ == read_only) return;
   read_only_ = read_only;

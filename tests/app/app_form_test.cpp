@@ -153,6 +153,7 @@ class TestAppForm : public QObject {
   void directionSwapsBoxes_data();
   void directionSwapsBoxes();
   void failedSwapShowsOldInput();
+  void theSwapIsOneUndoStepOfTheInput();
   void activeDirectionClickedAgainRunsNothing_data();
   void activeDirectionClickedAgainRunsNothing();
 
@@ -464,6 +465,35 @@ void TestAppForm::failedSwapShowsOldInput() {
   QCOMPARE(w.memo1()->text(), QStringLiteral("Hi"));
   QCOMPARE(w.memo2()->text(), QStringLiteral("SGk"));
   QVERIFY(w.recorder.messages.isEmpty());
+}
+
+// A new user types a sentence in DECODE and clicks ENCODE: the swap puts
+// the failed decoding's output in the input. Ctrl+Z right after gives the
+// sentence back, converted in the new direction; Ctrl+Y swaps it out again.
+void TestAppForm::theSwapIsOneUndoStepOfTheInput() {
+  Window w;
+  w.type(QStringLiteral("Hi there"));
+  w.memo1()->view()->setCursorPosition(3);
+  const QString decoded = w.memo2()->text();
+  w.choose(Direction::kEncode);
+  QCOMPARE(w.memo1()->text(), decoded);  // the sentence is gone from both boxes
+  QVERIFY(w.memo2()->text() != QStringLiteral("Hi there"));
+
+  QSignalSpy runs(&w.controller(), &ConversionController::pipelineRan);
+  QTest::keyClick(w.memo1()->editor(), Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(w.memo1()->text(), QStringLiteral("Hi there"));
+  QCOMPARE(w.memo2()->text(), QStringLiteral("SGkgdGhlcmU="));
+  QCOMPARE(w.memo1()->view()->cursorPosition(), 3);
+  QCOMPARE(runs.count(), 1);
+  QVERIFY(!w.controller().IsDecoding());
+
+  // The typing before the swap is still there to undo, and redo comes back
+  // to the swapped text.
+  QTest::keyClick(w.memo1()->editor(), Qt::Key_Y, Qt::ControlModifier);
+  QCOMPARE(w.memo1()->text(), decoded);
+  QTest::keyClick(w.memo1()->editor(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(w.memo1()->editor(), Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(w.memo1()->text(), QString());
 }
 
 void TestAppForm::activeDirectionClickedAgainRunsNothing_data() {
