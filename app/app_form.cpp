@@ -173,6 +173,8 @@ TAppForm::TAppForm(UiServices ui, QString executable_path, DataFolderPlaces plac
   }
 
   FormCreate();
+  // Typing right after the start goes into the input box.
+  Memo1->editor()->setFocus();
 }
 
 TAppForm::~TAppForm() {

@@ -188,6 +188,13 @@ void TestAppForm::startsEmptyWithFirstSchemeAndDecode() {
   QCOMPARE(w.recorder.beeps, 0);
   QVERIFY(w.recorder.prompts.isEmpty());
   QVERIFY(w.recorder.messages.isEmpty());
+
+  // Typing right after the start goes into the input box.
+  w.form.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w.form));
+  QCOMPARE(QApplication::focusWidget(), w.memo1()->editor());
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("SGk="));
+  QCOMPARE(w.memo2()->text(), QStringLiteral("Hi"));
 }
 
 void TestAppForm::captionAndVersionComeFromVersionBlock() {
