@@ -209,6 +209,7 @@ TFeedbackForm::TFeedbackForm(const QString& product_name, const QString& app_nam
   BitBtn1->setIconSize(QSize(24, 24));
   BitBtn1->setFixedSize(172, 33);
   BitBtn1->setAutoDefault(false);  // Enter in the address box sends nothing
+  BitBtn1->installEventFilter(this);  // but Enter on the button itself does
   buttons->addWidget(BitBtn1);
   layout->addWidget(Panel2);
 
@@ -336,6 +337,23 @@ QString TFeedbackForm::PostAndWait(const QStringList& fields) {
   sending_ = false;
   worker.join();
   return result->answer;
+}
+
+bool TFeedbackForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == BitBtn1 && event->type() == QEvent::KeyPress) {
+    return BitBtn1KeyDown(*static_cast<QKeyEvent*>(event));
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+bool TFeedbackForm::BitBtn1KeyDown(const QKeyEvent& event) {
+  // Enter and keypad Enter press the button as Space does; Escape goes on
+  // to the window, which closes.
+  if ((event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) && !sending_) {
+    BitBtn1->click();
+    return true;
+  }
+  return false;
 }
 
 void TFeedbackForm::closeEvent(QCloseEvent* event) {

@@ -17,6 +17,7 @@
 #include "app/ui_services.h"
 
 QT_BEGIN_NAMESPACE
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -77,6 +78,7 @@ class TFeedbackForm : public QDialog {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   static const bool kDefaultFallback;
@@ -87,6 +89,7 @@ class TFeedbackForm : public QDialog {
   // Memo1's whole text, with CR LF line breaks.
   QString MemoText() const;
   void BitBtn1Click();
+  bool BitBtn1KeyDown(const QKeyEvent& event);
   // Runs the post on a thread of its own and waits for it, painting but
   // taking no input. Returns the answer ("" when no post succeeded).
   QString PostAndWait(const QStringList& fields);

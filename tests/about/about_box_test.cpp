@@ -326,6 +326,16 @@ void AboutBoxTest::infoOpensItsMenuUnderTheButton() {
   box.recorder.now += 20;
   QTest::mouseClick(info, Qt::LeftButton);
   QCOMPARE(menus.size(), 2);
+
+  // From the keyboard: Space, Enter and keypad Enter on the focused button.
+  info->setFocus();
+  int shown = 2;
+  for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+    box.recorder.now += 1000;
+    QTest::keyClick(info, key);
+    QCOMPARE(menus.size(), ++shown);
+    QVERIFY(box.box->isVisible());
+  }
 }
 
 void AboutBoxTest::opensTheMakersAddresses_data() {
@@ -412,6 +422,9 @@ void AboutBoxTest::closes_data() {
   QTest::newRow("OK clicked") << "BitBtn1" << 0;
   QTest::newRow("Escape on OK") << "BitBtn1" << int(Qt::Key_Escape);
   QTest::newRow("Escape on Info") << "BitBtn2" << int(Qt::Key_Escape);
+  QTest::newRow("Enter on OK") << "BitBtn1" << int(Qt::Key_Return);
+  QTest::newRow("keypad Enter on OK") << "BitBtn1" << int(Qt::Key_Enter);
+  QTest::newRow("Space on OK") << "BitBtn1" << int(Qt::Key_Space);
 }
 
 void AboutBoxTest::closes() {

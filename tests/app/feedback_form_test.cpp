@@ -316,6 +316,31 @@ class FeedbackFormTest : public QObject {
     QVERIFY(sent.size() - 9 <= 10000);
   }
 
+  // Enter and keypad Enter on the focused Send button send, as Space does;
+  // Enter in the address box sends nothing.
+  void enterOnTheSendButtonSends_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("posts");
+    QTest::newRow("Enter on Send") << "BitBtn1" << int(Qt::Key_Return) << 1;
+    QTest::newRow("keypad Enter on Send") << "BitBtn1" << int(Qt::Key_Enter) << 1;
+    QTest::newRow("Space on Send") << "BitBtn1" << int(Qt::Key_Space) << 1;
+    QTest::newRow("Enter in the address box") << "Edit1" << int(Qt::Key_Return) << 0;
+  }
+
+  void enterOnTheSendButtonSends() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, posts);
+    auto transport = std::make_shared<FakeTransport>();
+    Window window(transport);
+    window.memo()->setPlainText(QStringLiteral("Keys only"));
+    QWidget* target = window.child<QWidget>(focus.toLatin1().constData());
+    target->setFocus();
+    QTest::keyClick(target, static_cast<Qt::Key>(key));
+    QCOMPARE(transport->posts(), posts);
+  }
+
   void escapeClosesTheWindow() {
     Window window;
     QTest::keyClick(window.memo(), Qt::Key_Escape);

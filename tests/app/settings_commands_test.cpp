@@ -100,6 +100,8 @@ class TestSettings : public QObject {
   void resetThatCannotStartKeepsWindow();
   void customMessageDlgButtons_data();
   void customMessageDlgButtons();
+  void enterPressesTheFocusedButton_data();
+  void enterPressesTheFocusedButton();
 };
 
 // ---- The data folder ----------------------------------------------------------
@@ -733,6 +735,40 @@ void TestSettings::customMessageDlgButtons() {
   QCOMPARE(seen, shown);
   QCOMPARE(seen_default, enter);
   QCOMPARE(int(result), escape);
+}
+
+// Enter and keypad Enter press the button that has the focus, as Space
+// does; without a focused button they press the default one.
+void TestSettings::enterPressesTheFocusedButton_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("focus");
+  QTest::addColumn<int>("result");
+  QTest::newRow("Enter on No") << int(Qt::Key_Return) << "No" << int(ModalResult::kNo);
+  QTest::newRow("keypad Enter on No") << int(Qt::Key_Enter) << "No" << int(ModalResult::kNo);
+  QTest::newRow("Space on No") << int(Qt::Key_Space) << "No" << int(ModalResult::kNo);
+  QTest::newRow("Enter on Yes") << int(Qt::Key_Return) << "Yes" << int(ModalResult::kYes);
+}
+
+void TestSettings::enterPressesTheFocusedButton() {
+  QFETCH(int, key);
+  QFETCH(QString, focus);
+  QFETCH(int, result);
+  Services services;
+  services.answers.push_back([&](QDialog& dialog) {
+    auto& box = dynamic_cast<QMessageBox&>(dialog);
+    box.show();
+    box.activateWindow();
+    if (!QTest::qWaitForWindowActive(&box)) qWarning("the box is not active");
+    for (QAbstractButton* push : box.buttons()) {
+      if (push->text() == focus) push->setFocus();
+    }
+    QTest::keyClick(box.windowHandle(), static_cast<Qt::Key>(key));  // as the window system sends it
+    return box.result();
+  });
+  QCOMPARE(int(CustomMessageDlg(services.make(), QStringLiteral("Go on?"), DialogKind::kConfirmation,
+                                DialogButtons(DialogButton::kYes | DialogButton::kNo), QStringLiteral("Caption"),
+                                {})),
+           result);
 }
 
 QTEST_MAIN(TestSettings)
