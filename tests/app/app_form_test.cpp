@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QIcon>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +22,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <deque>
 #include <memory>
@@ -28,6 +31,7 @@
 #include "app/app_form.h"
 #include "app/conversion_controller.h"
 #include "app/error_handler.h"
+#include "app/ui_services.h"
 #include "editor/text_box_widget.h"
 #include "editor/text_view.h"
 #include "engine/pipeline.h"
@@ -160,6 +164,7 @@ class TestAppForm : public QObject {
   void keyPrompt_data();
   void keyPrompt();
   void keyReachesCipher();
+  void theKeyPromptShowsItsCaptionWhole();
 
   void ctrlASelectsAllOutput_data();
   void ctrlASelectsAllOutput();
@@ -563,6 +568,32 @@ void TestAppForm::keyPrompt() {
     QCOMPARE(message.caption, QStringLiteral("Warning"));
     QCOMPARE(message.text, QStringLiteral("Key must be between 0 and 65535!"));
   }
+}
+
+// The real prompt is wide enough for its caption in a title bar (in a bold
+// font, beside the window's buttons) and shows its prompt whole.
+void TestAppForm::theKeyPromptShowsItsCaptionWhole() {
+  const QString caption = QStringLiteral("Simple Encryption");
+  const QString prompt = QStringLiteral("Please enter key: (0 - 65535)");
+  int width = 0;
+  int wanted = 0;
+  bool prompt_whole = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    QFont bold = dialog->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    width = dialog->width();
+    wanted = metrics.horizontalAdvance(caption) + 6 * metrics.height();  // the icon and three buttons
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+      if (label->text() == prompt) prompt_whole = label->width() >= label->sizeHint().width();
+    }
+    dialog->reject();
+  });
+  QVERIFY(!DefaultUiServices().inputQuery(caption, prompt));
+  QVERIFY2(width >= wanted, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(wanted)));
+  QVERIFY(prompt_whole);
 }
 
 void TestAppForm::keyReachesCipher() {
