@@ -35,6 +35,13 @@ int main(int argc, char* argv[]) {
   for (int i = 0; i < argc; ++i) raw.append(QString::fromLocal8Bit(argv[i]));
   const runeweave::WindowArguments early = runeweave::ParseWindowArguments(raw, QString());
   if (early.action == Action::kHelp || early.action == Action::kVersion) return Answer(early);
+  // So is a mistake on the line where Qt would find no display and give up
+  // before reading it (Qt's own options left out).
+  if (runeweave::NoDisplayForQt(raw)) {
+    const runeweave::WindowArguments checked =
+        runeweave::ParseWindowArguments(runeweave::WithoutQtOptions(raw), QString());
+    if (checked.action == Action::kUsageError) return Answer(checked);
+  }
 
   runeweave::KeepFreedMemoryForReuse();
   runeweave::CreateNamedMutex("KESTRIL_Runeweave");
