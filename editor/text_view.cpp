@@ -158,6 +158,7 @@ void TextView::setText(IndexedText text) {
   }
   if (had_selection) emit selectionChanged();
   if (moved) emit cursorPositionChanged();
+  if (moved || had_selection) notifyCursor();
 }
 
 void TextView::replaceAllText(IndexedText text) {
@@ -273,6 +274,7 @@ bool TextView::edit(qsizetype from, qsizetype to, const QString& text, EditKind 
   restartBlink();
   if (had_selection) emit selectionChanged();
   if (moved) emit cursorPositionChanged();
+  notifyCursor();  // a screen reader follows the caret as the text grows
   emit textEdited();
   return true;
 }
