@@ -3,6 +3,7 @@
 // program started twice.
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QApplication>
@@ -145,6 +146,7 @@ class TestAppForm : public QObject {
   void menusHoldEveryItem();
   void minimumSizeKeepsBoxesAndControlsUsable();
   void windowShowsTheProgramIcon();
+  void screenReadersHearWhatEachControlIs();
 
   void typingConvertsEachKeystroke();
   void outputKeepsTextBoxRules_data();
@@ -288,6 +290,29 @@ void TestAppForm::minimumSizeKeepsBoxesAndControlsUsable() {
     QVERIFY2(lines >= 3, qPrintable(box->objectName() + QStringLiteral(": %1 lines").arg(lines)));
   }
   QCOMPARE(w.form.statusBar()->geometry().bottom(), w.form.rect().bottom());
+}
+
+// What an assistive technology reads of the controls without a caption of
+// their own: the scheme list's name and both boxes' names and descriptions,
+// on the views that take the keyboard.
+void TestAppForm::screenReadersHearWhatEachControlIs() {
+  Window w;
+  auto read = [](QWidget* widget, QAccessible::Text text) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(text) : QStringLiteral("<none>");
+  };
+  QCOMPARE(w.schemes()->accessibleName(), QStringLiteral("Scheme"));
+  QAccessibleInterface* schemes = QAccessible::queryAccessibleInterface(w.schemes());
+  QStringList labels;
+  for (const auto& [label, relation] : schemes->relations(QAccessible::Label)) labels.append(label->text(QAccessible::Name));
+  QVERIFY2(schemes->text(QAccessible::Name) == QLatin1String("Scheme") || labels.contains(QStringLiteral("Scheme")),
+           qPrintable(labels.join(u',')));
+  QCOMPARE(read(w.memo1()->editor(), QAccessible::Name), QStringLiteral("Input Text"));
+  QCOMPARE(read(w.memo2()->editor(), QAccessible::Name), QStringLiteral("Output Text"));
+  const QString input = read(w.memo1()->editor(), QAccessible::Description);
+  const QString output = read(w.memo2()->editor(), QAccessible::Description);
+  QVERIFY2(input.size() > 10, qPrintable(input));
+  QVERIFY2(output.size() > 10 && output != input, qPrintable(output));
 }
 
 void TestAppForm::windowShowsTheProgramIcon() {
