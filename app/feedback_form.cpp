@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -18,6 +20,7 @@
 #include <exception>
 #include <thread>
 
+#include "app/access_letter_style.h"
 #include "app/shared_dialogs.h"
 #include "feedback/feedback.h"
 #include "net/curl_transport.h"
@@ -85,7 +88,34 @@ FeedbackPanel::FeedbackPanel(const QString& picture, const QString& caption, QWi
   row->addWidget(picture_);
   row->addWidget(caption_, 1);
   setAccessibleName(caption);
+  setFocusPolicy(Qt::StrongFocus);
+  caption_->setBuddy(this);
   applyColours();
+}
+
+void FeedbackPanel::setShownCaption(const QString& caption) { caption_->setText(caption); }
+
+void FeedbackPanel::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (!event->isAutoRepeat()) emit pressed(Qt::LeftButton);
+      event->accept();
+      return;
+    default:
+      QFrame::keyPressEvent(event);
+  }
+}
+
+void FeedbackPanel::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  if (!hasFocus()) return;
+  // Inside the bevel, in the caption's colour for the panel's state, so
+  // that it shows on the button face and on the highlight alike.
+  QPainter painter(this);
+  painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+  painter.drawRect(rect().adjusted(2, 2, -3, -3));
 }
 
 void FeedbackPanel::setSelected(bool selected) {
@@ -239,9 +269,16 @@ TFeedbackForm::~TFeedbackForm() = default;
 void TFeedbackForm::FormCreate(const QString& product_name) {
   setWindowTitle(product_name + u' ' + TranslateText("feedback"));
   Label1->setText(TranslateText("We would really appreciate your feedback."));
-  Label2->setText(TranslateText("What did you like or dislike?"));
-  Label3->setText(TranslateText("Include my e-mail:"));
-  BitBtn1->setText(TranslateText("Send"));
+  // Every control that takes the keyboard has an access letter: the panels,
+  // the message box and the address box by their captions, and Send.
+  const QStringList shown = WithAccessLetters(
+      {TranslateText("I like it!"), TranslateText("I dislike it!"), TranslateText("What did you like or dislike?"),
+       TranslateText("Include my e-mail:"), TranslateText("Send")});
+  Panel4->setShownCaption(shown[0]);
+  Panel5->setShownCaption(shown[1]);
+  Label2->setText(shown[2]);
+  Label3->setText(shown[3]);
+  BitBtn1->setText(shown[4]);
 }
 
 void TFeedbackForm::Image1MouseDown(Qt::MouseButton button) {

@@ -18,6 +18,7 @@
 
 QT_BEGIN_NAMESPACE
 class QKeyEvent;
+class QPaintEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -39,6 +40,9 @@ class FeedbackPanel : public QFrame {
 
   bool isSelected() const { return selected_; }
   void setSelected(bool selected);
+  // The caption as shown, with its access letter marked (Alt with it gives
+  // the panel the keyboard focus); the accessible name stays the caption.
+  void setShownCaption(const QString& caption);
 
  signals:
   // The panel or its picture was pressed with `button`.
@@ -47,6 +51,10 @@ class FeedbackPanel : public QFrame {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // Space and Enter toggle the panel as a press does.
+  void keyPressEvent(QKeyEvent* event) override;
+  // A dotted frame shows that the panel has the keyboard focus.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void applyColours();

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,9 +136,10 @@ class FeedbackFormTest : public QObject {
     QCOMPARE(window.form.windowTitle(), QStringLiteral("Runeweave feedback"));
     QCOMPARE(window.form.size(), QSize(525, 326));
     QCOMPARE(window.child<QLabel>("Label1")->text(), QStringLiteral("We would really appreciate your feedback."));
-    QCOMPARE(window.child<QLabel>("Label2")->text(), QStringLiteral("What did you like or dislike?"));
-    QCOMPARE(window.child<QLabel>("Label3")->text(), QStringLiteral("Include my e-mail:"));
-    QCOMPARE(window.child<QPushButton>("BitBtn1")->text(), QStringLiteral("Send"));
+    // With an access letter each, for the keyboard.
+    QCOMPARE(window.child<QLabel>("Label2")->text(), QStringLiteral("&What did you like or dislike?"));
+    QCOMPARE(window.child<QLabel>("Label3")->text(), QStringLiteral("Include &my e-mail:"));
+    QCOMPARE(window.child<QPushButton>("BitBtn1")->text(), QStringLiteral("&Send"));
     QCOMPARE(window.email()->maxLength(), 100);
     window.memo()->setPlainText(QString(10050, u'x'));
     QCOMPARE(window.memo()->toPlainText().size(), 10000);
@@ -339,6 +341,43 @@ class FeedbackFormTest : public QObject {
     target->setFocus();
     QTest::keyClick(target, static_cast<Qt::Key>(key));
     QCOMPARE(transport->posts(), posts);
+  }
+
+  // Everything by keyboard: Alt with an access letter reaches each control
+  // that takes the keyboard, Space and Enter toggle a focused panel, and a
+  // focused panel shows a frame.
+  void everyControlByKeyboard() {
+    auto transport = std::make_shared<FakeTransport>();
+    Window window(transport);
+    window.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window.form));
+    auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+      QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    press(Qt::Key_I, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), window.like());
+    const QImage unfocused = window.dislike()->grab().toImage();
+    press(Qt::Key_Space);
+    QVERIFY(window.like()->isSelected());
+    press(Qt::Key_Return);
+    QVERIFY(!window.like()->isSelected());
+    press(Qt::Key_Enter);
+    QVERIFY(window.like()->isSelected());
+    press(Qt::Key_D, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), window.dislike());
+    QVERIFY(window.dislike()->grab().toImage() != unfocused);  // the focus frame
+    press(Qt::Key_Space);
+    QVERIFY(window.dislike()->isSelected());
+    QVERIFY(!window.like()->isSelected());
+    press(Qt::Key_W, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), window.memo());
+    QTest::keyClicks(window.memo(), QStringLiteral("By keys"));
+    press(Qt::Key_M, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), window.email());
+    QTest::keyClicks(window.email(), QStringLiteral("me@example.org"));
+    press(Qt::Key_S, Qt::AltModifier);  // pressed the way a shortcut presses, after a moment
+    QTRY_COMPARE(transport->posts(), 1);
+    QCOMPARE(transport->posted[0][3], QStringLiteral("feedback=I dislike it!\rBy keys"));
   }
 
   void escapeClosesTheWindow() {
