@@ -237,6 +237,10 @@ void TAboutBox::createControls() {
   Label5->setPalette(lime);
   Label5->setAlignment(Qt::AlignCenter);
   Label5->setCursor(Qt::PointingHandCursor);
+  // Tab reaches the link after the buttons; a thin frame in its colour
+  // shows that it has the keyboard, and Enter or Space opens it.
+  Label5->setFocusPolicy(Qt::StrongFocus);
+  Label5->setFrameShape(QFrame::NoFrame);
   const int link_height = QFontMetrics(link).height();
   const int inner = kPanelBevel + kLabel5Margin;
   Label5->setGeometry(inner, kPanel1Rect.height() - inner - link_height,
@@ -504,6 +508,20 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
       return watched == BitBtn1 ? BitBtn1KeyDown(key) : BitBtn2KeyDown(key);
     }
     return false;
+  }
+  if (watched == Label5) {
+    if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+      Label5->setFrameShape(type == QEvent::FocusIn ? QFrame::Box : QFrame::NoFrame);
+      return false;
+    }
+    if (type == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space) {
+        Label5Click();
+        return true;
+      }
+      return BitBtn1KeyDown(key->key());  // Escape closes, as on the buttons
+    }
   }
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
       type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) {

@@ -125,6 +125,7 @@ class AboutBoxTest : public QObject {
   void infoOpensItsMenuUnderTheButton();
   void opensTheMakersAddresses_data();
   void opensTheMakersAddresses();
+  void theLinkIsReachedByKeyboard();
   void licenseOpensTheFileBesideTheExecutable_data();
   void licenseOpensTheFileBesideTheExecutable();
   void closes_data();
@@ -362,6 +363,28 @@ void AboutBoxTest::opensTheMakersAddresses() {
   }
   QCOMPARE(box.recorder.urls, QList<QUrl>({address}));
   QVERIFY(box.recorder.errors.isEmpty());
+}
+
+// Tab from "Info" reaches the web link, which then shows a frame, and
+// Enter, keypad Enter or Space opens it.
+void AboutBoxTest::theLinkIsReachedByKeyboard() {
+  Box box;
+  box.show();
+  box.box->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(box.box.get()));
+  QWidget* link = box.widget("Label5");
+  const QImage before = link->grab().toImage();
+  box.widget("BitBtn2")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), link);
+  QVERIFY(link->grab().toImage() != before);
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    QTest::keyClick(link, key);
+  }
+  const QUrl home("http://" + kHost + "/");
+  QCOMPARE(box.recorder.urls, QList<QUrl>({home, home, home}));
+  QTest::keyClick(link, Qt::Key_Escape);
+  QVERIFY(!box.box->isVisible());
 }
 
 void AboutBoxTest::licenseOpensTheFileBesideTheExecutable_data() {
