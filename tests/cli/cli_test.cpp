@@ -29,6 +29,18 @@
 
 extern char** environ;
 
+// Built with a sanitizer (GCC says so by macros, clang by __has_feature).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define RUNEWEAVE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define RUNEWEAVE_SANITIZED 1
+#endif
+#endif
+#ifndef RUNEWEAVE_SANITIZED
+#define RUNEWEAVE_SANITIZED 0
+#endif
+
 namespace runeweave {
 namespace {
 
@@ -48,9 +60,10 @@ class CliTest : public testing::TempFolderTest {
  protected:
   // Runs the CLI in the test's folder with `input` on standard input.
   // Standard output goes to `stdout_path` when given (e.g. /dev/full).
+  // With `address_space` the program runs under that limit (prlimit --as).
   Outcome Run(const std::vector<std::string>& args, std::string_view input = "",
-              const char* stdout_path = nullptr) const {
-    return Spawn(args, input, nullptr, stdout_path);
+              const char* stdout_path = nullptr, std::size_t address_space = 0) const {
+    return Spawn(args, input, nullptr, stdout_path, address_space);
   }
 
   // The same with standard input a pipe that `produce` writes to (and
@@ -76,7 +89,8 @@ class CliTest : public testing::TempFolderTest {
 
  private:
   Outcome Spawn(const std::vector<std::string>& args, std::string_view input,
-                const std::function<void(int fd)>* produce, const char* stdout_path) const {
+                const std::function<void(int fd)>* produce, const char* stdout_path,
+                std::size_t address_space = 0) const {
     const fs::path in = Write(".stdin", input);
     const fs::path out = dir_ / ".stdout";
     const fs::path err = dir_ / ".stderr";
@@ -96,8 +110,12 @@ class CliTest : public testing::TempFolderTest {
     posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
     std::vector<char*> argv;
     std::string program = RUNEWEAVE_CLI_PATH;
-    argv.push_back(program.data());
     std::vector<std::string> copies(args);
+    if (address_space != 0) {
+      copies.insert(copies.begin(), {"--as=" + std::to_string(address_space), "--", program});
+      program = "/usr/bin/prlimit";
+    }
+    argv.push_back(program.data());
     for (std::string& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
 
@@ -278,6 +296,36 @@ TEST_F(CliTest, FailuresSayWhatWentWrong) {
     EXPECT_EQ(got.err, Expand(c.want_err));
     EXPECT_EQ(got.status, c.want_status);
   }
+}
+
+// Out of memory on every path: the message and exit 2, never an abort, and
+// no output file. A text that is not UTF-8 is decoded whole, as is the
+// repair's input; a limit of twice the input's size stops both.
+TEST_F(CliTest, NotEnoughMemorySaysSo) {
+#if RUNEWEAVE_SANITIZED
+  GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the limit leaves";
+#else
+  constexpr std::size_t kInput = std::size_t{96} << 20;
+  Write("latin.txt", std::string(kInput, '\xE9'));  // "é" in Windows-1252: not UTF-8
+  Write("utf8.txt", std::string(kInput, 'a'));
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"repair", {"repair", "latin.txt", "-o", "out.txt"}},
+      {"encode a text that is not UTF-8", {"encode", "url", "latin.txt", "-o", "out.txt"}},
+      {"repair of UTF-8", {"repair", "utf8.txt", "-o", "out.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome got = Run(c.args, "", nullptr, 2 * kInput);
+    EXPECT_EQ(got.err, "runeweave-cli: Not enough memory for the conversion\n");
+    EXPECT_EQ(got.status, 2);
+    EXPECT_FALSE(fs::exists(dir_ / "out.txt"));
+  }
+  // The same with room to spare converts.
+  EXPECT_EQ(Run({"repair", "latin.txt", "-o", "out.txt"}, "", nullptr, 8 * kInput).status, 0);
+#endif
 }
 
 TEST_F(CliTest, UnwritableStandardOutput) {
