@@ -24,7 +24,7 @@ for shot in KeyPrompt:key-prompt ChangeFont1:font-dialog; do
     [ "$palette" = dark ] && suffix=-dark
     picture_output "$name$suffix.png" "$folder/$name$suffix.png"
     on_xvfb 60 "${window_manager[@]}" RUNEWEAVE_DEMO_DIALOG="$dialog" RUNEWEAVE_DEMO_SCREENSHOT="$output" \
-      RUNEWEAVE_DEMO_PALETTE="$palette" "$bin"
+      RUNEWEAVE_DEMO_PALETTE="$palette" "$demo"
     [ -s "$output" ] || { echo "no screenshot written: $output" >&2; exit 1; }
     echo "$output"
   done

@@ -7,7 +7,8 @@
 #   scripts/screenshot-feedback.sh [output.png]
 #
 # The output defaults to build/screenshots/feedback.png. The program is
-# $RUNEWEAVE_BIN if set, else build/release/app/runeweave, which is built
+# $RUNEWEAVE_DEMO_BIN if set, else build/release/tests/tools/runeweave_demo
+# (the window with the hidden options of tests/tools/demo_hooks.h), built
 # with the "release" preset when it is missing. Needs xvfb and xauth
 # (scripts/debian-packages.txt). Nothing is sent.
 set -euo pipefail
@@ -19,8 +20,8 @@ picture_output feedback.png "${1:-}"
 keep_to_itself
 dark="${output%.png}-dark.png"
 rm -f "$dark"
-on_xvfb 60 RUNEWEAVE_DEMO_FEEDBACK_SCREENSHOT="$output" "$bin"
-on_xvfb 60 RUNEWEAVE_DEMO_FEEDBACK_SCREENSHOT="$dark" RUNEWEAVE_DEMO_PALETTE=dark "$bin"
+on_xvfb 60 RUNEWEAVE_DEMO_FEEDBACK_SCREENSHOT="$output" "$demo"
+on_xvfb 60 RUNEWEAVE_DEMO_FEEDBACK_SCREENSHOT="$dark" RUNEWEAVE_DEMO_PALETTE=dark "$demo"
 
 for picture in "$output" "$dark"; do
   [ -s "$picture" ] || { echo "no screenshot written: $picture" >&2; exit 1; }

@@ -8,7 +8,8 @@
 #   scripts/screenshot-update-popup.sh [output.png]
 #
 # The output defaults to build/screenshots/update-popup.png. The program is
-# $RUNEWEAVE_BIN if set, else build/release/app/runeweave, which is built
+# $RUNEWEAVE_DEMO_BIN if set, else build/release/tests/tools/runeweave_demo
+# (the window with the hidden options of tests/tools/demo_hooks.h), built
 # with the "release" preset when it is missing. Needs xvfb, xauth, python3
 # and openssl (scripts/debian-packages.txt).
 set -euo pipefail
@@ -50,7 +51,7 @@ for palette in light dark; do
         RUNEWEAVE_CA_FILE="$work/certs/ca.pem" \
         RUNEWEAVE_DEMO_POPUP_SCREENSHOT="$picture" \
         RUNEWEAVE_DEMO_PALETTE="$palette" \
-        "$bin"
+        "$demo"
   [ -s "$picture" ] || { echo "no screenshot written: $picture" >&2; exit 1; }
 done
 

@@ -1,7 +1,10 @@
 # Sourced by the scripts that run the window on a virtual X display. Sets
-# $root and $bin (the program: $RUNEWEAVE_BIN if set, else
-# build/release/app/runeweave, built with the "release" preset when it is
-# missing), and gives:
+# $root, $bin (the program: $RUNEWEAVE_BIN if set, else
+# build/release/app/runeweave) and $demo (the same window with the hidden
+# options of tests/tools/demo_hooks.h, which the program itself does not
+# answer: $RUNEWEAVE_DEMO_BIN if set, else
+# build/release/tests/tools/runeweave_demo), each built with the "release"
+# preset when it is missing, and gives:
 #
 #   picture_output DEFAULT [PATH]  sets $output to PATH (or DEFAULT under
 #                                  build/screenshots/), absolute, its folder
@@ -22,10 +25,14 @@
 #                                  windows have frames and captions
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin=${RUNEWEAVE_BIN:-"$root/build/release/app/runeweave"}
+demo=${RUNEWEAVE_DEMO_BIN:-"$root/build/release/tests/tools/runeweave_demo"}
 
-if [ ! -x "$bin" ]; then
-  (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target runeweave)
-fi
+for program in "$bin" "$demo"; do
+  if [ ! -x "$program" ]; then
+    (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target runeweave runeweave_demo)
+    break
+  fi
+done
 
 picture_output() {
   output=${2:-"$root/build/screenshots/$1"}
@@ -47,5 +54,5 @@ on_xvfb() {
   timeout "$seconds" xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24 -dpi 96" env QT_QPA_PLATFORM=xcb "$@"
 }
 
-# A command prefix for on_xvfb, as in  on_xvfb 60 "${window_manager[@]}" VAR=x "$bin"
+# A command prefix for on_xvfb, as in  on_xvfb 60 "${window_manager[@]}" VAR=x "$demo"
 window_manager=(bash -c 'openbox >/dev/null 2>&1 & sleep 0.5; exec env "$@"' window-manager)
