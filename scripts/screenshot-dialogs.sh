@@ -7,9 +7,10 @@
 #   scripts/screenshot-dialogs.sh [folder]
 #
 # The pictures go to build/screenshots/ unless a folder is named. The
-# program is $RUNEWEAVE_BIN if set, else build/release/app/runeweave, which
-# is built with the "release" preset when it is missing. Needs xvfb and xauth
-# and openbox, whose frames and captions the pictures show
+# program is $RUNEWEAVE_DEMO_BIN if set, else
+# build/release/tests/tools/runeweave_demo (the window with the hidden
+# options of tests/tools/demo_hooks.h), built with the "release" preset when
+# it is missing. Needs xvfb, xauth and openbox, whose frames and captions the pictures show
 # (scripts/debian-packages.txt). Nothing is sent.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/window-common.sh"
