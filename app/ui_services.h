@@ -16,6 +16,7 @@
 
 QT_BEGIN_NAMESPACE
 class QDialog;
+class QWidget;
 QT_END_NAMESPACE
 
 namespace runeweave {
@@ -47,6 +48,10 @@ struct UiServices {
   // (no shell); false, with `error` set, when it could not be started.
   std::function<bool(const QString& program, QString& error)> startProgram;
 };
+
+// Widens `dialog` where its caption would not fit its title bar, so that a
+// short prompt's caption shows whole.
+void FitCaption(QWidget& dialog);
 
 // The real services: QApplication::beep(), QInputDialog, QMessageBox,
 // QProgressDialog and QDesktopServices, parented to the active window;
