@@ -14,6 +14,7 @@
 #include "app/large_text_memory.h"
 #include "app/named_mutex.h"
 #include "app/window_arguments.h"
+#include "translations/translation_loader.h"
 
 namespace {
 
@@ -43,6 +44,9 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QString::fromUtf8(runeweave::kApplicationTitle));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/runeweave.svg")));
   runeweave::InstallAccessLetterStyle();
+  // The user's language, for every text from here on (the usage errors
+  // below included).
+  runeweave::InstallTranslations(runeweave::TranslationFolders(QCoreApplication::applicationDirPath()));
   // The name of the installed desktop entry and icon, by which the desktop
   // matches the window to them.
   QGuiApplication::setDesktopFileName(QStringLiteral(RUNEWEAVE_APP_ID));

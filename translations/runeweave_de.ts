@@ -1,0 +1,544 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>Runeweave</name>
+    <message>
+        <source>Text File (*.txt)</source>
+        <translation>Textdatei (*.txt)</translation>
+    </message>
+    <message>
+        <source>Any File (*.*)</source>
+        <translation>Alle Dateien (*.*)</translation>
+    </message>
+    <message>
+        <source>Window Text</source>
+        <translation>Fenstertext</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>Schwarz</translation>
+    </message>
+    <message>
+        <source>Maroon</source>
+        <translation>Kastanienbraun</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Grün</translation>
+    </message>
+    <message>
+        <source>Olive</source>
+        <translation>Olivgrün</translation>
+    </message>
+    <message>
+        <source>Navy</source>
+        <translation>Marineblau</translation>
+    </message>
+    <message>
+        <source>Purple</source>
+        <translation>Violett</translation>
+    </message>
+    <message>
+        <source>Teal</source>
+        <translation>Blaugrün</translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation>Grau</translation>
+    </message>
+    <message>
+        <source>Silver</source>
+        <translation>Silber</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>Lime</source>
+        <translation>Hellgrün</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Gelb</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Blau</translation>
+    </message>
+    <message>
+        <source>Fuchsia</source>
+        <translation>Fuchsia</translation>
+    </message>
+    <message>
+        <source>Aqua</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Weiß</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Schriftart</translation>
+    </message>
+    <message>
+        <source>Sc&amp;ript</source>
+        <translation>Sk&amp;ript</translation>
+    </message>
+    <message>
+        <source>&amp;Color</source>
+        <translation>&amp;Farbe</translation>
+    </message>
+    <message>
+        <source>Custom...</source>
+        <translation>Benutzerdefiniert...</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Benutzerdefiniert</translation>
+    </message>
+    <message>
+        <source>Western</source>
+        <translation>Westlich</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>Symbol</translation>
+    </message>
+    <message>
+        <source>Mac</source>
+        <translation>Mac</translation>
+    </message>
+    <message>
+        <source>Japanese</source>
+        <translation>Japanisch</translation>
+    </message>
+    <message>
+        <source>Hangul</source>
+        <translation>Hangul</translation>
+    </message>
+    <message>
+        <source>Hangul (Johab)</source>
+        <translation>Hangul (Johab)</translation>
+    </message>
+    <message>
+        <source>Chinese Simplified</source>
+        <translation>Chinesisch (vereinfacht)</translation>
+    </message>
+    <message>
+        <source>Chinese Traditional</source>
+        <translation>Chinesisch (traditionell)</translation>
+    </message>
+    <message>
+        <source>Greek</source>
+        <translation>Griechisch</translation>
+    </message>
+    <message>
+        <source>Turkish</source>
+        <translation>Türkisch</translation>
+    </message>
+    <message>
+        <source>Vietnamese</source>
+        <translation>Vietnamesisch</translation>
+    </message>
+    <message>
+        <source>Hebrew</source>
+        <translation>Hebräisch</translation>
+    </message>
+    <message>
+        <source>Arabic</source>
+        <translation>Arabisch</translation>
+    </message>
+    <message>
+        <source>Baltic</source>
+        <translation>Baltisch</translation>
+    </message>
+    <message>
+        <source>Cyrillic</source>
+        <translation>Kyrillisch</translation>
+    </message>
+    <message>
+        <source>Thai</source>
+        <translation>Thailändisch</translation>
+    </message>
+    <message>
+        <source>Central European</source>
+        <translation>Mitteleuropäisch</translation>
+    </message>
+    <message>
+        <source>OEM/DOS</source>
+        <translation>OEM/DOS</translation>
+    </message>
+    <message>
+        <source>Character set %1</source>
+        <translation>Zeichensatz %1</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Acknowledgements...</source>
+        <translation>Danksagungen...</translation>
+    </message>
+    <message>
+        <source>How to uninstall...</source>
+        <translation>Deinstallieren...</translation>
+    </message>
+    <message>
+        <source>License...</source>
+        <translation>Lizenz...</translation>
+    </message>
+    <message>
+        <source>License</source>
+        <translation>Lizenz</translation>
+    </message>
+    <message>
+        <source>File not found!</source>
+        <translation>Datei nicht gefunden!</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Ignorieren</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>No to All</source>
+        <translation>Nein, keine</translation>
+    </message>
+    <message>
+        <source>Yes to All</source>
+        <translation>Ja, alle</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation>Mehr Informationen mit „%1 --help“.</translation>
+    </message>
+    <message>
+        <source>unknown option &quot;%1&quot;</source>
+        <translation>unbekannte Option „%1“</translation>
+    </message>
+    <message>
+        <source>unexpected argument &quot;%1&quot;; the window opens one file</source>
+        <translation>unerwartetes Argument „%1“; das Fenster öffnet eine einzige Datei</translation>
+    </message>
+    <message>
+        <source>Usage: runeweave [FILE]
+  or:  runeweave --help | --version
+
+Opens the Runeweave window, which converts text between its plain form and
+one of nine encodings as you type. FILE, when given, is loaded into the
+input box as &quot;Load from file...&quot; loads it; a file that cannot be loaded
+is reported in a message box, as that command reports it.
+
+Options:
+  -h, --help     print this help
+      --version  print the version
+      --         end the options: the next argument is FILE, even if it
+                 starts with &quot;-&quot;
+
+Qt&apos;s own options, such as -platform NAME or -style NAME, are accepted as
+well. For conversions on the command line, see runeweave-cli(1).
+</source>
+        <translation>Aufruf: runeweave [DATEI]
+  oder: runeweave --help | --version
+
+Öffnet das Fenster von Runeweave, das Text während der Eingabe zwischen
+seiner Klartextform und einer von neun Kodierungen umwandelt. Eine
+angegebene DATEI wird in das Eingabefeld geladen wie mit „Aus Datei
+laden...“; kann sie nicht geladen werden, meldet ein Meldungsfenster dies
+wie bei diesem Befehl.
+
+Optionen:
+  -h, --help     diese Hilfe anzeigen
+      --version  die Version anzeigen
+      --         Ende der Optionen: das nächste Argument ist DATEI, auch
+                 wenn es mit „-“ beginnt
+
+Qts eigene Optionen wie -platform NAME oder -style NAME werden ebenfalls
+angenommen. Für Umwandlungen auf der Kommandozeile siehe runeweave-cli(1).
+</translation>
+    </message>
+    <message>
+        <source>About %s</source>
+        <translation>Über %s</translation>
+    </message>
+    <message>
+        <source>Restart Application?</source>
+        <translation>Anwendung neu starten?</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Bestätigung</translation>
+    </message>
+    <message>
+        <source>I like it!</source>
+        <translation>Gefällt mir!</translation>
+    </message>
+    <message>
+        <source>I dislike it!</source>
+        <translation>Gefällt mir nicht!</translation>
+    </message>
+    <message>
+        <source>feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>We would really appreciate your feedback.</source>
+        <translation>Wir freuen uns sehr über Ihr Feedback.</translation>
+    </message>
+    <message>
+        <source>What did you like or dislike?</source>
+        <translation>Was hat Ihnen gefallen oder nicht gefallen?</translation>
+    </message>
+    <message>
+        <source>Include my e-mail:</source>
+        <translation>Meine E-Mail angeben:</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+    <message>
+        <source>Failure</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Invalid e-mail address!</source>
+        <translation>Ungültige E-Mail-Adresse!</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Erfolg</translation>
+    </message>
+    <message>
+        <source>Your feedback is received.</source>
+        <translation>Ihr Feedback ist angekommen.</translation>
+    </message>
+    <message>
+        <source>Thank you!</source>
+        <translation>Vielen Dank!</translation>
+    </message>
+    <message>
+        <source>Something went wrong. Your feedback could not be delivered.</source>
+        <translation>Etwas ist schiefgegangen. Ihr Feedback konnte nicht übermittelt werden.</translation>
+    </message>
+    <message>
+        <source>Please try again later.</source>
+        <translation>Bitte versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>UPDATE AVAILABLE</source>
+        <translation>UPDATE VERFÜGBAR</translation>
+    </message>
+    <message>
+        <source>Click to download</source>
+        <translation>Zum Herunterladen klicken</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::ConversionController</name>
+    <message>
+        <source>Converting...</source>
+        <translation>Wird umgewandelt...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Simple Encryption</source>
+        <translation>Simple Encryption</translation>
+    </message>
+    <message>
+        <source>Please enter key: (0 - 65535)</source>
+        <translation>Bitte Schlüssel eingeben: (0 - 65535)</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Key must be between 0 and 65535!</source>
+        <translation>Der Schlüssel muss zwischen 0 und 65535 liegen!</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::TAppForm</name>
+    <message>
+        <source>DECODE</source>
+        <translation>DEKODIEREN</translation>
+    </message>
+    <message>
+        <source>ENCODE</source>
+        <translation>KODIEREN</translation>
+    </message>
+    <message>
+        <source>Input Text:</source>
+        <translation>Eingabetext:</translation>
+    </message>
+    <message>
+        <source>Input Text</source>
+        <translation>Eingabetext</translation>
+    </message>
+    <message>
+        <source>Output Text:</source>
+        <translation>Ausgabetext:</translation>
+    </message>
+    <message>
+        <source>Output Text</source>
+        <translation>Ausgabetext</translation>
+    </message>
+    <message>
+        <source>&amp;Input</source>
+        <translation>&amp;Eingabe</translation>
+    </message>
+    <message>
+        <source>&amp;Load from file...</source>
+        <translation>Aus &amp;Datei laden...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Output</source>
+        <translation>&amp;Ausgabe</translation>
+    </message>
+    <message>
+        <source>S&amp;ave to file...</source>
+        <translation>In Datei &amp;speichern...</translation>
+    </message>
+    <message>
+        <source>&amp;Fix Broken UTF-8 Encoding</source>
+        <translation>Defekte UTF-8-Kodierung &amp;reparieren</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>Ei&amp;nstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;Change Font...</source>
+        <translation>&amp;Schriftart ändern...</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Null Characters</source>
+        <translation>&amp;Nullzeichen entfernen</translation>
+    </message>
+    <message>
+        <source>Reset to &amp;Defaults...</source>
+        <translation>Auf Stan&amp;dardwerte zurücksetzen...</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>O&amp;nline Help</source>
+        <translation>&amp;Online-Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Update Notifications</source>
+        <translation>&amp;Update-Benachrichtigungen</translation>
+    </message>
+    <message>
+        <source>Send &amp;Feedback...</source>
+        <translation>&amp;Feedback senden...</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>Ü&amp;ber...</translation>
+    </message>
+    <message>
+        <source>Converting...</source>
+        <translation>Wird umgewandelt...</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Wird geladen...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::TNewVer</name>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::TextView</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Ausschneiden</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>Einf&amp;ügen</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>Alles a&amp;uswählen</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,544 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr" sourcelanguage="en">
+<context>
+    <name>Runeweave</name>
+    <message>
+        <source>Text File (*.txt)</source>
+        <translation>Fichier texte (*.txt)</translation>
+    </message>
+    <message>
+        <source>Any File (*.*)</source>
+        <translation>Tous les fichiers (*.*)</translation>
+    </message>
+    <message>
+        <source>Window Text</source>
+        <translation>Texte de fenêtre</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>Noir</translation>
+    </message>
+    <message>
+        <source>Maroon</source>
+        <translation>Bordeaux</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Vert</translation>
+    </message>
+    <message>
+        <source>Olive</source>
+        <translation>Olive</translation>
+    </message>
+    <message>
+        <source>Navy</source>
+        <translation>Bleu marine</translation>
+    </message>
+    <message>
+        <source>Purple</source>
+        <translation>Violet</translation>
+    </message>
+    <message>
+        <source>Teal</source>
+        <translation>Sarcelle</translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation>Gris</translation>
+    </message>
+    <message>
+        <source>Silver</source>
+        <translation>Argent</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Rouge</translation>
+    </message>
+    <message>
+        <source>Lime</source>
+        <translation>Citron vert</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Jaune</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Bleu</translation>
+    </message>
+    <message>
+        <source>Fuchsia</source>
+        <translation>Fuchsia</translation>
+    </message>
+    <message>
+        <source>Aqua</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Blanc</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Police</translation>
+    </message>
+    <message>
+        <source>Sc&amp;ript</source>
+        <translation>&amp;Jeu de caractères</translation>
+    </message>
+    <message>
+        <source>&amp;Color</source>
+        <translation>&amp;Couleur</translation>
+    </message>
+    <message>
+        <source>Custom...</source>
+        <translation>Personnalisée...</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personnalisée</translation>
+    </message>
+    <message>
+        <source>Western</source>
+        <translation>Occidental</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>Symbole</translation>
+    </message>
+    <message>
+        <source>Mac</source>
+        <translation>Mac</translation>
+    </message>
+    <message>
+        <source>Japanese</source>
+        <translation>Japonais</translation>
+    </message>
+    <message>
+        <source>Hangul</source>
+        <translation>Hangeul</translation>
+    </message>
+    <message>
+        <source>Hangul (Johab)</source>
+        <translation>Hangeul (Johab)</translation>
+    </message>
+    <message>
+        <source>Chinese Simplified</source>
+        <translation>Chinois simplifié</translation>
+    </message>
+    <message>
+        <source>Chinese Traditional</source>
+        <translation>Chinois traditionnel</translation>
+    </message>
+    <message>
+        <source>Greek</source>
+        <translation>Grec</translation>
+    </message>
+    <message>
+        <source>Turkish</source>
+        <translation>Turc</translation>
+    </message>
+    <message>
+        <source>Vietnamese</source>
+        <translation>Vietnamien</translation>
+    </message>
+    <message>
+        <source>Hebrew</source>
+        <translation>Hébreu</translation>
+    </message>
+    <message>
+        <source>Arabic</source>
+        <translation>Arabe</translation>
+    </message>
+    <message>
+        <source>Baltic</source>
+        <translation>Balte</translation>
+    </message>
+    <message>
+        <source>Cyrillic</source>
+        <translation>Cyrillique</translation>
+    </message>
+    <message>
+        <source>Thai</source>
+        <translation>Thaï</translation>
+    </message>
+    <message>
+        <source>Central European</source>
+        <translation>Europe centrale</translation>
+    </message>
+    <message>
+        <source>OEM/DOS</source>
+        <translation>OEM/DOS</translation>
+    </message>
+    <message>
+        <source>Character set %1</source>
+        <translation>Jeu de caractères %1</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Infos</translation>
+    </message>
+    <message>
+        <source>Acknowledgements...</source>
+        <translation>Remerciements...</translation>
+    </message>
+    <message>
+        <source>How to uninstall...</source>
+        <translation>Comment désinstaller...</translation>
+    </message>
+    <message>
+        <source>License...</source>
+        <translation>Licence...</translation>
+    </message>
+    <message>
+        <source>License</source>
+        <translation>Licence</translation>
+    </message>
+    <message>
+        <source>File not found!</source>
+        <translation>Fichier introuvable !</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abandonner</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Ignorer</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Tous</translation>
+    </message>
+    <message>
+        <source>No to All</source>
+        <translation>Non à tout</translation>
+    </message>
+    <message>
+        <source>Yes to All</source>
+        <translation>Oui à tout</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation>Essayez « %1 --help » pour plus d&apos;informations.</translation>
+    </message>
+    <message>
+        <source>unknown option &quot;%1&quot;</source>
+        <translation>option inconnue « %1 »</translation>
+    </message>
+    <message>
+        <source>unexpected argument &quot;%1&quot;; the window opens one file</source>
+        <translation>argument inattendu « %1 » ; la fenêtre ouvre un seul fichier</translation>
+    </message>
+    <message>
+        <source>Usage: runeweave [FILE]
+  or:  runeweave --help | --version
+
+Opens the Runeweave window, which converts text between its plain form and
+one of nine encodings as you type. FILE, when given, is loaded into the
+input box as &quot;Load from file...&quot; loads it; a file that cannot be loaded
+is reported in a message box, as that command reports it.
+
+Options:
+  -h, --help     print this help
+      --version  print the version
+      --         end the options: the next argument is FILE, even if it
+                 starts with &quot;-&quot;
+
+Qt&apos;s own options, such as -platform NAME or -style NAME, are accepted as
+well. For conversions on the command line, see runeweave-cli(1).
+</source>
+        <translation>Usage : runeweave [FICHIER]
+   ou : runeweave --help | --version
+
+Ouvre la fenêtre de Runeweave, qui convertit le texte, au fil de la
+saisie, entre sa forme brute et l&apos;un des neuf encodages. Le FICHIER
+indiqué est chargé dans la zone d&apos;entrée comme le fait « Charger depuis
+un fichier... » ; un fichier qui ne peut pas être chargé est signalé dans
+une boîte de message, comme le fait cette commande.
+
+Options :
+  -h, --help     afficher cette aide
+      --version  afficher la version
+      --         fin des options : l&apos;argument suivant est le FICHIER, même
+                 s&apos;il commence par « - »
+
+Les options propres à Qt, comme -platform NOM ou -style NOM, sont aussi
+acceptées. Pour convertir en ligne de commande, voir runeweave-cli(1).
+</translation>
+    </message>
+    <message>
+        <source>About %s</source>
+        <translation>À propos de %s</translation>
+    </message>
+    <message>
+        <source>Restart Application?</source>
+        <translation>Redémarrer l&apos;application ?</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Confirmation</translation>
+    </message>
+    <message>
+        <source>I like it!</source>
+        <translation>J&apos;aime !</translation>
+    </message>
+    <message>
+        <source>I dislike it!</source>
+        <translation>Je n&apos;aime pas !</translation>
+    </message>
+    <message>
+        <source>feedback</source>
+        <translation>– avis</translation>
+    </message>
+    <message>
+        <source>We would really appreciate your feedback.</source>
+        <translation>Votre avis nous intéresse vraiment.</translation>
+    </message>
+    <message>
+        <source>What did you like or dislike?</source>
+        <translation>Qu&apos;avez-vous aimé ou pas ?</translation>
+    </message>
+    <message>
+        <source>Include my e-mail:</source>
+        <translation>Joindre mon e-mail :</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Envoyer</translation>
+    </message>
+    <message>
+        <source>Failure</source>
+        <translation>Échec</translation>
+    </message>
+    <message>
+        <source>Invalid e-mail address!</source>
+        <translation>Adresse e-mail non valide !</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Succès</translation>
+    </message>
+    <message>
+        <source>Your feedback is received.</source>
+        <translation>Votre avis a bien été reçu.</translation>
+    </message>
+    <message>
+        <source>Thank you!</source>
+        <translation>Merci !</translation>
+    </message>
+    <message>
+        <source>Something went wrong. Your feedback could not be delivered.</source>
+        <translation>Une erreur s&apos;est produite. Votre avis n&apos;a pas pu être transmis.</translation>
+    </message>
+    <message>
+        <source>Please try again later.</source>
+        <translation>Veuillez réessayer plus tard.</translation>
+    </message>
+    <message>
+        <source>UPDATE AVAILABLE</source>
+        <translation>MISE À JOUR DISPONIBLE</translation>
+    </message>
+    <message>
+        <source>Click to download</source>
+        <translation>Cliquez pour télécharger</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::ConversionController</name>
+    <message>
+        <source>Converting...</source>
+        <translation>Conversion...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Simple Encryption</source>
+        <translation>Simple Encryption</translation>
+    </message>
+    <message>
+        <source>Please enter key: (0 - 65535)</source>
+        <translation>Veuillez saisir la clé : (0 - 65535)</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>Key must be between 0 and 65535!</source>
+        <translation>La clé doit être comprise entre 0 et 65535 !</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::TAppForm</name>
+    <message>
+        <source>DECODE</source>
+        <translation>DÉCODER</translation>
+    </message>
+    <message>
+        <source>ENCODE</source>
+        <translation>ENCODER</translation>
+    </message>
+    <message>
+        <source>Input Text:</source>
+        <translation>Texte d&apos;entrée :</translation>
+    </message>
+    <message>
+        <source>Input Text</source>
+        <translation>Texte d&apos;entrée</translation>
+    </message>
+    <message>
+        <source>Output Text:</source>
+        <translation>Texte de sortie :</translation>
+    </message>
+    <message>
+        <source>Output Text</source>
+        <translation>Texte de sortie</translation>
+    </message>
+    <message>
+        <source>&amp;Input</source>
+        <translation>&amp;Entrée</translation>
+    </message>
+    <message>
+        <source>&amp;Load from file...</source>
+        <translation>&amp;Charger depuis un fichier...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;Output</source>
+        <translation>&amp;Sortie</translation>
+    </message>
+    <message>
+        <source>S&amp;ave to file...</source>
+        <translation>&amp;Enregistrer dans un fichier...</translation>
+    </message>
+    <message>
+        <source>&amp;Fix Broken UTF-8 Encoding</source>
+        <translation>&amp;Réparer l&apos;encodage UTF-8 endommagé</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>&amp;Paramètres</translation>
+    </message>
+    <message>
+        <source>&amp;Change Font...</source>
+        <translation>Changer la &amp;police...</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Null Characters</source>
+        <translation>&amp;Supprimer les caractères nuls</translation>
+    </message>
+    <message>
+        <source>Reset to &amp;Defaults...</source>
+        <translation>&amp;Rétablir les valeurs par défaut...</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <source>O&amp;nline Help</source>
+        <translation>Aide en &amp;ligne</translation>
+    </message>
+    <message>
+        <source>&amp;Update Notifications</source>
+        <translation>&amp;Notifications de mise à jour</translation>
+    </message>
+    <message>
+        <source>Send &amp;Feedback...</source>
+        <translation>Envoyer un &amp;avis...</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>À &amp;propos...</translation>
+    </message>
+    <message>
+        <source>Converting...</source>
+        <translation>Conversion...</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Chargement...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::TNewVer</name>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::TextView</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Rétablir</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Co&amp;uper</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copier</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>C&amp;oller</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Supprimer</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>&amp;Tout sélectionner</translation>
+    </message>
+</context>
+</TS>

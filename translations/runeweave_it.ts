@@ -1,0 +1,544 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="it" sourcelanguage="en">
+<context>
+    <name>Runeweave</name>
+    <message>
+        <source>Text File (*.txt)</source>
+        <translation>File di testo (*.txt)</translation>
+    </message>
+    <message>
+        <source>Any File (*.*)</source>
+        <translation>Tutti i file (*.*)</translation>
+    </message>
+    <message>
+        <source>Window Text</source>
+        <translation>Testo finestra</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>Nero</translation>
+    </message>
+    <message>
+        <source>Maroon</source>
+        <translation>Marrone</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Verde</translation>
+    </message>
+    <message>
+        <source>Olive</source>
+        <translation>Oliva</translation>
+    </message>
+    <message>
+        <source>Navy</source>
+        <translation>Blu marino</translation>
+    </message>
+    <message>
+        <source>Purple</source>
+        <translation>Viola</translation>
+    </message>
+    <message>
+        <source>Teal</source>
+        <translation>Verde acqua</translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation>Grigio</translation>
+    </message>
+    <message>
+        <source>Silver</source>
+        <translation>Argento</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Rosso</translation>
+    </message>
+    <message>
+        <source>Lime</source>
+        <translation>Lime</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Giallo</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Blu</translation>
+    </message>
+    <message>
+        <source>Fuchsia</source>
+        <translation>Fucsia</translation>
+    </message>
+    <message>
+        <source>Aqua</source>
+        <translation>Acqua</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Bianco</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Carattere</translation>
+    </message>
+    <message>
+        <source>Sc&amp;ript</source>
+        <translation>Alfab&amp;eto</translation>
+    </message>
+    <message>
+        <source>&amp;Color</source>
+        <translation>Co&amp;lore</translation>
+    </message>
+    <message>
+        <source>Custom...</source>
+        <translation>Personalizzato...</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personalizzato</translation>
+    </message>
+    <message>
+        <source>Western</source>
+        <translation>Occidentale</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinito</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>Simboli</translation>
+    </message>
+    <message>
+        <source>Mac</source>
+        <translation>Mac</translation>
+    </message>
+    <message>
+        <source>Japanese</source>
+        <translation>Giapponese</translation>
+    </message>
+    <message>
+        <source>Hangul</source>
+        <translation>Hangul</translation>
+    </message>
+    <message>
+        <source>Hangul (Johab)</source>
+        <translation>Hangul (Johab)</translation>
+    </message>
+    <message>
+        <source>Chinese Simplified</source>
+        <translation>Cinese semplificato</translation>
+    </message>
+    <message>
+        <source>Chinese Traditional</source>
+        <translation>Cinese tradizionale</translation>
+    </message>
+    <message>
+        <source>Greek</source>
+        <translation>Greco</translation>
+    </message>
+    <message>
+        <source>Turkish</source>
+        <translation>Turco</translation>
+    </message>
+    <message>
+        <source>Vietnamese</source>
+        <translation>Vietnamita</translation>
+    </message>
+    <message>
+        <source>Hebrew</source>
+        <translation>Ebraico</translation>
+    </message>
+    <message>
+        <source>Arabic</source>
+        <translation>Arabo</translation>
+    </message>
+    <message>
+        <source>Baltic</source>
+        <translation>Baltico</translation>
+    </message>
+    <message>
+        <source>Cyrillic</source>
+        <translation>Cirillico</translation>
+    </message>
+    <message>
+        <source>Thai</source>
+        <translation>Thailandese</translation>
+    </message>
+    <message>
+        <source>Central European</source>
+        <translation>Europa centrale</translation>
+    </message>
+    <message>
+        <source>OEM/DOS</source>
+        <translation>OEM/DOS</translation>
+    </message>
+    <message>
+        <source>Character set %1</source>
+        <translation>Set di caratteri %1</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Sì</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Acknowledgements...</source>
+        <translation>Ringraziamenti...</translation>
+    </message>
+    <message>
+        <source>How to uninstall...</source>
+        <translation>Come disinstallare...</translation>
+    </message>
+    <message>
+        <source>License...</source>
+        <translation>Licenza...</translation>
+    </message>
+    <message>
+        <source>License</source>
+        <translation>Licenza</translation>
+    </message>
+    <message>
+        <source>File not found!</source>
+        <translation>File non trovato!</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Interrompi</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Riprova</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Ignora</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Tutti</translation>
+    </message>
+    <message>
+        <source>No to All</source>
+        <translation>No a tutti</translation>
+    </message>
+    <message>
+        <source>Yes to All</source>
+        <translation>Sì a tutti</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Guida</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation>Provare «%1 --help» per ulteriori informazioni.</translation>
+    </message>
+    <message>
+        <source>unknown option &quot;%1&quot;</source>
+        <translation>opzione sconosciuta «%1»</translation>
+    </message>
+    <message>
+        <source>unexpected argument &quot;%1&quot;; the window opens one file</source>
+        <translation>argomento inatteso «%1»; la finestra apre un solo file</translation>
+    </message>
+    <message>
+        <source>Usage: runeweave [FILE]
+  or:  runeweave --help | --version
+
+Opens the Runeweave window, which converts text between its plain form and
+one of nine encodings as you type. FILE, when given, is loaded into the
+input box as &quot;Load from file...&quot; loads it; a file that cannot be loaded
+is reported in a message box, as that command reports it.
+
+Options:
+  -h, --help     print this help
+      --version  print the version
+      --         end the options: the next argument is FILE, even if it
+                 starts with &quot;-&quot;
+
+Qt&apos;s own options, such as -platform NAME or -style NAME, are accepted as
+well. For conversions on the command line, see runeweave-cli(1).
+</source>
+        <translation>Uso: runeweave [FILE]
+  o: runeweave --help | --version
+
+Apre la finestra di Runeweave, che converte il testo mentre si digita
+tra la sua forma semplice e una di nove codifiche. Se indicato, FILE
+viene caricato nella casella di input come fa «Carica da file...»; un
+file che non si può caricare viene segnalato in una finestra di
+messaggio, come fa quel comando.
+
+Opzioni:
+  -h, --help     mostra questo aiuto
+      --version  mostra la versione
+      --         fine delle opzioni: l&apos;argomento successivo è FILE, anche
+                 se inizia con «-»
+
+Sono accettate anche le opzioni di Qt, come -platform NOME o -style NOME.
+Per le conversioni dalla riga di comando, vedere runeweave-cli(1).
+</translation>
+    </message>
+    <message>
+        <source>About %s</source>
+        <translation>Informazioni su %s</translation>
+    </message>
+    <message>
+        <source>Restart Application?</source>
+        <translation>Riavviare l&apos;applicazione?</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Conferma</translation>
+    </message>
+    <message>
+        <source>I like it!</source>
+        <translation>Mi piace!</translation>
+    </message>
+    <message>
+        <source>I dislike it!</source>
+        <translation>Non mi piace!</translation>
+    </message>
+    <message>
+        <source>feedback</source>
+        <translation>– feedback</translation>
+    </message>
+    <message>
+        <source>We would really appreciate your feedback.</source>
+        <translation>Il tuo parere è davvero prezioso per noi.</translation>
+    </message>
+    <message>
+        <source>What did you like or dislike?</source>
+        <translation>Che cosa ti è piaciuto o non ti è piaciuto?</translation>
+    </message>
+    <message>
+        <source>Include my e-mail:</source>
+        <translation>Includi la mia e-mail:</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Invia</translation>
+    </message>
+    <message>
+        <source>Failure</source>
+        <translation>Errore</translation>
+    </message>
+    <message>
+        <source>Invalid e-mail address!</source>
+        <translation>Indirizzo e-mail non valido!</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Operazione riuscita</translation>
+    </message>
+    <message>
+        <source>Your feedback is received.</source>
+        <translation>Il tuo parere è stato ricevuto.</translation>
+    </message>
+    <message>
+        <source>Thank you!</source>
+        <translation>Grazie!</translation>
+    </message>
+    <message>
+        <source>Something went wrong. Your feedback could not be delivered.</source>
+        <translation>Si è verificato un problema. Non è stato possibile inviare il tuo parere.</translation>
+    </message>
+    <message>
+        <source>Please try again later.</source>
+        <translation>Riprova più tardi.</translation>
+    </message>
+    <message>
+        <source>UPDATE AVAILABLE</source>
+        <translation>AGGIORNAMENTO DISPONIBILE</translation>
+    </message>
+    <message>
+        <source>Click to download</source>
+        <translation>Fai clic per scaricare</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::ConversionController</name>
+    <message>
+        <source>Converting...</source>
+        <translation>Conversione...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Simple Encryption</source>
+        <translation>Simple Encryption</translation>
+    </message>
+    <message>
+        <source>Please enter key: (0 - 65535)</source>
+        <translation>Inserire la chiave: (0 - 65535)</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avviso</translation>
+    </message>
+    <message>
+        <source>Key must be between 0 and 65535!</source>
+        <translation>La chiave deve essere compresa tra 0 e 65535!</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::TAppForm</name>
+    <message>
+        <source>DECODE</source>
+        <translation>DECODIFICA</translation>
+    </message>
+    <message>
+        <source>ENCODE</source>
+        <translation>CODIFICA</translation>
+    </message>
+    <message>
+        <source>Input Text:</source>
+        <translation>Testo di input:</translation>
+    </message>
+    <message>
+        <source>Input Text</source>
+        <translation>Testo di input</translation>
+    </message>
+    <message>
+        <source>Output Text:</source>
+        <translation>Testo di output:</translation>
+    </message>
+    <message>
+        <source>Output Text</source>
+        <translation>Testo di output</translation>
+    </message>
+    <message>
+        <source>&amp;Input</source>
+        <translation>&amp;Input</translation>
+    </message>
+    <message>
+        <source>&amp;Load from file...</source>
+        <translation>&amp;Carica da file...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Esci</translation>
+    </message>
+    <message>
+        <source>&amp;Output</source>
+        <translation>&amp;Output</translation>
+    </message>
+    <message>
+        <source>S&amp;ave to file...</source>
+        <translation>&amp;Salva su file...</translation>
+    </message>
+    <message>
+        <source>&amp;Fix Broken UTF-8 Encoding</source>
+        <translation>&amp;Ripara codifica UTF-8 danneggiata</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>Impo&amp;stazioni</translation>
+    </message>
+    <message>
+        <source>&amp;Change Font...</source>
+        <translation>Cambia &amp;carattere...</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Null Characters</source>
+        <translation>&amp;Rimuovi caratteri null</translation>
+    </message>
+    <message>
+        <source>Reset to &amp;Defaults...</source>
+        <translation>Ripristina &amp;predefiniti...</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Guida</translation>
+    </message>
+    <message>
+        <source>O&amp;nline Help</source>
+        <translation>Guida in &amp;linea</translation>
+    </message>
+    <message>
+        <source>&amp;Update Notifications</source>
+        <translation>&amp;Notifiche di aggiornamento</translation>
+    </message>
+    <message>
+        <source>Send &amp;Feedback...</source>
+        <translation>Invia &amp;feedback...</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>&amp;Informazioni...</translation>
+    </message>
+    <message>
+        <source>Converting...</source>
+        <translation>Conversione...</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Caricamento...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::TNewVer</name>
+    <message>
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::TextView</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Annulla</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Ripeti</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Taglia</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copia</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Incolla</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Elimina</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>&amp;Seleziona tutto</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,544 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pl" sourcelanguage="en">
+<context>
+    <name>Runeweave</name>
+    <message>
+        <source>Text File (*.txt)</source>
+        <translation>Plik tekstowy (*.txt)</translation>
+    </message>
+    <message>
+        <source>Any File (*.*)</source>
+        <translation>Wszystkie pliki (*.*)</translation>
+    </message>
+    <message>
+        <source>Window Text</source>
+        <translation>Tekst okna</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>Czarny</translation>
+    </message>
+    <message>
+        <source>Maroon</source>
+        <translation>Kasztanowy</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Zielony</translation>
+    </message>
+    <message>
+        <source>Olive</source>
+        <translation>Oliwkowy</translation>
+    </message>
+    <message>
+        <source>Navy</source>
+        <translation>Granatowy</translation>
+    </message>
+    <message>
+        <source>Purple</source>
+        <translation>Fioletowy</translation>
+    </message>
+    <message>
+        <source>Teal</source>
+        <translation>Morski</translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation>Szary</translation>
+    </message>
+    <message>
+        <source>Silver</source>
+        <translation>Srebrny</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Czerwony</translation>
+    </message>
+    <message>
+        <source>Lime</source>
+        <translation>Limonkowy</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Żółty</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Niebieski</translation>
+    </message>
+    <message>
+        <source>Fuchsia</source>
+        <translation>Fuksja</translation>
+    </message>
+    <message>
+        <source>Aqua</source>
+        <translation>Cyjan</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Biały</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Czcionka</translation>
+    </message>
+    <message>
+        <source>Sc&amp;ript</source>
+        <translation>&amp;Skrypt</translation>
+    </message>
+    <message>
+        <source>&amp;Color</source>
+        <translation>&amp;Kolor</translation>
+    </message>
+    <message>
+        <source>Custom...</source>
+        <translation>Niestandardowy...</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Niestandardowy</translation>
+    </message>
+    <message>
+        <source>Western</source>
+        <translation>Zachodni</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Domyślny</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>Symbol</translation>
+    </message>
+    <message>
+        <source>Mac</source>
+        <translation>Mac</translation>
+    </message>
+    <message>
+        <source>Japanese</source>
+        <translation>Japoński</translation>
+    </message>
+    <message>
+        <source>Hangul</source>
+        <translation>Hangul</translation>
+    </message>
+    <message>
+        <source>Hangul (Johab)</source>
+        <translation>Hangul (Johab)</translation>
+    </message>
+    <message>
+        <source>Chinese Simplified</source>
+        <translation>Chiński uproszczony</translation>
+    </message>
+    <message>
+        <source>Chinese Traditional</source>
+        <translation>Chiński tradycyjny</translation>
+    </message>
+    <message>
+        <source>Greek</source>
+        <translation>Grecki</translation>
+    </message>
+    <message>
+        <source>Turkish</source>
+        <translation>Turecki</translation>
+    </message>
+    <message>
+        <source>Vietnamese</source>
+        <translation>Wietnamski</translation>
+    </message>
+    <message>
+        <source>Hebrew</source>
+        <translation>Hebrajski</translation>
+    </message>
+    <message>
+        <source>Arabic</source>
+        <translation>Arabski</translation>
+    </message>
+    <message>
+        <source>Baltic</source>
+        <translation>Bałtycki</translation>
+    </message>
+    <message>
+        <source>Cyrillic</source>
+        <translation>Cyrylica</translation>
+    </message>
+    <message>
+        <source>Thai</source>
+        <translation>Tajski</translation>
+    </message>
+    <message>
+        <source>Central European</source>
+        <translation>Środkowoeuropejski</translation>
+    </message>
+    <message>
+        <source>OEM/DOS</source>
+        <translation>OEM/DOS</translation>
+    </message>
+    <message>
+        <source>Character set %1</source>
+        <translation>Zestaw znaków %1</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Tak</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Informacje</translation>
+    </message>
+    <message>
+        <source>Acknowledgements...</source>
+        <translation>Podziękowania...</translation>
+    </message>
+    <message>
+        <source>How to uninstall...</source>
+        <translation>Jak odinstalować...</translation>
+    </message>
+    <message>
+        <source>License...</source>
+        <translation>Licencja...</translation>
+    </message>
+    <message>
+        <source>License</source>
+        <translation>Licencja</translation>
+    </message>
+    <message>
+        <source>File not found!</source>
+        <translation>Nie znaleziono pliku!</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Przerwij</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Ponów</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Ignoruj</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Wszystkie</translation>
+    </message>
+    <message>
+        <source>No to All</source>
+        <translation>Nie dla wszystkich</translation>
+    </message>
+    <message>
+        <source>Yes to All</source>
+        <translation>Tak dla wszystkich</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Pomoc</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zamknij</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation>Więcej informacji: „%1 --help”.</translation>
+    </message>
+    <message>
+        <source>unknown option &quot;%1&quot;</source>
+        <translation>nieznana opcja „%1”</translation>
+    </message>
+    <message>
+        <source>unexpected argument &quot;%1&quot;; the window opens one file</source>
+        <translation>nieoczekiwany argument „%1”; okno otwiera tylko jeden plik</translation>
+    </message>
+    <message>
+        <source>Usage: runeweave [FILE]
+  or:  runeweave --help | --version
+
+Opens the Runeweave window, which converts text between its plain form and
+one of nine encodings as you type. FILE, when given, is loaded into the
+input box as &quot;Load from file...&quot; loads it; a file that cannot be loaded
+is reported in a message box, as that command reports it.
+
+Options:
+  -h, --help     print this help
+      --version  print the version
+      --         end the options: the next argument is FILE, even if it
+                 starts with &quot;-&quot;
+
+Qt&apos;s own options, such as -platform NAME or -style NAME, are accepted as
+well. For conversions on the command line, see runeweave-cli(1).
+</source>
+        <translation>Użycie: runeweave [PLIK]
+    lub: runeweave --help | --version
+
+Otwiera okno programu Runeweave, który w trakcie pisania przekształca
+tekst między postacią zwykłą a jednym z dziewięciu kodowań. Podany PLIK
+zostaje wczytany do pola wejściowego tak jak poleceniem „Wczytaj z
+pliku...”; plik, którego nie da się wczytać, zostaje zgłoszony w oknie
+komunikatu, tak jak przy tym poleceniu.
+
+Opcje:
+  -h, --help     wyświetla tę pomoc
+      --version  wyświetla wersję
+      --         koniec opcji: następny argument to PLIK, nawet jeśli
+                 zaczyna się od „-”
+
+Przyjmowane są też własne opcje Qt, takie jak -platform NAZWA lub
+-style NAZWA. Konwersje w wierszu poleceń: zobacz runeweave-cli(1).
+</translation>
+    </message>
+    <message>
+        <source>About %s</source>
+        <translation>O programie %s</translation>
+    </message>
+    <message>
+        <source>Restart Application?</source>
+        <translation>Uruchomić aplikację ponownie?</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Potwierdzenie</translation>
+    </message>
+    <message>
+        <source>I like it!</source>
+        <translation>Podoba mi się!</translation>
+    </message>
+    <message>
+        <source>I dislike it!</source>
+        <translation>Nie podoba mi się!</translation>
+    </message>
+    <message>
+        <source>feedback</source>
+        <translation>– opinia</translation>
+    </message>
+    <message>
+        <source>We would really appreciate your feedback.</source>
+        <translation>Bardzo zależy nam na Twojej opinii.</translation>
+    </message>
+    <message>
+        <source>What did you like or dislike?</source>
+        <translation>Co Ci się podobało, a co nie?</translation>
+    </message>
+    <message>
+        <source>Include my e-mail:</source>
+        <translation>Dołącz mój e-mail:</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Wyślij</translation>
+    </message>
+    <message>
+        <source>Failure</source>
+        <translation>Błąd</translation>
+    </message>
+    <message>
+        <source>Invalid e-mail address!</source>
+        <translation>Nieprawidłowy adres e-mail!</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Sukces</translation>
+    </message>
+    <message>
+        <source>Your feedback is received.</source>
+        <translation>Otrzymaliśmy Twoją opinię.</translation>
+    </message>
+    <message>
+        <source>Thank you!</source>
+        <translation>Dziękujemy!</translation>
+    </message>
+    <message>
+        <source>Something went wrong. Your feedback could not be delivered.</source>
+        <translation>Coś poszło nie tak. Nie udało się dostarczyć Twojej opinii.</translation>
+    </message>
+    <message>
+        <source>Please try again later.</source>
+        <translation>Spróbuj ponownie później.</translation>
+    </message>
+    <message>
+        <source>UPDATE AVAILABLE</source>
+        <translation>DOSTĘPNA AKTUALIZACJA</translation>
+    </message>
+    <message>
+        <source>Click to download</source>
+        <translation>Kliknij, aby pobrać</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::ConversionController</name>
+    <message>
+        <source>Converting...</source>
+        <translation>Konwertowanie...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Simple Encryption</source>
+        <translation>Simple Encryption</translation>
+    </message>
+    <message>
+        <source>Please enter key: (0 - 65535)</source>
+        <translation>Podaj klucz: (0 - 65535)</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Ostrzeżenie</translation>
+    </message>
+    <message>
+        <source>Key must be between 0 and 65535!</source>
+        <translation>Klucz musi mieścić się w zakresie od 0 do 65535!</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::TAppForm</name>
+    <message>
+        <source>DECODE</source>
+        <translation>DEKODUJ</translation>
+    </message>
+    <message>
+        <source>ENCODE</source>
+        <translation>KODUJ</translation>
+    </message>
+    <message>
+        <source>Input Text:</source>
+        <translation>Tekst wejściowy:</translation>
+    </message>
+    <message>
+        <source>Input Text</source>
+        <translation>Tekst wejściowy</translation>
+    </message>
+    <message>
+        <source>Output Text:</source>
+        <translation>Tekst wyjściowy:</translation>
+    </message>
+    <message>
+        <source>Output Text</source>
+        <translation>Tekst wyjściowy</translation>
+    </message>
+    <message>
+        <source>&amp;Input</source>
+        <translation>&amp;Wejście</translation>
+    </message>
+    <message>
+        <source>&amp;Load from file...</source>
+        <translation>&amp;Wczytaj z pliku...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>Za&amp;kończ</translation>
+    </message>
+    <message>
+        <source>&amp;Output</source>
+        <translation>W&amp;yjście</translation>
+    </message>
+    <message>
+        <source>S&amp;ave to file...</source>
+        <translation>&amp;Zapisz do pliku...</translation>
+    </message>
+    <message>
+        <source>&amp;Fix Broken UTF-8 Encoding</source>
+        <translation>&amp;Napraw uszkodzone kodowanie UTF-8</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>&amp;Ustawienia</translation>
+    </message>
+    <message>
+        <source>&amp;Change Font...</source>
+        <translation>Zmień &amp;czcionkę...</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Null Characters</source>
+        <translation>&amp;Usuń znaki null</translation>
+    </message>
+    <message>
+        <source>Reset to &amp;Defaults...</source>
+        <translation>Przywróć &amp;domyślne...</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>Pomo&amp;c</translation>
+    </message>
+    <message>
+        <source>O&amp;nline Help</source>
+        <translation>Pomoc o&amp;nline</translation>
+    </message>
+    <message>
+        <source>&amp;Update Notifications</source>
+        <translation>&amp;Powiadomienia o aktualizacjach</translation>
+    </message>
+    <message>
+        <source>Send &amp;Feedback...</source>
+        <translation>Wyślij op&amp;inię...</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>&amp;O programie...</translation>
+    </message>
+    <message>
+        <source>Converting...</source>
+        <translation>Konwertowanie...</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Wczytywanie...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::TNewVer</name>
+    <message>
+        <source>Close</source>
+        <translation>Zamknij</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::TextView</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Cofnij</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Ponów</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Wy&amp;tnij</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopiuj</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Wklej</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Usuń</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>&amp;Zaznacz wszystko</translation>
+    </message>
+</context>
+</TS>

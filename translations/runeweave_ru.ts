@@ -1,0 +1,544 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru" sourcelanguage="en">
+<context>
+    <name>Runeweave</name>
+    <message>
+        <source>Text File (*.txt)</source>
+        <translation>Текстовый файл (*.txt)</translation>
+    </message>
+    <message>
+        <source>Any File (*.*)</source>
+        <translation>Все файлы (*.*)</translation>
+    </message>
+    <message>
+        <source>Window Text</source>
+        <translation>Текст окна</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>Чёрный</translation>
+    </message>
+    <message>
+        <source>Maroon</source>
+        <translation>Тёмно-бордовый</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Зелёный</translation>
+    </message>
+    <message>
+        <source>Olive</source>
+        <translation>Оливковый</translation>
+    </message>
+    <message>
+        <source>Navy</source>
+        <translation>Тёмно-синий</translation>
+    </message>
+    <message>
+        <source>Purple</source>
+        <translation>Фиолетовый</translation>
+    </message>
+    <message>
+        <source>Teal</source>
+        <translation>Сине-зелёный</translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation>Серый</translation>
+    </message>
+    <message>
+        <source>Silver</source>
+        <translation>Серебристый</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Красный</translation>
+    </message>
+    <message>
+        <source>Lime</source>
+        <translation>Лаймовый</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Жёлтый</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Синий</translation>
+    </message>
+    <message>
+        <source>Fuchsia</source>
+        <translation>Фуксия</translation>
+    </message>
+    <message>
+        <source>Aqua</source>
+        <translation>Голубой</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Белый</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Шрифт</translation>
+    </message>
+    <message>
+        <source>Sc&amp;ript</source>
+        <translation>Набор си&amp;мволов</translation>
+    </message>
+    <message>
+        <source>&amp;Color</source>
+        <translation>&amp;Цвет</translation>
+    </message>
+    <message>
+        <source>Custom...</source>
+        <translation>Другой...</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Другой</translation>
+    </message>
+    <message>
+        <source>Western</source>
+        <translation>Западный</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>По умолчанию</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>Символ</translation>
+    </message>
+    <message>
+        <source>Mac</source>
+        <translation>Mac</translation>
+    </message>
+    <message>
+        <source>Japanese</source>
+        <translation>Японский</translation>
+    </message>
+    <message>
+        <source>Hangul</source>
+        <translation>Хангыль</translation>
+    </message>
+    <message>
+        <source>Hangul (Johab)</source>
+        <translation>Хангыль (Johab)</translation>
+    </message>
+    <message>
+        <source>Chinese Simplified</source>
+        <translation>Китайский упрощённый</translation>
+    </message>
+    <message>
+        <source>Chinese Traditional</source>
+        <translation>Китайский традиционный</translation>
+    </message>
+    <message>
+        <source>Greek</source>
+        <translation>Греческий</translation>
+    </message>
+    <message>
+        <source>Turkish</source>
+        <translation>Турецкий</translation>
+    </message>
+    <message>
+        <source>Vietnamese</source>
+        <translation>Вьетнамский</translation>
+    </message>
+    <message>
+        <source>Hebrew</source>
+        <translation>Иврит</translation>
+    </message>
+    <message>
+        <source>Arabic</source>
+        <translation>Арабский</translation>
+    </message>
+    <message>
+        <source>Baltic</source>
+        <translation>Балтийский</translation>
+    </message>
+    <message>
+        <source>Cyrillic</source>
+        <translation>Кириллица</translation>
+    </message>
+    <message>
+        <source>Thai</source>
+        <translation>Тайский</translation>
+    </message>
+    <message>
+        <source>Central European</source>
+        <translation>Центральноевропейский</translation>
+    </message>
+    <message>
+        <source>OEM/DOS</source>
+        <translation>OEM/DOS</translation>
+    </message>
+    <message>
+        <source>Character set %1</source>
+        <translation>Набор символов %1</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Сведения</translation>
+    </message>
+    <message>
+        <source>Acknowledgements...</source>
+        <translation>Благодарности...</translation>
+    </message>
+    <message>
+        <source>How to uninstall...</source>
+        <translation>Как удалить...</translation>
+    </message>
+    <message>
+        <source>License...</source>
+        <translation>Лицензия...</translation>
+    </message>
+    <message>
+        <source>License</source>
+        <translation>Лицензия</translation>
+    </message>
+    <message>
+        <source>File not found!</source>
+        <translation>Файл не найден!</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Прервать</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Пропустить</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>No to All</source>
+        <translation>Нет для всех</translation>
+    </message>
+    <message>
+        <source>Yes to All</source>
+        <translation>Да для всех</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation>Подробнее: «%1 --help».</translation>
+    </message>
+    <message>
+        <source>unknown option &quot;%1&quot;</source>
+        <translation>неизвестный параметр «%1»</translation>
+    </message>
+    <message>
+        <source>unexpected argument &quot;%1&quot;; the window opens one file</source>
+        <translation>лишний аргумент «%1»: окно открывает только один файл</translation>
+    </message>
+    <message>
+        <source>Usage: runeweave [FILE]
+  or:  runeweave --help | --version
+
+Opens the Runeweave window, which converts text between its plain form and
+one of nine encodings as you type. FILE, when given, is loaded into the
+input box as &quot;Load from file...&quot; loads it; a file that cannot be loaded
+is reported in a message box, as that command reports it.
+
+Options:
+  -h, --help     print this help
+      --version  print the version
+      --         end the options: the next argument is FILE, even if it
+                 starts with &quot;-&quot;
+
+Qt&apos;s own options, such as -platform NAME or -style NAME, are accepted as
+well. For conversions on the command line, see runeweave-cli(1).
+</source>
+        <translation>Использование: runeweave [ФАЙЛ]
+          или: runeweave --help | --version
+
+Открывает окно Runeweave, которое по мере ввода преобразует текст между
+обычной формой и одной из девяти кодировок. Указанный ФАЙЛ загружается
+в поле ввода так же, как командой «Загрузить из файла...»; если файл
+не удаётся загрузить, об этом сообщает окно сообщения, как и при этой
+команде.
+
+Параметры:
+  -h, --help     показать эту справку
+      --version  показать версию
+      --         конец параметров: следующий аргумент — ФАЙЛ, даже если
+                 он начинается с «-»
+
+Принимаются и собственные параметры Qt, например -platform ИМЯ или
+-style ИМЯ. Преобразования в командной строке: см. runeweave-cli(1).
+</translation>
+    </message>
+    <message>
+        <source>About %s</source>
+        <translation>О программе %s</translation>
+    </message>
+    <message>
+        <source>Restart Application?</source>
+        <translation>Перезапустить приложение?</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Подтверждение</translation>
+    </message>
+    <message>
+        <source>I like it!</source>
+        <translation>Нравится!</translation>
+    </message>
+    <message>
+        <source>I dislike it!</source>
+        <translation>Не нравится!</translation>
+    </message>
+    <message>
+        <source>feedback</source>
+        <translation>— отзыв</translation>
+    </message>
+    <message>
+        <source>We would really appreciate your feedback.</source>
+        <translation>Нам очень важен ваш отзыв.</translation>
+    </message>
+    <message>
+        <source>What did you like or dislike?</source>
+        <translation>Что вам понравилось или не понравилось?</translation>
+    </message>
+    <message>
+        <source>Include my e-mail:</source>
+        <translation>Указать мой e-mail:</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Отправить</translation>
+    </message>
+    <message>
+        <source>Failure</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Invalid e-mail address!</source>
+        <translation>Неверный адрес e-mail!</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>Your feedback is received.</source>
+        <translation>Ваш отзыв получен.</translation>
+    </message>
+    <message>
+        <source>Thank you!</source>
+        <translation>Спасибо!</translation>
+    </message>
+    <message>
+        <source>Something went wrong. Your feedback could not be delivered.</source>
+        <translation>Что-то пошло не так. Не удалось доставить ваш отзыв.</translation>
+    </message>
+    <message>
+        <source>Please try again later.</source>
+        <translation>Повторите попытку позже.</translation>
+    </message>
+    <message>
+        <source>UPDATE AVAILABLE</source>
+        <translation>ДОСТУПНО ОБНОВЛЕНИЕ</translation>
+    </message>
+    <message>
+        <source>Click to download</source>
+        <translation>Нажмите, чтобы скачать</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::ConversionController</name>
+    <message>
+        <source>Converting...</source>
+        <translation>Преобразование...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Simple Encryption</source>
+        <translation>Simple Encryption</translation>
+    </message>
+    <message>
+        <source>Please enter key: (0 - 65535)</source>
+        <translation>Введите ключ: (0 - 65535)</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>Key must be between 0 and 65535!</source>
+        <translation>Ключ должен быть от 0 до 65535!</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::TAppForm</name>
+    <message>
+        <source>DECODE</source>
+        <translation>ДЕКОДИРОВАТЬ</translation>
+    </message>
+    <message>
+        <source>ENCODE</source>
+        <translation>КОДИРОВАТЬ</translation>
+    </message>
+    <message>
+        <source>Input Text:</source>
+        <translation>Исходный текст:</translation>
+    </message>
+    <message>
+        <source>Input Text</source>
+        <translation>Исходный текст</translation>
+    </message>
+    <message>
+        <source>Output Text:</source>
+        <translation>Результат:</translation>
+    </message>
+    <message>
+        <source>Output Text</source>
+        <translation>Результат</translation>
+    </message>
+    <message>
+        <source>&amp;Input</source>
+        <translation>&amp;Ввод</translation>
+    </message>
+    <message>
+        <source>&amp;Load from file...</source>
+        <translation>&amp;Загрузить из файла...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>В&amp;ыход</translation>
+    </message>
+    <message>
+        <source>&amp;Output</source>
+        <translation>В&amp;ывод</translation>
+    </message>
+    <message>
+        <source>S&amp;ave to file...</source>
+        <translation>&amp;Сохранить в файл...</translation>
+    </message>
+    <message>
+        <source>&amp;Fix Broken UTF-8 Encoding</source>
+        <translation>&amp;Исправить испорченную кодировку UTF-8</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>&amp;Настройки</translation>
+    </message>
+    <message>
+        <source>&amp;Change Font...</source>
+        <translation>Изменить &amp;шрифт...</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Null Characters</source>
+        <translation>&amp;Удалять нулевые символы</translation>
+    </message>
+    <message>
+        <source>Reset to &amp;Defaults...</source>
+        <translation>&amp;Сбросить настройки...</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Справка</translation>
+    </message>
+    <message>
+        <source>O&amp;nline Help</source>
+        <translation>Справка в &amp;Интернете</translation>
+    </message>
+    <message>
+        <source>&amp;Update Notifications</source>
+        <translation>&amp;Уведомления об обновлениях</translation>
+    </message>
+    <message>
+        <source>Send &amp;Feedback...</source>
+        <translation>&amp;Отправить отзыв...</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>О &amp;программе...</translation>
+    </message>
+    <message>
+        <source>Converting...</source>
+        <translation>Преобразование...</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::TNewVer</name>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::TextView</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Отменить</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Повторить</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Вырезать</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Копировать</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>Вст&amp;авить</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Удалить</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>Выделить в&amp;сё</translation>
+    </message>
+</context>
+</TS>
