@@ -198,11 +198,14 @@ void TAppForm::createControls() {
   panel->setSpacing(0);
   RadioButton1 = new QRadioButton(tr("DECODE"), Panel1);
   RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-  RadioButton1->setFixedWidth(kDirectionButtonWidth);
   RadioButton1->setChecked(true);
   RadioButton2 = new QRadioButton(tr("ENCODE"), Panel1);
   RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-  RadioButton2->setFixedWidth(kDirectionButtonWidth);
+  // The design width, or more where a translation needs it (a longer word
+  // and a gap before the next button).
+  for (QRadioButton* button : {RadioButton1, RadioButton2}) {
+    button->setFixedWidth(std::max(kDirectionButtonWidth, button->sizeHint().width() + 2 * kMargin));
+  }
   ComboBox1 = new QComboBox(Panel1);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
   for (const Scheme& scheme : Schemes()) ComboBox1->addItem(ToQString(scheme.name));

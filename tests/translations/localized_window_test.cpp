@@ -2,7 +2,8 @@
 // CMakeLists.txt), the program's loader must find the build's German
 // translation and Qt's own, so that both the menus and Qt's standard buttons
 // speak German. Then every shipped language in turn: its menus keep one
-// access letter per entry, none used twice in one menu. English leaves every
+// access letter per entry, none used twice in one menu, and its direction
+// buttons show their whole word. English leaves every
 // text as the code writes it.
 
 #include <QDialogButtonBox>
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTranslator>
 
@@ -78,8 +80,8 @@ class TestLocalizedWindow : public QObject {
 
  private slots:
   void germanFromTheEnvironment();
-  void accessLettersOfEveryLanguage_data();
-  void accessLettersOfEveryLanguage();
+  void menusAndButtonsOfEveryLanguage_data();
+  void menusAndButtonsOfEveryLanguage();
   void englishStaysAsWritten_data();
   void englishStaysAsWritten();
 };
@@ -102,14 +104,14 @@ void TestLocalizedWindow::germanFromTheEnvironment() {
   QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("&Nein"));
 }
 
-void TestLocalizedWindow::accessLettersOfEveryLanguage_data() {
+void TestLocalizedWindow::menusAndButtonsOfEveryLanguage_data() {
   QTest::addColumn<QString>("language");
   for (const QString& language : QStringLiteral(LANGUAGES).split(u',')) {
     QTest::newRow(qPrintable(language)) << language;
   }
 }
 
-void TestLocalizedWindow::accessLettersOfEveryLanguage() {
+void TestLocalizedWindow::menusAndButtonsOfEveryLanguage() {
   QFETCH(QString, language);
   RemoveTranslations();
   QCOMPARE(InstallTranslations(kFolders, QLocale(language)), language);
@@ -121,6 +123,12 @@ void TestLocalizedWindow::accessLettersOfEveryLanguage() {
   }
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
   QVERIFY(MenuTitles(w.form()) != kEnglishTitles);
+  // The direction buttons widen for a longer word rather than cut it.
+  for (const char* name : {"RadioButton1", "RadioButton2"}) {
+    const auto* button = w.form().findChild<QRadioButton*>(QLatin1String(name));
+    QVERIFY(button);
+    QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+  }
 }
 
 void TestLocalizedWindow::englishStaysAsWritten_data() {
