@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -23,6 +24,8 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+#include "about/license_viewer.h"
 
 namespace runeweave {
 namespace {
@@ -568,9 +571,16 @@ void TAboutBox::LicensePrivacyPolicy1Click() {
     license.setFile(folder.filePath(QStringLiteral(RUNEWEAVE_DATA_FROM_BIN "/") +
                                     QLatin1String(kLicenseFileName)));
   }
-  if (license.isFile()) {
-    // The desktop's viewer for text files, given the file's full path.
-    OpenUrl(QUrl::fromLocalFile(QDir::cleanPath(license.absoluteFilePath())));
+  QFile file(license.absoluteFilePath());
+  if (license.isFile() && file.open(QIODevice::ReadOnly)) {
+    // Our own viewer rather than the desktop's for text files: that may be
+    // this program, which would take the licence for input to decode.
+    LicenseViewer viewer(Translate("License"), QString::fromUtf8(file.readAll()), this);
+    if (services_.execDialog) {
+      services_.execDialog(viewer);
+    } else {
+      viewer.exec();
+    }
     return;
   }
   const QString caption = Translate("License");

@@ -1,7 +1,8 @@
 // TAboutBox: the about window. Over a black background with the letter rain
 // it shows the product's logo, the program's icon, the product name with its
 // short version, "OK", "Info" with its menu (acknowledgements, uninstall
-// instructions, the licence beside the executable) and a link to the maker's
+// instructions, the licence beside the executable, shown in a window of its
+// own) and a link to the maker's
 // web site. A double click on the icon slides the centre panel away and
 // uncovers a hidden picture; a double click on the picture brings the panel
 // back. The window can be dragged by its body and closes with Escape.
@@ -71,6 +72,8 @@ struct AboutBoxServices {
   std::function<bool(const QUrl& url)> openUrl;
   // A modal message box with the error icon and an OK button.
   std::function<void(const QString& caption, const QString& text)> errorMessage;
+  // Shows a dialog modally (the licence's viewer); its result.
+  std::function<int(QDialog& dialog)> execDialog;
   // The clock and the menu display of PopupMenuUnderButton.
   PopupMenuUnderButton::TickClock tickCount;
   PopupMenuUnderButton::MenuShower showMenu;

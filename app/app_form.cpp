@@ -759,6 +759,7 @@ void TAppForm::About1Click() {
   services.errorMessage = [this](const QString& caption, const QString& text) {
     ui_.messageBox(MessageIcon::kError, caption, text);
   };
+  services.execDialog = ui_.execDialog;
   // A new box each time, freed when it closes.
   TAboutBox box(std::move(setup), std::move(services), this);
   ui_.execDialog(box);
