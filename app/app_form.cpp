@@ -270,6 +270,18 @@ void TAppForm::createControls() {
   setCentralWidget(central);
 }
 
+namespace {
+
+// The desktop's own keys for a standard command (its key scheme may differ
+// from the usual one), or `usual` where the platform names none.
+void SetStandardKeys(QAction* action, QKeySequence::StandardKey key, const QKeySequence& usual) {
+  QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+  if (keys.isEmpty()) keys.append(usual);
+  action->setShortcuts(keys);
+}
+
+}  // namespace
+
 QAction* TAppForm::addCommand(QMenu* menu, const char* name, const QString& text,
                               void (TAppForm::*handler)(), const char* icon) {
   QAction* action = icon ? menu->addAction(QIcon(QString::fromLatin1(icon)), text)
@@ -289,16 +301,16 @@ void TAppForm::createMenus() {
   input->setObjectName(QStringLiteral("Input1"));
   Loadfromfile1 = addCommand(input, "Loadfromfile1", tr("&Load from file..."),
                              &TAppForm::Loadfromfile1Click, ":/icons/open.svg");
-  Loadfromfile1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  SetStandardKeys(Loadfromfile1, QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
   input->addSeparator();
   Exit1 = addCommand(input, "Exit1", tr("E&xit"), &TAppForm::Exit1Click, ":/icons/exit.svg");
-  Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  SetStandardKeys(Exit1, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   QMenu* output = menuBar()->addMenu(tr("&Output"));
   output->setObjectName(QStringLiteral("Output1"));
   Savetofile1 = addCommand(output, "Savetofile1", tr("S&ave to file..."),
                            &TAppForm::Savetofile1Click, ":/icons/save.svg");
-  Savetofile1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  SetStandardKeys(Savetofile1, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
   output->addSeparator();
   FixBrokenUTF8Encoding1 = addCommand(output, "FixBrokenUTF8Encoding1",
                                       tr("&Fix Broken UTF-8 Encoding"),
@@ -322,7 +334,7 @@ void TAppForm::createMenus() {
   help->setObjectName(QStringLiteral("Help1"));
   Help2 = addCommand(help, "Help2", tr("O&nline Help"), &TAppForm::Help2Click,
                      ":/icons/help.svg");
-  Help2->setShortcut(QKeySequence(Qt::Key_F1));
+  SetStandardKeys(Help2, QKeySequence::HelpContents, QKeySequence(Qt::Key_F1));
   help->addSeparator();
   UpdateNotifications1 = addCommand(help, "UpdateNotifications1", tr("&Update Notifications"),
                                     &TAppForm::UpdateNotifications1Click);
