@@ -434,13 +434,17 @@ void TAppForm::FormCreate() {
   controller_->setScheme(ComboBox1->currentText());
 }
 
+QString TAppForm::configBase() const {
+  // One answer for settings.ini and update.ini alike.
+  return places_.configBase.isEmpty() ? UserConfigBase() : places_.configBase;
+}
+
 void TAppForm::ApplyStoredSettings() {
   // 4. The data folder: beside the executable when that folder is writable.
   const QString executable_folder = places_.executableFolder.isEmpty()
                                         ? QFileInfo(executable_path_).absolutePath()
                                         : places_.executableFolder;
-  const QString config_base = places_.configBase.isEmpty() ? UserConfigBase() : places_.configBase;
-  data_folder_ = ChooseDataFolder(executable_folder, config_base, identity_.AppCompanyName,
+  data_folder_ = ChooseDataFolder(executable_folder, configBase(), identity_.AppCompanyName,
                                   identity_.AppProductName);
 
   // 5. The settings file; one that cannot be read is thrown away.
@@ -572,7 +576,7 @@ void TAppForm::TimerCheckerTimer() {
     std::shared_ptr<FormTransport> transport = update_setup_.transport;
     if (!transport) transport = std::make_shared<CurlTransport>();
     UpdateCheckConfig config =
-        DefaultUpdateCheckConfig(identity_.AppName, identity_.AppVersion,
+        DefaultUpdateCheckConfig(identity_.AppName, identity_.AppVersion, configBase(),
                                  identity_.AppCompanyName, identity_.AppProductName, nullptr);
     if (update_setup_.tune) update_setup_.tune(config);
     checker_ = new TChecker(std::move(config), std::move(transport), check_state_, this);
