@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -531,10 +532,24 @@ void TAboutBox::FormMouseDown(const QMouseEvent& event) {
   dx = global.x();
   dy = global.y();
   dragging = true;
+  system_move_asked_ = false;
 }
 
 void TAboutBox::FormMouseMove(const QMouseEvent& event) {
   if (!dragging) return;
+  // The first move of a drag (not the press, so that a double click still
+  // reaches the icon) offers it to the window system, which alone can move
+  // a window on Wayland; where it declines, the box follows the mouse.
+  if (!system_move_asked_) {
+    system_move_asked_ = true;
+    QWindow* window = windowHandle();
+    const bool taken = window && (services_.startSystemMove ? services_.startSystemMove(*window)
+                                                            : window->startSystemMove());
+    if (taken) {
+      dragging = false;
+      return;
+    }
+  }
   const QPoint global = event.globalPosition().toPoint();
   move(pos() + QPoint(global.x() - dx, global.y() - dy));
   dx = global.x();

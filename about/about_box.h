@@ -37,6 +37,7 @@ class QMenu;
 class QMouseEvent;
 class QPushButton;
 class QTimer;
+class QWindow;
 QT_END_NAMESPACE
 
 namespace runeweave {
@@ -74,6 +75,10 @@ struct AboutBoxServices {
   std::function<void(const QString& caption, const QString& text)> errorMessage;
   // Shows a dialog modally (the licence's viewer); its result.
   std::function<int(QDialog& dialog)> execDialog;
+  // Hands a drag of the window to the window system (QWindow::
+  // startSystemMove, on X11 and Wayland alike); false where it cannot, and
+  // the box then moves itself.
+  std::function<bool(QWindow& window)> startSystemMove;
   // The clock and the menu display of PopupMenuUnderButton.
   PopupMenuUnderButton::TickClock tickCount;
   PopupMenuUnderButton::MenuShower showMenu;
@@ -151,6 +156,7 @@ class TAboutBox : public QDialog {
   qreal rendered_ratio_ = 0;  // pixel ratio the pictures were rendered for
 
   bool dragging = false;
+  bool system_move_asked_ = false;  // this drag was offered to the window system
   int dx = 0;
   int dy = 0;
 

@@ -776,6 +776,7 @@ void TAppForm::About1Click() {
     ui_.messageBox(MessageIcon::kError, caption, text);
   };
   services.execDialog = ui_.execDialog;
+  services.startSystemMove = ui_.startSystemMove;
   // A new box each time, freed when it closes.
   TAboutBox box(std::move(setup), std::move(services), this);
   ui_.execDialog(box);

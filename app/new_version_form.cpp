@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -207,10 +208,23 @@ void TNewVer::FormMouseDown(const QPointF& global, Qt::MouseButton button) {
   dx = point.x();
   dy = point.y();
   dragging = true;
+  system_move_asked_ = false;
 }
 
 void TNewVer::FormMouseMove(const QPointF& global) {
   if (!dragging) return;
+  // The drag's first move offers it to the window system (Wayland moves no
+  // window for its client); where it declines, the popup follows the mouse.
+  if (!system_move_asked_) {
+    system_move_asked_ = true;
+    QWindow* window = windowHandle();
+    const bool taken = window && (ui_.startSystemMove ? ui_.startSystemMove(*window)
+                                                      : window->startSystemMove());
+    if (taken) {
+      dragging = false;
+      return;
+    }
+  }
   const QPoint point = global.toPoint();
   move(pos() + QPoint(point.x() - dx, point.y() - dy));
   dx = point.x();

@@ -47,6 +47,10 @@ struct Recorder {
       viewed.append(viewer ? viewer->windowTitle() + u'|' + viewer->text() : dialog.objectName());
       return int(QDialog::Rejected);
     };
+    services.startSystemMove = [this](QWindow&) {
+      ++systemMoves;
+      return windowSystemMoves;
+    };
     services.tickCount = [this] { return now; };
     services.showMenu = [this](QAbstractButton& button, QMenu& menu, const QPoint& at) {
       menus.append({&button, &menu, at});
@@ -64,6 +68,8 @@ struct Recorder {
   QList<QUrl> urls;
   QList<std::pair<QString, QString>> errors;
   QStringList viewed;  // the licence viewers shown: "caption|text"
+  bool windowSystemMoves = false;  // what startSystemMove answers
+  int systemMoves = 0;             // drags offered to the window system
   QList<Menu> menus;
   std::uint32_t now = 10000;
 };
@@ -461,22 +467,26 @@ void AboutBoxTest::dragsByItsBody_data() {
   QTest::addColumn<QString>("where");
   QTest::addColumn<Qt::MouseButton>("button");
   QTest::addColumn<bool>("moves");
+  QTest::addColumn<bool>("system");  // the window system takes the drag
 
-  QTest::newRow("background, left button") << "AboutBox" << Qt::LeftButton << true;
-  QTest::newRow("panel, middle button") << "Panel1" << Qt::MiddleButton << true;
-  QTest::newRow("logo") << "Image2" << Qt::LeftButton << true;
-  QTest::newRow("icon") << "Image1" << Qt::LeftButton << true;
-  QTest::newRow("product line") << "Label2" << Qt::LeftButton << true;
-  QTest::newRow("right button") << "Panel1" << Qt::RightButton << false;
-  QTest::newRow("the link is no handle") << "Label5" << Qt::LeftButton << false;
+  QTest::newRow("background, left button") << "AboutBox" << Qt::LeftButton << true << false;
+  QTest::newRow("panel, middle button") << "Panel1" << Qt::MiddleButton << true << false;
+  QTest::newRow("logo") << "Image2" << Qt::LeftButton << true << false;
+  QTest::newRow("icon") << "Image1" << Qt::LeftButton << true << false;
+  QTest::newRow("product line") << "Label2" << Qt::LeftButton << true << false;
+  QTest::newRow("right button") << "Panel1" << Qt::RightButton << false << false;
+  QTest::newRow("the link is no handle") << "Label5" << Qt::LeftButton << false << false;
+  QTest::newRow("window system moves it") << "Panel1" << Qt::LeftButton << true << true;
 }
 
 void AboutBoxTest::dragsByItsBody() {
   QFETCH(QString, where);
   QFETCH(Qt::MouseButton, button);
   QFETCH(bool, moves);
+  QFETCH(bool, system);
 
   Box box;
+  box.recorder.windowSystemMoves = system;
   box.show();
   QWidget* handle = box.widget(where);
   const QPoint start = box.box->pos();
@@ -488,7 +498,10 @@ void AboutBoxTest::dragsByItsBody() {
   const QPoint end(40, 10);
   SendMouse(handle, QEvent::MouseMove, button, at + end, global + end);
   SendMouse(handle, QEvent::MouseButtonRelease, button, at + end, global + end);
-  const QPoint expected = moves ? start + end : start;
+  // Offered to the window system once per drag; what it takes, the box
+  // leaves alone.
+  QCOMPARE(box.recorder.systemMoves, moves ? 1 : 0);
+  const QPoint expected = moves && !system ? start + end : start;
   QTRY_COMPARE(box.box->pos(), expected);
 
   // Once let go, moving the mouse moves nothing.
