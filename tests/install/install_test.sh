@@ -149,6 +149,15 @@ said=$(cd "$work" && env QT_QPA_PLATFORM=offscreen RUNEWEAVE_DEMO_PRINT_INPUT=1 
 [ -d "$stage/config/KESTRIL/Runeweave" ] || fail "no data folder in the user's configuration folder"
 [ "$(ls "$usr/bin" | tr '\n' ' ')" = "runeweave runeweave-cli " ] || fail "bin/ holds more than the programs"
 
+# The installed window finds its translations in share/runeweave/: a usage
+# error in German, and in English under the C locale.
+said=$(env QT_QPA_PLATFORM=offscreen LANG=de_DE.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= \
+         "$usr/bin/runeweave" --bogus 2>&1 >/dev/null | grep -v '^QStandardPaths' | head -n 1) || true
+[ "$said" = "runeweave: unbekannte Option „--bogus“" ] || fail "the installed window in German said: $said"
+said=$(env QT_QPA_PLATFORM=offscreen LC_ALL=C "$usr/bin/runeweave" --bogus 2>&1 >/dev/null |
+         grep -v '^QStandardPaths' | head -n 1) || true
+[ "$said" = 'runeweave: unknown option "--bogus"' ] || fail "the installed window in C said: $said"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed" >&2
   exit 1
