@@ -5,12 +5,13 @@
 
 #include <QFile>
 #include <QMap>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+
+#include "tests/support/extract_texts.h"
 
 namespace {
 
@@ -93,13 +94,8 @@ class TestTranslationFiles : public QObject {
 
 void TestTranslationFiles::initTestCase() {
   const QString ts = folder_.filePath(QStringLiteral("runeweave.ts"));
-  QProcess extract;
-  extract.start(QStringLiteral(CMAKE_COMMAND),
-                {QStringLiteral("-DLUPDATE=" RUNEWEAVE_LUPDATE), QStringLiteral("-DLCONVERT=" RUNEWEAVE_LCONVERT),
-                 QStringLiteral("-DSOURCE_DIR=" SOURCE_DIR), QStringLiteral("-DFOLDERS=" TEXT_FOLDERS),
-                 QStringLiteral("-DOUTPUT=") + ts, QStringLiteral("-P"), QStringLiteral(EXTRACT_SCRIPT)});
-  QVERIFY(extract.waitForFinished(120000));
-  QVERIFY2(extract.exitCode() == 0, extract.readAllStandardError().constData());
+  const QString complaints = runeweave::testing::ExtractTexts(ts);
+  QVERIFY2(!complaints.startsWith(QStringLiteral("the extraction failed")), qPrintable(complaints));
   QString error;
   for (const Message& message : ReadTs(ts, &error)) extracted_.insert({message.context, message.source});
   QVERIFY2(error.isEmpty(), qPrintable(error));
