@@ -201,7 +201,7 @@
     </message>
     <message>
         <source>How to uninstall...</source>
-        <translation>Deinstallieren...</translation>
+        <translation>Hinweise zur Deinstallation...</translation>
     </message>
     <message>
         <source>License...</source>
@@ -253,7 +253,7 @@
     </message>
     <message>
         <source>Try &apos;%1 --help&apos; for more information.</source>
-        <translation>Mehr Informationen mit „%1 --help“.</translation>
+        <translation>Weitere Informationen mit „%1 --help“.</translation>
     </message>
     <message>
         <source>unknown option &quot;%1&quot;</source>

@@ -322,7 +322,7 @@ acceptées. Pour convertir en ligne de commande, voir runeweave-cli(1).
     </message>
     <message>
         <source>feedback</source>
-        <translation>– avis</translation>
+        <translation>– votre avis</translation>
     </message>
     <message>
         <source>We would really appreciate your feedback.</source>

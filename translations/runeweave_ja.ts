@@ -205,11 +205,11 @@
     </message>
     <message>
         <source>License...</source>
-        <translation>使用許諾...</translation>
+        <translation>ライセンス...</translation>
     </message>
     <message>
         <source>License</source>
-        <translation>使用許諾</translation>
+        <translation>ライセンス</translation>
     </message>
     <message>
         <source>File not found!</source>
@@ -342,7 +342,7 @@ Runeweave のウィンドウを開きます。入力に合わせて、テキス�
     </message>
     <message>
         <source>Failure</source>
-        <translation>失敗</translation>
+        <translation>エラー</translation>
     </message>
     <message>
         <source>Invalid e-mail address!</source>

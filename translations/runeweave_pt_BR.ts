@@ -322,7 +322,7 @@ aceitas. Para conversões na linha de comando, veja runeweave-cli(1).
     </message>
     <message>
         <source>feedback</source>
-        <translation>– opinião</translation>
+        <translation>– sua opinião</translation>
     </message>
     <message>
         <source>We would really appreciate your feedback.</source>

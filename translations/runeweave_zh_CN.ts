@@ -57,7 +57,7 @@
     </message>
     <message>
         <source>Lime</source>
-        <translation>酸橙色</translation>
+        <translation>亮绿色</translation>
     </message>
     <message>
         <source>Yellow</source>
@@ -73,7 +73,7 @@
     </message>
     <message>
         <source>Aqua</source>
-        <translation>浅绿色</translation>
+        <translation>青色</translation>
     </message>
     <message>
         <source>White</source>
