@@ -370,7 +370,7 @@ También se aceptan las opciones propias de Qt, como -platform NOMBRE o
     </message>
     <message>
         <source>UPDATE AVAILABLE</source>
-        <translation>ACTUALIZACIÓN DISPONIBLE</translation>
+        <translation>NUEVA VERSIÓN</translation>
     </message>
     <message>
         <source>Click to download</source>

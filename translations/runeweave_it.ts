@@ -370,7 +370,7 @@ Per le conversioni dalla riga di comando, vedere runeweave-cli(1).
     </message>
     <message>
         <source>UPDATE AVAILABLE</source>
-        <translation>AGGIORNAMENTO DISPONIBILE</translation>
+        <translation>NUOVA VERSIONE</translation>
     </message>
     <message>
         <source>Click to download</source>

@@ -370,7 +370,7 @@ Przyjmowane są też własne opcje Qt, takie jak -platform NAZWA lub
     </message>
     <message>
         <source>UPDATE AVAILABLE</source>
-        <translation>DOSTĘPNA AKTUALIZACJA</translation>
+        <translation>NOWA WERSJA</translation>
     </message>
     <message>
         <source>Click to download</source>

@@ -370,7 +370,7 @@ aceitas. Para conversões na linha de comando, veja runeweave-cli(1).
     </message>
     <message>
         <source>UPDATE AVAILABLE</source>
-        <translation>ATUALIZAÇÃO DISPONÍVEL</translation>
+        <translation>NOVA VERSÃO</translation>
     </message>
     <message>
         <source>Click to download</source>

@@ -370,7 +370,7 @@ well. For conversions on the command line, see runeweave-cli(1).
     </message>
     <message>
         <source>UPDATE AVAILABLE</source>
-        <translation>ДОСТУПНО ОБНОВЛЕНИЕ</translation>
+        <translation>НОВАЯ ВЕРСИЯ</translation>
     </message>
     <message>
         <source>Click to download</source>

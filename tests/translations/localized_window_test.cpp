@@ -8,6 +8,7 @@
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QTranslator>
 
+#include "app/new_version_form.h"
 #include "tests/support/window_harness.h"
 #include "translations/translation_loader.h"
 
@@ -82,6 +84,8 @@ class TestLocalizedWindow : public QObject {
   void germanFromTheEnvironment();
   void menusAndButtonsOfEveryLanguage_data();
   void menusAndButtonsOfEveryLanguage();
+  void updatePopupTitleFitsInEveryLanguage_data();
+  void updatePopupTitleFitsInEveryLanguage();
   void englishStaysAsWritten_data();
   void englishStaysAsWritten();
 };
@@ -129,6 +133,35 @@ void TestLocalizedWindow::menusAndButtonsOfEveryLanguage() {
     QVERIFY(button);
     QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
   }
+}
+
+void TestLocalizedWindow::updatePopupTitleFitsInEveryLanguage_data() {
+  menusAndButtonsOfEveryLanguage_data();
+}
+
+void TestLocalizedWindow::updatePopupTitleFitsInEveryLanguage() {
+  // The popup keeps its fixed size; its one-line title must fit it, and the
+  // link (which wraps) its height.
+  QFETCH(QString, language);
+  RemoveTranslations();
+  QCOMPARE(InstallTranslations(kFolders, QLocale(language)), language);
+  UiServices ui;
+  ui.openUrl = [](const QUrl&) { return true; };
+  TNewVer popup(QStringLiteral("Runeweave"), QStringLiteral("12.34"), QString(), ui);
+  QTRY_VERIFY(popup.isVisible());
+  const auto* title = popup.findChild<QLabel*>(QStringLiteral("Label1"));
+  const auto* link = popup.findChild<QLabel*>(QStringLiteral("Label2"));
+  QVERIFY(title && link);
+  // Within the popup (a label too wide for it is laid out past its edges)
+  // and wide enough for its text.
+  for (const QLabel* label : {title, link}) {
+    const QRect area(label->mapTo(&popup, QPoint(0, 0)), label->size());
+    QVERIFY2(popup.rect().contains(area), qPrintable(label->text()));
+  }
+  QVERIFY2(title->fontMetrics().horizontalAdvance(title->text()) <= title->contentsRect().width(),
+           qPrintable(title->text()));
+  QVERIFY2(link->heightForWidth(link->contentsRect().width()) <= link->contentsRect().height(),
+           qPrintable(link->text()));
 }
 
 void TestLocalizedWindow::englishStaysAsWritten_data() {
