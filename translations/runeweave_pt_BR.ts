@@ -440,7 +440,7 @@ aceitas. Para conversões na linha de comando, veja runeweave-cli(1).
     </message>
     <message>
         <source>E&amp;xit</source>
-        <translation>Sai&amp;r</translation>
+        <translation>&amp;Sair</translation>
     </message>
     <message>
         <source>&amp;Output</source>
