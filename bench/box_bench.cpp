@@ -28,6 +28,12 @@
 //       <size> (of two proses that differ in their last character), as a
 //       paste of a new blob does; there is no keystroke that keeps every
 //       encoded form valid.
+//   NewSize/view/Binary/ENCODE/<size>
+//       A text of a size never converted before set into the boxes, the
+//       heap's free memory given back first; then two keys: second_key_ms
+//       and third_key_ms, the times of the second and third results of
+//       that size (the second without a block kept ready would pay for
+//       fresh pages again).
 //   Load/view/Base64/ENCODE/100MiB
 //       A 100 MiB text set into empty boxes, until its encoding is shown.
 //   Load/1GiB
@@ -380,6 +386,42 @@ void BM_Keystroke(benchmark::State& state, TextBox::Editor editor, std::u16strin
   state.counters["parallel_ms"] = parallel_ms;
 }
 
+// The first keys after a text of a size never converted before: the text
+// is set (its result the first of its size, in fresh memory) with the
+// heap's free memory given back first, as after a pause; then a key and
+// another are typed. The second result is made while the first is still
+// shown, so it needs a second block of that size: second_key_ms against
+// third_key_ms tells whether it paid for fresh pages again.
+void BM_NewSize(benchmark::State& state, std::u16string_view scheme, qsizetype size) {
+  std::vector<double> second;
+  std::vector<double> third;
+  qsizetype grow = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto boxes = std::make_unique<Boxes>(TextBox::Editor::kTextView);
+    boxes->choose(scheme, Direction::kEncode);
+    runeweave::ReleaseFreedMemory();
+    grow += kMiB;  // a size the heap has not seen
+    boxes->startWith(Prose(size + grow));
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    QTest::keyClick(boxes->input().editor(), Qt::Key_X);
+    boxes->show();
+    const auto middle = Clock::now();
+    QTest::keyClick(boxes->input().editor(), Qt::Key_Backspace);
+    boxes->show();
+    const auto end = Clock::now();
+    second.push_back(Ms(middle - start));
+    third.push_back(Ms(end - middle));
+    state.SetIterationTime(Ms(end - start) / 1000);
+    state.PauseTiming();
+    boxes.reset();
+    state.ResumeTiming();
+  }
+  state.counters["second_key_ms"] = Median(second);
+  state.counters["third_key_ms"] = Median(third);
+}
+
 // Prose whose encoding is about `size` units long.
 QString ProseEncodedTo(std::u16string_view scheme, qsizetype size) {
   const double growth =
@@ -613,6 +655,13 @@ void RegisterAll() {
           ->Iterations(7)
           ->Unit(benchmark::kMillisecond);
     }
+  }
+  for (const qsizetype size : {10 * kMiB, 30 * kMiB}) {
+    benchmark::RegisterBenchmark(("NewSize/view/Binary/ENCODE/" + SizeName(size)).c_str(), BM_NewSize, u"Binary",
+                                 size)
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("Load/view/Base64/ENCODE/100MiB", BM_Load, u"Base64", 100 * kMiB)
       ->UseManualTime()

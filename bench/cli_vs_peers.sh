@@ -7,7 +7,7 @@
 #
 # Schemes are the CLI's aliases (base64 url url-path html qp binary ascii
 # unicode simple-encryption); all of them without any. Environment:
-#   RUNS      runs per command, the median is reported (default 5)
+#   RUNS      pairs of runs per row (default 5)
 #   SIZE_MIB  size of the two texts (default 64)
 #   OUTPUT    1 (default) adds a second table: each conversion written to
 #             standard output against the same written with -o FILE
@@ -15,15 +15,39 @@
 #             has room, so that the disk's speed stays out of the figures,
 #             else in $TMPDIR or /tmp); it is removed at the end
 #
-# The peers (GNU coreutils base64 and basenc, Python 3, Node.js) are used
-# from the machine; a missing one is installed with apt-get, and nothing is
-# put in the repository. Where a peer is an interpreted idiom too slow for
-# 64 MiB it gets a smaller file, as marked; every figure is MB/s of input,
-# so the speed-up compares like with like:
-#   speed-up = (peer seconds per MB) / (runeweave-cli seconds per MB)
-# Base64 is checked byte for byte against coreutils, and the schemes that
-# round-trip exactly are checked to give the input back, before anything is
-# timed.
+# Every peer reads the same file as runeweave-cli, and the two run in turn
+# (ours, the peer, ours, the peer, ...): each pair gives the ratio of the
+# peer's time to ours, and a row shows the median of those ratios with
+# their range, beside each side's median time and peak memory. "same"
+# says whether the peer's output is byte for byte ours. The peers, each
+# the fastest way its language has to do the job (a C loop inside the
+# interpreter wherever there is one), writing to standard output:
+#   base64 encode/decode  GNU coreutils base64 -w0 / base64 -d
+#   url encode            Node.js encodeURIComponent (space as %20, not +)
+#   url decode            Node.js: "+" replaced by a space, then
+#                         decodeURIComponent
+#   url-path encode/dec.  Node.js encodeURI / decodeURI
+#   html encode           Python: four str.replace passes (& < > ")
+#   html decode           Python html.unescape
+#   qp encode/decode      Python binascii.b2a_qp / a2b_qp (C); its encoder
+#                         breaks lines differently
+#   binary encode         Python: the text's UTF-16 units (array 'H'), each
+#                         looked up in a table of 65536 "01000001"-style
+#                         strings, joined with spaces (map + str.join)
+#   binary decode         Python: str.split, int(group, 2) over the groups
+#                         by map into an array of units, read as UTF-16
+#   ascii encode          Python: as binary encode, a table of decimal codes
+#   ascii decode          Python: str.split, int() by map into an array of
+#                         units, read as UTF-16
+#   unicode encode        Python: as binary encode, a table of "\uXXXX"
+#   unicode decode        Python json.loads of the text in quotes (C)
+#   simple-encryption     no tool has the cipher: its hex step instead,
+#                         basenc --base16 (encode) and Python bytes.fromhex
+#                         (decode)
+# A missing peer is installed with apt-get; nothing is put in the
+# repository. Base64 is checked byte for byte against coreutils, and the
+# schemes that round-trip exactly are checked to give the input back,
+# before anything is timed.
 
 set -euo pipefail
 export LC_ALL=C  # "." in $EPOCHREALTIME and in awk's numbers
@@ -94,14 +118,8 @@ open(path, "wb").write(b"".join(parts))
 EOF
 }
 
-# The peers' own small programs: each reads the file named first and writes
+# The peers' own small programs: each reads the file named last and writes
 # its result to standard output.
-cat > "$work/html_enc.js" <<'EOF'
-const fs = require('fs');
-const map = {'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;'};
-const s = fs.readFileSync(process.argv[2], 'utf8');
-fs.writeSync(1, s.replace(/[&<>"]/g, c => map[c]));
-EOF
 for f in encodeURIComponent encodeURI decodeURI; do
   cat > "$work/$f.js" <<EOF
 const fs = require('fs');
@@ -114,78 +132,127 @@ fs.writeSync(1, decodeURIComponent(fs.readFileSync(process.argv[2], 'utf8').repl
 EOF
 cat > "$work/peer.py" <<'EOF'
 import binascii, html, json, sys
+from array import array
+from itertools import repeat
+
 what, path = sys.argv[1], sys.argv[2]
 out = sys.stdout.buffer
-if what == "html_dec":
-    out.write(html.unescape(open(path, encoding="utf-8").read()).encode())
-elif what == "qp_enc":
+
+
+def units(text):
+    return array("H", text.encode("utf-16-le", "surrogatepass"))
+
+
+def text_of(codes):
+    return codes.tobytes().decode("utf-16-le", "surrogatepass")
+
+
+def joined(table, separator, text):
+    return separator.join(map(table.__getitem__, units(text)))
+
+
+if what == "qp_enc":
     out.write(binascii.b2a_qp(open(path, "rb").read()))
 elif what == "qp_dec":
     out.write(binascii.a2b_qp(open(path, "rb").read()))
-elif what == "json_dec":
-    out.write(json.loads('"' + open(path, encoding="utf-8").read() + '"').encode("utf-8", "surrogatepass"))
 elif what == "hex_dec":
     out.write(bytes.fromhex(open(path, encoding="ascii").read()))
 else:
     s = open(path, encoding="utf-8").read()
-    if what == "binary_enc":
-        r = " ".join(format(ord(c), "08b") for c in s)
+    if what == "html_enc":
+        r = s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace('"', "&quot;")
+    elif what == "html_dec":
+        r = html.unescape(s)
+    elif what == "json_dec":
+        r = json.loads('"' + s + '"')
+    elif what == "binary_enc":
+        r = joined([format(u, "08b") for u in range(65536)], " ", s)
     elif what == "binary_dec":
-        r = "".join(chr(int(g[:8], 2)) for g in s.split(" "))
+        r = text_of(array("H", map(int, s.split(" "), repeat(2))))
     elif what == "ascii_enc":
-        r = " ".join(str(ord(c)) for c in s)
+        r = joined([str(u) for u in range(65536)], " ", s)
     elif what == "ascii_dec":
-        r = "".join(chr(int(x)) for x in s.split(" "))
+        r = text_of(array("H", map(int, s.split(" "))))
     elif what == "unicode_enc":
-        r = "".join("\\u%04X" % ord(c) for c in s)
+        r = joined(["\\u%04X" % u for u in range(65536)], "", s)
     out.write(r.encode("utf-8", "surrogatepass"))
 EOF
 
 # ---- measuring -------------------------------------------------------------
-# Runs a command $runs times with its output to a file; prints
-# "<median seconds> <peak KiB of that run>". The time is taken around the
-# command to the microsecond (/usr/bin/time shows hundredths only), which
-# adds the start of /usr/bin/time itself, well under a millisecond.
-measure() {  # output file, command...
+# Runs a command once with its output to a file; prints "<seconds> <peak
+# KiB>". The time is taken around the command to the microsecond
+# (/usr/bin/time shows hundredths only), which adds the start of
+# /usr/bin/time itself, well under a millisecond.
+once() {  # output file, command...
   local out="$1"; shift
-  local i start end results=()
-  for ((i = 0; i < runs; i++)); do
-    [[ -f "$out" ]] && rm -f "$out"  # never a device such as /dev/null
-    start=$EPOCHREALTIME
-    /usr/bin/time -v -o "$work/time.txt" "$@" > "$out"
-    end=$EPOCHREALTIME
-    results+=("$(awk -F': ' -v s="$start" -v e="$end" '
-      /Maximum resident set size/ { m = $2 }
-      END { printf "%.4f %s\n", e - s, m }' "$work/time.txt")")
-  done
+  local start end
+  [[ -f "$out" ]] && rm -f "$out"  # never a device such as /dev/null
+  start=$EPOCHREALTIME
+  /usr/bin/time -v -o "$work/time.txt" "$@" > "$out"
+  end=$EPOCHREALTIME
+  awk -F': ' -v s="$start" -v e="$end" '/Maximum resident set size/ { m = $2 } END { printf "%.4f %s\n", e - s, m }' \
+    "$work/time.txt"
+}
+
+# Runs a command $runs times; prints "<median seconds> <peak KiB of that
+# run>".
+measure() {  # output file, command...
+  local i results=()
+  for ((i = 0; i < runs; i++)); do results+=("$(once "$@")"); done
   printf '%s\n' "${results[@]}" | sort -n | awk -v r="$runs" 'NR == int((r + 1) / 2)'
+}
+
+# Ours and the peer in turn, $runs times each; prints "<our median s> <our
+# KiB> <peer median s> <peer KiB> <median ratio> <least> <most>", the
+# ratios being peer seconds over ours in each pair.
+pair() {  # "our command" and "peer command" as the names of two arrays
+  local -n ours_cmd="$1" peer_cmd="$2"
+  local i a_run b_run pairs=()
+  for ((i = 0; i < runs; i++)); do
+    a_run="$(once "$work/rw.out" "${ours_cmd[@]}")"
+    b_run="$(once "$work/peer.out" "${peer_cmd[@]}")"
+    pairs+=("$a_run $b_run")
+  done
+  printf '%s\n' "${pairs[@]}" | awk -v r="$runs" '
+    { t[NR] = $1; m[NR] = $2; pt[NR] = $3; pm[NR] = $4; q[NR] = $3 / ($1 > 0 ? $1 : 1e-6) }
+    function median(a, n,   i, j, x, b) {
+      for (i = 1; i <= n; i++) b[i] = a[i]
+      for (i = 2; i <= n; i++) { x = b[i]; for (j = i - 1; j >= 1 && b[j] > x; j--) b[j + 1] = b[j]; b[j + 1] = x }
+      return n % 2 ? b[(n + 1) / 2] : (b[n / 2] + b[n / 2 + 1]) / 2
+    }
+    END {
+      lo = q[1]; hi = q[1]
+      for (i = 1; i <= NR; i++) { if (q[i] < lo) lo = q[i]; if (q[i] > hi) hi = q[i] }
+      printf "%.4f %d %.4f %d %.3f %.3f %.3f\n", median(t, NR), median(m, NR), median(pt, NR), median(pm, NR),
+        median(q, NR), lo, hi }'
 }
 
 mib_of() { awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%.1f", b / 1048576 }'; }
 
-printf "%-30s %7s %8s %8s %8s %6s  %-30s %7s %8s %8s %8s  %7s\n" \
-  "case" "in MiB" "rw s" "rw MB/s" "rw MiB" "x in" "peer" "in MiB" "peer s" "MB/s" "MiB" "speedup"
+printf "%-28s %7s %8s %7s  %-32s %8s %7s  %8s %-15s %4s\n" \
+  "case" "in MiB" "rw s" "rw MiB" "peer" "peer s" "MiB" "peer/rw" "(least-most)" "same"
 
-row() {  # label, rw input, rw "s KiB", peer name, peer input, peer "s KiB"
-  local label="$1" rin="$2" peer="$4" pin="$5"
-  read -r rt rm <<< "$3"
-  read -r pt pm <<< "$6"
-  awk -v l="$label" -v rb="$(stat -c %s "$rin")" -v rt="$rt" -v rm="$rm" -v p="$peer" \
-      -v pb="$(stat -c %s "$pin")" -v pt="$pt" -v pm="$pm" 'BEGIN {
-    rt = (rt > 0.0005) ? rt : 0.0005; pt = (pt > 0.0005) ? pt : 0.0005
-    rmbs = rb / 1e6 / rt; pmbs = pb / 1e6 / pt
-    printf "%-30s %7.1f %8.3f %8.0f %8.0f %6.1f  %-30s %7.1f %8.3f %8.0f %8.0f  %6.2fx\n",
-      l, rb / 1048576, rt, rmbs, rm / 1024, rm * 1024 / rb, p, pb / 1048576, pt, pmbs, pm / 1024, rmbs / pmbs }'
+# One row: ours and the peer on the same input, in pairs.
+row() {  # label, input, peer label, our command..., "--", peer command...
+  local label="$1" input="$2" peer="$3"; shift 3
+  local row_ours=() row_peer=() same
+  while [[ "$1" != -- ]]; do row_ours+=("$1"); shift; done
+  shift
+  row_peer=("$@")
+  read -r rt rm pt pm q lo hi <<< "$(pair row_ours row_peer)"
+  same=no; cmp -s "$work/rw.out" "$work/peer.out" && same=yes
+  awk -v l="$label" -v b="$(stat -c %s "$input")" -v rt="$rt" -v rm="$rm" -v p="$peer" -v pt="$pt" -v pm="$pm" \
+      -v q="$q" -v lo="$lo" -v hi="$hi" -v same="$same" 'BEGIN {
+    printf "%-28s %7.1f %8.3f %7.0f  %-32s %8.3f %7.0f  %7.2fx (%.2f-%.2f)%*s %4s\n",
+      l, b / 1048576, rt, rm / 1024, p, pt, pm / 1024, q, lo, hi, 12 - length(sprintf("%.2f-%.2f", lo, hi)), "", same }'
 }
 
 echo "runeweave-cli: $cli" >&2
-echo "files in $work; ${size_mib} MiB texts; median of $runs runs; load: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+echo "files in $work; ${size_mib} MiB texts; $runs pairs of runs; load: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 
 for kind in ascii mixed; do
   text="$work/$kind.txt"
   make_text "$kind" "$size_mib" "$text"
-  small="$work/$kind.4m.txt"; make_text "$kind" 4 "$small"
-  tiny="$work/$kind.1m.txt"; make_text "$kind" 1 "$tiny"
 
   for scheme in "${schemes[@]}"; do
     enc="$work/$kind.$scheme.enc"
@@ -197,62 +264,53 @@ for kind in ascii mixed; do
         cmp -s "$work/back.txt" "$text" || { echo "$scheme $kind: decode(encode(x)) differs from x" >&2; exit 1; }
         ;;
     esac
+    enc_rw=("$cli" encode "$scheme" -k 4242 "$text")
+    dec_rw=("$cli" decode "$scheme" -k 4242 "$enc")
     case "$scheme" in
       base64)
         base64 -w0 "$text" > "$work/peer.out"
         cmp -s "$enc" "$work/peer.out" || { echo "base64 $kind: differs from coreutils" >&2; exit 1; }
-        row "base64 encode $kind" "$text" "$(measure "$work/rw.out" "$cli" encode base64 "$text")" \
-            "coreutils base64 -w0" "$text" "$(measure "$work/peer.out" base64 -w0 "$text")"
-        row "base64 decode $kind" "$enc" "$(measure "$work/rw.out" "$cli" decode base64 "$enc")" \
-            "coreutils base64 -d" "$enc" "$(measure "$work/peer.out" base64 -d "$enc")"
+        row "base64 encode $kind" "$text" "coreutils base64 -w0" "${enc_rw[@]}" -- base64 -w0 "$text"
+        row "base64 decode $kind" "$enc" "coreutils base64 -d" "${dec_rw[@]}" -- base64 -d "$enc"
         ;;
       url)
-        row "url encode $kind" "$text" "$(measure "$work/rw.out" "$cli" encode url "$text")" \
-            "node encodeURIComponent" "$text" "$(measure "$work/peer.out" node "$work/encodeURIComponent.js" "$text")"
-        "$cli" encode url "$tiny" > "$work/tiny.enc"
-        row "url decode $kind" "$enc" "$(measure "$work/rw.out" "$cli" decode url "$enc")" \
-            "node decodeURIComponent (1M)" "$work/tiny.enc" \
-            "$(measure "$work/peer.out" node "$work/url_form_dec.js" "$work/tiny.enc")"
+        row "url encode $kind" "$text" "node encodeURIComponent" "${enc_rw[@]}" -- \
+            node "$work/encodeURIComponent.js" "$text"
+        row "url decode $kind" "$enc" "node + to space, decodeURIComp." "${dec_rw[@]}" -- \
+            node "$work/url_form_dec.js" "$enc"
         ;;
       url-path)
-        row "url-path encode $kind" "$text" "$(measure "$work/rw.out" "$cli" encode url-path "$text")" \
-            "node encodeURI" "$text" "$(measure "$work/peer.out" node "$work/encodeURI.js" "$text")"
-        row "url-path decode $kind" "$enc" "$(measure "$work/rw.out" "$cli" decode url-path "$enc")" \
-            "node decodeURI" "$enc" "$(measure "$work/peer.out" node "$work/decodeURI.js" "$enc")"
+        row "url-path encode $kind" "$text" "node encodeURI" "${enc_rw[@]}" -- node "$work/encodeURI.js" "$text"
+        row "url-path decode $kind" "$enc" "node decodeURI" "${dec_rw[@]}" -- node "$work/decodeURI.js" "$enc"
         ;;
       html)
-        row "html encode $kind" "$text" "$(measure "$work/rw.out" "$cli" encode html "$text")" \
-            "node regex replace" "$text" "$(measure "$work/peer.out" node "$work/html_enc.js" "$text")"
-        row "html decode $kind" "$enc" "$(measure "$work/rw.out" "$cli" decode html "$enc")" \
-            "python html.unescape" "$enc" "$(measure "$work/peer.out" python3 "$work/peer.py" html_dec "$enc")"
+        row "html encode $kind" "$text" "python str.replace x4" "${enc_rw[@]}" -- \
+            python3 "$work/peer.py" html_enc "$text"
+        row "html decode $kind" "$enc" "python html.unescape" "${dec_rw[@]}" -- \
+            python3 "$work/peer.py" html_dec "$enc"
         ;;
       qp)
-        row "qp encode $kind" "$text" "$(measure "$work/rw.out" "$cli" encode qp "$text")" \
-            "python binascii.b2a_qp" "$text" "$(measure "$work/peer.out" python3 "$work/peer.py" qp_enc "$text")"
-        row "qp decode $kind" "$enc" "$(measure "$work/rw.out" "$cli" decode qp "$enc")" \
-            "python binascii.a2b_qp" "$enc" "$(measure "$work/peer.out" python3 "$work/peer.py" qp_dec "$enc")"
+        row "qp encode $kind" "$text" "python binascii.b2a_qp" "${enc_rw[@]}" -- \
+            python3 "$work/peer.py" qp_enc "$text"
+        row "qp decode $kind" "$enc" "python binascii.a2b_qp" "${dec_rw[@]}" -- \
+            python3 "$work/peer.py" qp_dec "$enc"
         ;;
       binary|ascii|unicode)
-        "$cli" encode "$scheme" "$small" > "$work/small.enc"
-        row "$scheme encode $kind" "$text" "$(measure "$work/rw.out" "$cli" encode "$scheme" "$text")" \
-            "python ${scheme}_enc idiom (4M)" "$small" \
-            "$(measure "$work/peer.out" python3 "$work/peer.py" "${scheme}_enc" "$small")"
+        row "$scheme encode $kind" "$text" "python table join" "${enc_rw[@]}" -- \
+            python3 "$work/peer.py" "${scheme}_enc" "$text"
         if [[ "$scheme" == unicode ]]; then
-          row "$scheme decode $kind" "$enc" "$(measure "$work/rw.out" "$cli" decode "$scheme" "$enc")" \
-              "python json.loads" "$enc" "$(measure "$work/peer.out" python3 "$work/peer.py" json_dec "$enc")"
+          row "$scheme decode $kind" "$enc" "python json.loads" "${dec_rw[@]}" -- \
+              python3 "$work/peer.py" json_dec "$enc"
         else
-          row "$scheme decode $kind" "$enc" "$(measure "$work/rw.out" "$cli" decode "$scheme" "$enc")" \
-              "python ${scheme}_dec idiom (4M)" "$work/small.enc" \
-              "$(measure "$work/peer.out" python3 "$work/peer.py" "${scheme}_dec" "$work/small.enc")"
+          row "$scheme decode $kind" "$enc" "python split, map(int), array" "${dec_rw[@]}" -- \
+              python3 "$work/peer.py" "${scheme}_dec" "$enc"
         fi
         ;;
       simple-encryption)
-        row "simple-encryption enc $kind" "$text" \
-            "$(measure "$work/rw.out" "$cli" encode simple-encryption -k 4242 "$text")" \
-            "basenc --base16 (hex step)" "$text" "$(measure "$work/peer.out" basenc --base16 -w0 "$text")"
-        row "simple-encryption dec $kind" "$enc" \
-            "$(measure "$work/rw.out" "$cli" decode simple-encryption -k 4242 "$enc")" \
-            "python bytes.fromhex" "$enc" "$(measure "$work/peer.out" python3 "$work/peer.py" hex_dec "$enc")"
+        row "simple-encryption enc $kind" "$text" "basenc --base16 (hex step)" "${enc_rw[@]}" -- \
+            basenc --base16 -w0 "$text"
+        row "simple-encryption dec $kind" "$enc" "python bytes.fromhex (hex step)" "${dec_rw[@]}" -- \
+            python3 "$work/peer.py" hex_dec "$enc"
         ;;
       *)
         echo "unknown scheme $scheme" >&2; exit 2 ;;

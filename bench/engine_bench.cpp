@@ -13,6 +13,8 @@
 
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "bench/bench_text.h"
@@ -72,6 +74,35 @@ void BM_DecodeUtf8(benchmark::State& state, bool mixed) {
                           static_cast<std::int64_t>(bytes.size()));
 }
 
+// The memory limits the conversions are measured against: copying the
+// input of ASCII Code DECODE on ASCII text (its UTF-16 units, in cache) to a
+// result of its size from the warm heap, not filled first; and the same
+// with 64 MiB, which no cache holds. MB/s of the same UTF-8 size the
+// conversion reports, and of the bytes copied.
+void BM_Memcpy(benchmark::State& state) {
+  const std::u16string input = ConvertText(u"ASCII Code", Direction::kEncode, Text(false), true, 0);
+  for (auto _ : state) {
+    const std::unique_ptr<char16_t[]> out(new char16_t[input.size()]);
+    std::memcpy(out.get(), input.data(), input.size() * sizeof(char16_t));
+    benchmark::DoNotOptimize(out.get());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(runeweave::Utf8Length(input)));
+}
+
+void BM_MemcpyLarge(benchmark::State& state) {
+  constexpr std::size_t kBytes = std::size_t{64} << 20;
+  const std::unique_ptr<char[]> from(new char[kBytes]);
+  const std::unique_ptr<char[]> to(new char[kBytes]);
+  std::memset(from.get(), 'a', kBytes);
+  std::memset(to.get(), 'b', kBytes);
+  for (auto _ : state) {
+    std::memcpy(to.get(), from.get(), kBytes);
+    benchmark::DoNotOptimize(to.get());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBytes));
+}
+
 int RegisterAll() {
   for (const runeweave::Scheme& row : runeweave::Schemes()) {
         const std::u16string_view scheme = row.name;
@@ -92,6 +123,8 @@ int RegisterAll() {
     benchmark::RegisterBenchmark(("DecodeUtf8Lenient/" + text).c_str(),
                                  BM_DecodeUtf8<runeweave::DecodeUtf8Lenient>, mixed);
   }
+  benchmark::RegisterBenchmark("memcpy/ASCII Code decode input", BM_Memcpy);
+  benchmark::RegisterBenchmark("memcpy/64 MiB", BM_MemcpyLarge);
   return 0;
 }
 

@@ -7,12 +7,17 @@
 //   build/release/bench/engine_series [--benchmark_filter=Base64]
 //
 // Buffers are warm, as in engine_bench: freed memory stays with the
-// allocator for reuse.
+// allocator for reuse, and each row converts once before it is timed. The
+// FirstTouch row gives what fresh memory costs instead: the first write to
+// each of its pages.
 
 #include <benchmark/benchmark.h>
 
 
+#include <sys/mman.h>
+
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -42,6 +47,12 @@ void BM_Series(benchmark::State& state, std::u16string_view scheme, Direction di
   const std::size_t bytes = static_cast<std::size_t>(state.range(0));
   std::u16string input = Text(bytes);
   if (direction == Direction::kDecode) input = ConvertText(scheme, Direction::kEncode, input, true, key);
+  // One conversion before the timing, so that the result's memory is the
+  // heap's own (what fresh pages cost is FirstTouch's row).
+  {
+    std::u16string warm = ConvertText(scheme, direction, input, true, key);
+    benchmark::DoNotOptimize(warm.data());
+  }
   for (auto _ : state) {
     std::u16string out = ConvertText(scheme, direction, input, true, key);
     benchmark::DoNotOptimize(out.data());
@@ -51,7 +62,29 @@ void BM_Series(benchmark::State& state, std::u16string_view scheme, Direction di
   state.counters["input_MiB"] = static_cast<double>(runeweave::Utf8Length(input)) / (1 << 20);
 }
 
+// What the first write to fresh memory costs, which the first result of a
+// size never made before in a process pays on top of its conversion: a
+// block of that many bytes mapped afresh, written once and given back.
+// MB/s of the block's bytes.
+void BM_FirstTouch(benchmark::State& state) {
+  const std::size_t bytes = static_cast<std::size_t>(state.range(0));
+  for (auto _ : state) {
+    void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) {
+      state.SkipWithError("no memory");
+      return;
+    }
+    std::memset(block, 'x', bytes);
+    benchmark::DoNotOptimize(block);
+    ::munmap(block, bytes);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
+}
+
 int RegisterAll() {
+  auto* first_touch = benchmark::RegisterBenchmark("FirstTouch", BM_FirstTouch);
+  for (const std::size_t size : kSizes) first_touch->Arg(static_cast<std::int64_t>(size));
+  first_touch->Unit(benchmark::kMillisecond);
   for (const runeweave::Scheme& row : runeweave::Schemes()) {
         const std::u16string_view scheme = row.name;
     const std::string name = runeweave::EncodeUtf8(scheme);

@@ -167,36 +167,90 @@ class Output {
   std::string buffer_;
 };
 
-// A result kept back until the conversion has succeeded: blocks filled in
-// turn, so that nothing is copied as it grows. Each is large enough to be
-// given huge pages (see large_buffers.cpp): faulting in a result page by
-// page costs more than the conversion.
-class HeldResult {
+// The input could not be read; the message says why.
+class InputFailed : public std::runtime_error {
  public:
-  void Append(std::string_view bytes) {
-    while (!bytes.empty()) {
-      if (blocks_.empty() || blocks_.back().size() == kBlockBytes) {
-        blocks_.emplace_back();
-        blocks_.back().reserve(kBlockBytes);
+  using std::runtime_error::runtime_error;
+};
+
+// Checks UTF-8 given a piece at a time, cut anywhere: a sequence split
+// between two pieces is held until its last bytes come.
+class Utf8Check {
+ public:
+  // Whether the bytes so far begin well-formed UTF-8.
+  bool Add(std::string_view bytes) noexcept {
+    if (!held_.empty()) {
+      const std::size_t need = SequenceLength(static_cast<unsigned char>(held_[0]));
+      while (held_.size() < need && !bytes.empty()) {
+        held_ += bytes.front();
+        bytes.remove_prefix(1);
       }
-      std::string& block = blocks_.back();
-      const std::size_t take = std::min(bytes.size(), kBlockBytes - block.size());
-      block.append(bytes.substr(0, take));
-      bytes.remove_prefix(take);
+      if (held_.size() < need) return true;
+      ascii_ = false;
+      if (!IsWellFormedUtf8(held_)) return false;
+      held_.clear();
     }
-  }
-  void WriteTo(Output& output) {
-    for (std::string& block : blocks_) {
-      output.Write(block);
-      std::string().swap(block);
+    const std::size_t end = WholeSequencesEnd(bytes);
+    const std::size_t plain = simd::AsciiPrefix(reinterpret_cast<const unsigned char*>(bytes.data()), end);
+    if (plain < end) {
+      ascii_ = false;
+      if (!IsWellFormedUtf8(bytes.substr(plain, end - plain))) return false;
     }
-    blocks_.clear();
+    held_.assign(bytes.substr(end));
+    return true;
   }
+  // Whether the bytes were well-formed UTF-8 to their end.
+  bool Finish() const noexcept { return held_.empty(); }
+  // Whether every byte so far was below 0x80.
+  bool Ascii() const noexcept { return ascii_ && held_.empty(); }
 
  private:
-  static constexpr std::size_t kBlockBytes = std::size_t{16} << 20;
-  std::vector<std::string> blocks_;
+  // The bytes of a sequence by its first byte: 1 where it is no first byte
+  // of a longer one.
+  static std::size_t SequenceLength(unsigned char lead) noexcept {
+    return lead >= 0xF0 && lead <= 0xF7 ? 4 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xC0 && lead < 0xE0 ? 2 : 1;
+  }
+  // Where the last sequence of `bytes` that may yet be whole begins, or
+  // their end.
+  static std::size_t WholeSequencesEnd(std::string_view bytes) noexcept {
+    std::size_t k = bytes.size();
+    while (k > 0 && bytes.size() - k < 3 && (static_cast<unsigned char>(bytes[k - 1]) & 0xC0) == 0x80) --k;
+    if (k == 0) return bytes.size();
+    const std::size_t need = SequenceLength(static_cast<unsigned char>(bytes[k - 1]));
+    return need > 1 && bytes.size() - (k - 1) < need ? k - 1 : bytes.size();
+  }
+
+  std::string held_;
+  bool ascii_ = true;
 };
+
+// Passes over a mapped input read this much at a time, its pages given
+// back after each.
+constexpr std::size_t kPassBytes = std::size_t{16} << 20;
+
+// Whether `body` (at `base` in the input) is UTF-8, and whether ASCII.
+struct Utf8Form {
+  bool utf8;
+  bool ascii;
+};
+Utf8Form CheckUtf8(std::string_view body, InputBytes& input, std::size_t base) {
+  Utf8Check check;
+  for (std::size_t at = 0; at < body.size(); at += kPassBytes) {
+    const bool good = check.Add(body.substr(at, kPassBytes));
+    input.Drop(base + at, base + at + kPassBytes);
+    if (!good) return {false, false};
+  }
+  return {check.Finish(), check.Ascii()};
+}
+
+TextSurvey SurveyBytes(std::string_view body, InputBytes& input, std::size_t base) {
+  TextSurvey survey;
+  for (std::size_t at = 0; at < body.size() && !SurveyComplete(survey); at += kPassBytes) {
+    survey = JoinSurveys(survey, SurveyText(body.substr(at, kPassBytes)));
+    input.Drop(base + at, base + at + kPassBytes);
+  }
+  return survey;
+}
 
 // Feeds what reaches it to a converter: the input side of a chain with the
 // text-box rules in front.
@@ -212,6 +266,13 @@ class FeedSink final : public StreamSink {
 };
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// A streamed input whose first bytes were UTF-8 and whose later ones are
+// not: the second load attempt would have read all of it in the code page,
+// and the result of the first bytes has gone out already.
+constexpr std::string_view kNotUtf8Throughout =
+    "The input is not UTF-8 throughout: its first megabytes were, so it was converted as UTF-8 as it came. "
+    "Give text in another encoding as a file";
 
 // Input read per piece: small enough that each piece's buffers (up to 17
 // units of result per character) are reused from the heap.
@@ -249,16 +310,47 @@ int Repair(const Options& options, InputBytes& input) {
   return kSuccess;
 }
 
+// Runs a step that reads the input: what stops it becomes InputFailed.
+template <typename Step>
+auto Reading(Step&& step) {
+  try {
+    return step();
+  } catch (const std::system_error& e) {
+    throw InputFailed("Cannot read standard input. " + e.code().message());
+  } catch (const EngineError& e) {
+    throw InputFailed(e.what());
+  } catch (const std::bad_alloc&) {
+    throw InputFailed("Not enough memory to read the input");
+  }
+}
+
 int Convert(const Options& options, InputBytes& input) {
+  const Direction direction = options.command == Command::kEncode ? Direction::kEncode : Direction::kDecode;
+  const SchemeDirection& row = (*options.scheme)[direction];
+  const unsigned threads = UsableCores();
+  // An input still coming (a pipe, standard input) is converted as it
+  // comes when its first bytes are UTF-8, a piece at a time (not side by
+  // side: making it whole first costs more than the cores save). It is
+  // first made whole (in a temporary file) when the conversion reads the
+  // whole text first, or the first bytes are not UTF-8, which the second
+  // load attempt reads whole.
+  std::optional<Utf8Check> streamed;
+  if (!input.Whole()) {
+    const std::string_view first = input.bytes();
+    const std::size_t mark = first.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+    streamed.emplace();
+    if (!streamed->Add(first.substr(mark)) || row.needs_survey) {
+      Reading([&] { input.MakeWhole(); });
+      streamed.reset();
+    }
+  }
   const std::string_view bytes = input.bytes();
   // The first load attempt: UTF-8 after any byte-order mark, fed as it is.
   // Anything else loads whole by the second attempt and is fed as text.
   const std::size_t mark = bytes.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
   const std::string_view body = bytes.substr(mark);
-  // An ASCII prefix is well-formed and ends between two sequences, so only
-  // the rest needs the full check.
-  const std::size_t plain = simd::AsciiPrefix(reinterpret_cast<const unsigned char*>(body.data()), body.size());
-  const bool utf8 = plain == body.size() || IsWellFormedUtf8(body.substr(plain));
+  const Utf8Form checked = streamed ? Utf8Form{true, false} : CheckUtf8(body, input, mark);
+  const bool utf8 = checked.utf8;
   std::u16string text;
   if (!utf8) {
     try {
@@ -268,25 +360,17 @@ int Convert(const Options& options, InputBytes& input) {
     }
     input.Release();
   }
-  const StreamInput form = !utf8 ? StreamInput::kText : plain == body.size() ? StreamInput::kAscii : StreamInput::kUtf8;
-  const Direction direction = options.command == Command::kEncode ? Direction::kEncode : Direction::kDecode;
-  const SchemeDirection& row = (*options.scheme)[direction];
+  const StreamInput form = !utf8 ? StreamInput::kText : checked.ascii ? StreamInput::kAscii : StreamInput::kUtf8;
   std::optional<TextSurvey> survey;
-  if (row.needs_survey) survey = utf8 ? SurveyText(body) : SurveyText(text);
+  if (row.needs_survey) survey = utf8 ? SurveyBytes(body, input, mark) : SurveyText(text);
 
   StreamConverter converter(*options.scheme, direction, SchemeOptions{options.remove_nulls, options.key}, form,
                             survey ? &*survey : nullptr);
+  // The result goes out as it is made. A conversion that fails has then
+  // written part of its result to standard output (never to an output file,
+  // which only a whole result replaces), and says so by its exit status.
   Output output(options.output);
-  // A result that may yet fail is not shown in part.
-  const bool hold = converter.CanFail() && output.Streams();
-  HeldResult held;
-  Utf8Sink result_bytes([&](std::string_view piece) {
-    if (hold) {
-      held.Append(piece);
-    } else {
-      output.Write(piece);
-    }
-  });
+  Utf8Sink result_bytes([&](std::string_view piece) { output.Write(piece); });
   std::optional<BoxTextFilter> result_box;
   StreamSink* result = &result_bytes;
   if (options.box) result = &result_box.emplace(result_bytes);
@@ -294,13 +378,36 @@ int Convert(const Options& options, InputBytes& input) {
   std::optional<BoxTextFilter> input_box;
   if (options.box) input_box.emplace(feed);
   StreamSink& in = options.box ? static_cast<StreamSink&>(*input_box) : feed;
+  const auto feed_bytes = [&](std::string_view piece) {
+    for (std::size_t at = 0; at < piece.size(); at += kPieceBytes) in.AppendUtf8(piece.substr(at, kPieceBytes));
+  };
 
-  const unsigned threads = UsableCores();
+  const bool side_by_side =
+      !streamed && utf8 && !options.box && WorthSideBySide(direction, row, body.size(), threads);
   try {
-    if (utf8 && !options.box && WorthSideBySide(direction, row, body.size(), threads)) {
-      // A large input in segments side by side, on every core.
+    if (streamed) {
+      feed_bytes(body);
+      std::string piece;
+      while (Reading([&] { return input.ReadMore(piece); })) {
+        if (!streamed->Add(piece)) return Fail(kUnusable, kNotUtf8Throughout);
+        feed_bytes(piece);
+      }
+      if (!streamed->Finish()) return Fail(kUnusable, kNotUtf8Throughout);
+    } else if (side_by_side) {
+      // A large input in segments side by side, on every core; the pages
+      // of the segments written leave memory.
+      // (A conversion that reads no survey is given an empty one, rather
+      // than one taken of the whole input in a pass of its own.)
+      const TextSurvey no_survey{};
       ConvertSideBySide(*options.scheme, direction, SchemeOptions{options.remove_nulls, options.key}, body, form,
-                        survey ? &*survey : nullptr, *result, threads);
+                        survey ? &*survey : &no_survey, *result, threads, 0,
+                        [&](const char* end) {
+                          const std::size_t at = static_cast<std::size_t>(end - bytes.data());
+                          // Finding the places to cut brought pages from all
+                          // over the input; they come back as they are read.
+                          if (end == body.data()) input.Drop(at, bytes.size());
+                          input.Consumed(at);
+                        });
     } else if (utf8) {
       for (std::size_t at = 0; at < body.size(); at += kPieceBytes) {
         in.AppendUtf8(body.substr(at, kPieceBytes));
@@ -314,7 +421,7 @@ int Convert(const Options& options, InputBytes& input) {
       }
     }
     if (input_box) input_box->Finish();
-    if (!(utf8 && !options.box && WorthSideBySide(direction, row, body.size(), threads))) converter.Finish(*result);
+    if (!side_by_side) converter.Finish(*result);
     if (result_box) result_box->Finish();
     result_bytes.Finish();
   } catch (const EngineError& e) {
@@ -324,7 +431,6 @@ int Convert(const Options& options, InputBytes& input) {
   }
   input.Release();
   std::u16string().swap(text);
-  if (hold) held.WriteTo(output);
   output.Commit();
   return kSuccess;
 }
@@ -370,6 +476,8 @@ int RunCommand(const Options& options) {
   } catch (const std::bad_alloc&) {
     return Fail(kUnusable, "Not enough memory to read the input");
   }
+  // Repairing reads the whole text first.
+  if (options.command == Command::kRepair) Reading([&] { input->MakeWhole(); });
   return options.command == Command::kRepair ? Repair(options, *input) : Convert(options, *input);
 }
 
@@ -385,6 +493,8 @@ int Run(std::span<const std::string_view> args) {
   try {
     return RunCommand(options);
   } catch (const OutputFailed& e) {
+    return Fail(kUnusable, e.what());
+  } catch (const InputFailed& e) {
     return Fail(kUnusable, e.what());
   }
 }

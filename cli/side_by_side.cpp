@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -175,6 +176,38 @@ struct Segment {
   bool done = false;
 };
 
+// The places to cut, found a window of the text at a time, so that what is
+// read to find them can leave memory after each window (`window_done`).
+// Each window begins at a place to cut (or the start), where the text may
+// as well begin, and the rules read only the text before a place to tell
+// whether it is one; the places near a window's end, where a rule would not
+// have looked far enough ahead for one, are left to the next window, which
+// begins at the last place kept.
+std::vector<std::size_t> SplitPlaces(const SchemeDirection& row, std::string_view body, const TextSurvey& survey,
+                                     std::size_t target, const std::function<void()>& window_done) {
+  // Sixteen segments a window; the last one's place is left to the next.
+  const std::size_t window = 16 * target;
+  std::vector<std::size_t> cuts;
+  std::size_t from = 0;
+  while (body.size() - from > window) {
+    // The window ends between two characters.
+    std::size_t end = from + window;
+    while (end > from && (static_cast<unsigned char>(body[end]) & 0xC0) == 0x80) --end;
+    std::size_t next = from;
+    for (const std::size_t cut : Utf8SplitPlaces(row, body.substr(from, end - from), survey, target)) {
+      if (cut > window - target) break;
+      next = from + cut;
+      cuts.push_back(next);
+    }
+    window_done();
+    if (next == from) break;  // no place in the window: the rest as one
+    from = next;
+  }
+  for (const std::size_t cut : Utf8SplitPlaces(row, body.substr(from), survey, target)) cuts.push_back(from + cut);
+  window_done();
+  return cuts;
+}
+
 }  // namespace
 
 bool WorthSideBySide(Direction direction, const SchemeDirection& row, std::size_t bytes, unsigned threads) {
@@ -184,7 +217,8 @@ bool WorthSideBySide(Direction direction, const SchemeDirection& row, std::size_
 
 void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOptions& options,
                        std::string_view body, StreamInput input, const TextSurvey* survey, StreamSink& out,
-                       unsigned threads, std::size_t segment_bytes) {
+                       unsigned threads, std::size_t segment_bytes,
+                       const std::function<void(const char* end)>& handed_on) {
   const SchemeDirection& row = scheme[direction];
   if (row.trims) {
     // The whole text is trimmed first; its characters up to U+0020 are
@@ -194,7 +228,8 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
   }
   const TextSurvey whole_survey = survey != nullptr ? *survey : SurveyText(body);
   const std::size_t target = segment_bytes != 0 ? segment_bytes : kSegmentBytes;
-  const std::vector<std::size_t> cuts = Utf8SplitPlaces(row, body, whole_survey, target);
+  const std::vector<std::size_t> cuts =
+      SplitPlaces(row, body, whole_survey, target, [&] { if (handed_on) handed_on(body.data()); });
   // Where a segment starts in the text's units matters only to the message
   // of an error (and whether it starts at all): a segment that fails is
   // converted again, placed where it really starts, for its message.
@@ -309,6 +344,7 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
         written = i + 1;
       }
       changed.notify_all();
+      if (handed_on) handed_on(body.data() + segment.end);
     }
   } catch (...) {
     finish();

@@ -10,6 +10,7 @@
 #define RUNEWEAVE_CLI_SIDE_BY_SIDE_H_
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 #include "engine/stream.h"
@@ -21,10 +22,14 @@ bool WorthSideBySide(Direction direction, const SchemeDirection& row, std::size_
 
 // Converts `body`, well-formed UTF-8 (StreamInput::kUtf8 or kAscii in
 // `input`), handing the result to `out` in order. Raises the conversion's
-// error, the first in the text.
+// error, the first in the text. `handed_on`, when given, is told where in
+// `body` the result handed on so far ends: at its start now and then while
+// the places to cut are found (which reads a little around each), and after
+// each segment.
 void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOptions& options,
                        std::string_view body, StreamInput input, const TextSurvey* survey, StreamSink& out,
-                       unsigned threads, std::size_t segment_bytes = 0);
+                       unsigned threads, std::size_t segment_bytes = 0,
+                       const std::function<void(const char* end)>& handed_on = {});
 
 }  // namespace runeweave::cli
 

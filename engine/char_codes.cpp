@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "engine/kernels.h"
 #include "engine/output_buffer.h"
@@ -155,7 +156,14 @@ std::size_t AsciiCodesDecodeCut(std::u16string_view known, std::size_t from, cha
   return 0;
 }
 
-std::u16string AsciiCodesToText(std::u16string_view text, char16_t separator) {
+namespace {
+
+// AsciiCodesToText with `separator`. With `watch_dash` (a space as the
+// separator, chosen because no "-" was expected), every unit read is also
+// looked at for a "-": at the first one met it stops, sets `dash`, and what
+// it returns is no result. A piece that is not an integer raises its error
+// only when no "-" follows it either.
+std::u16string ReadAsciiCodes(std::u16string_view text, char16_t separator, bool watch_dash, bool& dash) {
   // Every piece but the last is at least one character and one separator;
   // the room is taken a block of pieces at a time.
   const std::size_t n = text.size();
@@ -207,14 +215,43 @@ std::u16string AsciiCodesToText(std::u16string_view text, char16_t separator) {
     }
     // Anything else: the piece up to the separator, by StrToInt, which
     // refuses an empty piece and names the piece in its message.
-    k = i + simd::FindAnyOf(text.data() + i, n - i, separator, separator, separator, separator);
-    *p++ = static_cast<char16_t>(StrToInt(text.substr(i, k - i)));
+    const char16_t dash_unit = watch_dash ? u'-' : separator;
+    k = i + simd::FindAnyOf(text.data() + i, n - i, separator, dash_unit, separator, separator);
+    if (watch_dash && k < n && text[k] == u'-') {
+      dash = true;
+      return {};
+    }
+    const std::optional<std::int32_t> read = TryStrToInt(text.substr(i, k - i));
+    if (!read) {
+      if (watch_dash && k < n && simd::FindAnyOf(text.data() + k, n - k, u'-', u'-', u'-', u'-') < n - k) {
+        dash = true;
+        return {};
+      }
+      StrToInt(text.substr(i, k - i));  // raises the piece's error
+    }
+    *p++ = static_cast<char16_t>(*read);
     i = k + 1;
   }
   if (p != nullptr) out.Commit(p);
   // A text that ends with the separator ends the loop with i == n: the
   // empty last piece adds nothing.
   return std::move(out).Finish();
+}
+
+}  // namespace
+
+std::u16string AsciiCodesToText(std::u16string_view text, char16_t separator) {
+  bool dash = false;
+  return ReadAsciiCodes(text, separator, false, dash);
+}
+
+std::u16string AsciiCodesToText(std::u16string_view text) {
+  // Read with a space first, the usual separator; a "-" met on the way
+  // means the text is read again with it.
+  bool dash = false;
+  std::u16string result = ReadAsciiCodes(text, u' ', true, dash);
+  if (!dash) return result;
+  return ReadAsciiCodes(text, u'-', false, dash);
 }
 
 std::u16string TextToUnicodeEscapes(std::u16string_view text) {

@@ -22,6 +22,11 @@ std::u16string TextToAsciiCodes(std::u16string_view text, char16_t separator);
 // StrToInt) and nothing is returned.
 std::u16string AsciiCodesToText(std::u16string_view text, char16_t separator);
 
+// The same with the separator of a whole text: "-" when the text holds one
+// anywhere, else a space. The text is looked at for "-" as it is read,
+// not in a pass of its own.
+std::u16string AsciiCodesToText(std::u16string_view text);
+
 // Where the text of AsciiCodesToText may be cut, read a piece at a time
 // (see LastCut in engine/stream_parts.h): right after a `separator`. The
 // piece before such a cut holds whole codes and the separator after them;

@@ -70,6 +70,7 @@ constexpr Kernels kAvx2Kernels = [] {
   k.base64_count = {x86::CountBase64AlphabetAvx2, x86::CountBase64AlphabetAvx2};
   k.write_binary_groups = x86::WriteBinaryGroupsAvx2;
   k.write_unicode_escapes = x86::WriteUnicodeEscapesAvx2;
+  k.read_digit_pieces = x86::ReadDigitPiecesAvx2;
   k.decrypt = {x86::DecryptAvx2, x86::DecryptAvx2};
   k.advance_pairs = x86::AdvancePairsAvx2;
   k.qp_decode = x86::QpDecodeRunAvx2;
@@ -96,7 +97,8 @@ const Kernels& KernelsFor(SimdLevel level) noexcept {
 SimdLevel DetectSimdLevel() noexcept {
 #if RUNEWEAVE_X86_64
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return SimdLevel::kAvx2;
+  // Every processor with AVX2 has POPCNT, which its kernels use too.
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) return SimdLevel::kAvx2;
   if (__builtin_cpu_supports("ssse3")) return SimdLevel::kSsse3;
   return SimdLevel::kSse2;
 #else

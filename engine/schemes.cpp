@@ -92,7 +92,7 @@ std::u16string CipherDecode(std::u16string_view text, const SchemeOptions& optio
 }
 std::u16string AsciiEncode(std::u16string_view text, const SchemeOptions&) { return TextToAsciiCodes(text, u' '); }
 std::u16string AsciiDecode(std::u16string_view text, const SchemeOptions&) {
-  return AsciiCodesToText(text, CodeSeparator(SurveyText(text)));
+  return AsciiCodesToText(text);
 }
 std::u16string UnicodeEncode(std::u16string_view text, const SchemeOptions&) { return TextToUnicodeEscapes(text); }
 std::size_t UnicodeEncodeLength(std::u16string_view text) noexcept { return 6 * text.size(); }
@@ -232,7 +232,10 @@ class AsciiDecodeConverter final : public CutConverter {
     return separator_ ? AsciiCodesDecodeCut(known, from, *separator_) : 0;
   }
   void Convert(std::u16string_view piece, std::size_t, bool last, StreamSink& out) override {
-    if (!separator_) separator_ = CodeSeparator(SurveyText(piece));  // the whole text
+    if (!separator_) {  // the whole text
+      out.AppendOwned(AsciiCodesToText(piece));
+      return;
+    }
     if (last) {
       out.AppendOwned(AsciiCodesToText(piece, *separator_));
       return;

@@ -17,6 +17,8 @@ bin=${RUNEWEAVE_BIN:-"$root/build/release/app/runeweave"}
 [ -x "$bin" ] || { echo "no program at $bin; build it first" >&2; exit 2; }
 
 export bin scheme units keys
+# The update check goes to a closed port on this machine, never outside.
+export RUNEWEAVE_WEB_HOST=${RUNEWEAVE_WEB_HOST:-127.0.0.1:9}
 timeout 300 xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24 -dpi 96" bash -c '
   set -euo pipefail
   log=$(mktemp)

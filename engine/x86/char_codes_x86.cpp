@@ -1,5 +1,5 @@
 // x86 kernels of the character codes (engine/char_codes.cpp): reading runs
-// of short decimal pieces sixty-four units a step, and writing "\uXXXX"
+// of short decimal pieces sixty-four units a step (SSE2 and AVX2), and writing "\uXXXX"
 // escapes eight or sixteen units a step.
 
 #include <array>
@@ -83,6 +83,21 @@ inline void MarkUnits(const char16_t* p, __m128i separator, std::uint64_t& separ
   digits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(_mm_set1_epi8(-128 + 10), shifted)));
 }
 
+// The separators (bit k for unit k of a scan) that end the pieces of one to
+// eight digits from the scan's start, given where the separators and the
+// digits are. The pieces stop at a unit that is neither, a separator that
+// ends an empty piece (the unit before the scan is a separator), and the
+// ninth digit in a row.
+inline std::uint64_t PieceEnds(std::uint64_t separators, std::uint64_t digits) noexcept {
+  const std::uint64_t empty = separators & (separators << 1 | 1);
+  const std::uint64_t two = digits & digits << 1;
+  const std::uint64_t four = two & two << 2;
+  const std::uint64_t eight = four & four << 4;
+  const std::uint64_t nine = eight & digits << kMaxScanDigits;
+  const std::uint64_t stop = ~(separators | digits) | empty | nine;
+  return separators & ((stop & (0 - stop)) - 1);
+}
+
 // Reads the pieces of one to eight decimal digits, each ended by the
 // separator, that follow one another from `at`, a piece's start with eight
 // readable units before it and kScanUnits after it; writes their code units
@@ -98,32 +113,109 @@ inline std::size_t ReadDigitPieces(const char16_t* at, __m128i separator, char16
     separators |= s << k;
     digits |= d << k;
   }
-  // Where the pieces stop being such pieces: a unit that is neither, a
-  // separator that ends an empty piece (the unit before `at` is a
-  // separator), and the ninth digit in a row.
-  const std::uint64_t empty = separators & (separators << 1 | 1);
-  const std::uint64_t two = digits & digits << 1;
-  const std::uint64_t four = two & two << 2;
-  const std::uint64_t eight = four & four << 4;
-  const std::uint64_t nine = eight & digits << kMaxScanDigits;
-  const std::uint64_t stop = ~(separators | digits) | empty | nine;
-  // The separators before it end pieces of one to eight digits.
-  std::uint64_t ends = separators & ((stop & (0 - stop)) - 1);
+  std::uint64_t ends = PieceEnds(separators, digits);
   if (ends == 0) return 0;
-  const std::size_t pieces = static_cast<std::size_t>(std::popcount(ends));
   const std::size_t last = 63 - static_cast<std::size_t>(std::countl_zero(ends));
   // Two pieces at a time; with an odd number the second of the last two
   // reads the units before the end of the scan, and its unit is not kept.
+  // (Counted here: without POPCNT in the baseline, std::popcount would be
+  // a library call.)
   std::size_t start = 0;
   char16_t* o = out;
+  bool odd = false;
   do {
     const std::size_t first = static_cast<std::size_t>(std::countr_zero(ends));
     ends &= ends - 1;
+    odd = ends == 0;
     const std::size_t second = static_cast<std::size_t>(std::countr_zero(ends));
     ends &= ends - 1;
     WriteTwoValues(PieceDigits(at + first, first - start), PieceDigits(at + second, second - first - 1), o);
     o += 2;
     start = second + 1;
+  } while (ends != 0);
+  out = o - (odd ? 1 : 0);
+  return last + 1;
+}
+
+// The AVX2 level of the same: the units marked 32 at a time, and four
+// pieces' values worked out in one 32-byte vector.
+RUNEWEAVE_AVX2 RUNEWEAVE_INLINE __m256i PackUnitsAvx2(__m256i low, __m256i high) noexcept {
+  // The packs work in each 16-byte half; the quarters are put back in order.
+  return _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+template <bool byte_separator>
+RUNEWEAVE_AVX2 RUNEWEAVE_INLINE void MarkUnitsAvx2(const char16_t* p, __m256i separator, std::uint64_t& separators,
+                                                   std::uint64_t& digits) noexcept {
+  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16));
+  const __m256i bytes = PackUnitsAvx2(low, high);
+  if constexpr (byte_separator) {
+    const __m256i separator_bytes = _mm256_packus_epi16(separator, separator);
+    separators = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, separator_bytes)));
+  } else {
+    const __m256i marks = _mm256_packs_epi16(_mm256_cmpeq_epi16(low, separator), _mm256_cmpeq_epi16(high, separator));
+    separators =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_permute4x64_epi64(marks, _MM_SHUFFLE(3, 1, 2, 0))));
+  }
+  const __m256i shifted = _mm256_add_epi8(bytes, _mm256_set1_epi8(static_cast<char>(0x80 - u'0')));
+  digits = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 10), shifted)));
+}
+
+// Writes the low 16 bits of four pieces' values (each from PieceDigits) to
+// out[0, 4), as WriteTwoValues does for two.
+RUNEWEAVE_AVX2 RUNEWEAVE_INLINE void WriteFourValues(__m128i d0, __m128i d1, __m128i d2, __m128i d3,
+                                                     char16_t* out) noexcept {
+  // Pieces 0 and 2 in one vector, 1 and 3 in the other: the packs then put
+  // 0 and 1 in the low half and 2 and 3 in the high one.
+  const __m256i even = _mm256_inserti128_si256(_mm256_castsi128_si256(d0), d2, 1);
+  const __m256i odd = _mm256_inserti128_si256(_mm256_castsi128_si256(d1), d3, 1);
+  const __m256i pairs = _mm256_packs_epi32(_mm256_madd_epi16(even, _mm256_set1_epi32(0x0001000A)),
+                                           _mm256_madd_epi16(odd, _mm256_set1_epi32(0x0001000A)));
+  const __m256i fours = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064));
+  const __m256i values = _mm256_madd_epi16(_mm256_packs_epi32(fours, fours), _mm256_set1_epi32(0x00012710));
+  // Each half: values (a, b, a, b); the low units of a and b, then those of
+  // the other half, in the low eight bytes.
+  const __m256i low_units = _mm256_shuffle_epi8(
+      values, _mm256_setr_epi8(0, 1, 4, 5, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  //
+                               0, 1, 4, 5, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
+  const __m256i together = _mm256_permutevar8x32_epi32(low_units, _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(together));
+}
+
+template <bool byte_separator>
+RUNEWEAVE_AVX2 RUNEWEAVE_INLINE std::size_t ReadDigitPiecesAvx2(const char16_t* at, __m256i separator,
+                                                                char16_t*& out) noexcept {
+  std::uint64_t separators = 0;
+  std::uint64_t digits = 0;
+  for (std::size_t k = 0; k < kScanUnits; k += 32) {
+    std::uint64_t s, d;
+    MarkUnitsAvx2<byte_separator>(at + k, separator, s, d);
+    separators |= s << k;
+    digits |= d << k;
+  }
+  std::uint64_t ends = PieceEnds(separators, digits);
+  if (ends == 0) return 0;
+  const std::size_t pieces = static_cast<std::size_t>(__builtin_popcountll(ends));
+  const std::size_t last = 63 - static_cast<std::size_t>(std::countl_zero(ends));
+  // Four pieces at a time; past the last piece the ends are taken at the
+  // end of the scan, as empty pieces, and their units are not kept.
+  std::size_t start = 0;
+  const auto next = [&] {
+    const std::size_t end = ends == 0 ? kScanUnits : static_cast<std::size_t>(std::countr_zero(ends));
+    ends &= ends - 1;
+    const __m128i piece = PieceDigits(at + end, end >= start ? end - start : 0);
+    start = end + 1;
+    return piece;
+  };
+  char16_t* o = out;
+  do {
+    const __m128i d0 = next();
+    const __m128i d1 = next();
+    const __m128i d2 = next();
+    const __m128i d3 = next();
+    WriteFourValues(d0, d1, d2, d3, o);
+    o += 4;
   } while (ends != 0);
   out += pieces;
   return last + 1;
@@ -231,6 +323,20 @@ RUNEWEAVE_AVX2 std::size_t WriteEscapesAvx2(const char16_t* in, std::size_t n,
   return k;
 }
 
+// The loop of ReadDigitPiecesAvx2, in the kernel's own target.
+RUNEWEAVE_AVX2 bool ReadDigitPiecesLoopAvx2(const char16_t* text, std::size_t n, std::size_t& i,
+                                            char16_t separator, char16_t*& out, const char16_t* limit) noexcept {
+  const __m256i separator_units = _mm256_set1_epi16(static_cast<short>(separator));
+  const bool byte_separator = separator >= 0x01 && separator <= 0xFE;
+  while (n - i >= kScanUnits && static_cast<std::size_t>(limit - out) >= kDigitPieceStepRoom) {
+    const std::size_t read = byte_separator ? ReadDigitPiecesAvx2<true>(text + i, separator_units, out)
+                                            : ReadDigitPiecesAvx2<false>(text + i, separator_units, out);
+    if (read == 0) return false;
+    i += read;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ReadDigitPiecesSse2(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator,
@@ -244,6 +350,11 @@ bool ReadDigitPiecesSse2(const char16_t* text, std::size_t n, std::size_t& i, ch
     i += read;
   }
   return true;
+}
+
+bool ReadDigitPiecesAvx2(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator, char16_t*& out,
+                         const char16_t* limit) noexcept {
+  return ReadDigitPiecesLoopAvx2(text, n, i, separator, out, limit);
 }
 
 std::size_t WriteUnicodeEscapesSsse3(const char16_t* in, std::size_t n, char16_t*& out) noexcept {

@@ -94,6 +94,8 @@ std::size_t WriteUnicodeEscapesSsse3(const char16_t* in, std::size_t n, char16_t
 std::size_t WriteUnicodeEscapesAvx2(const char16_t* in, std::size_t n, char16_t*& out) noexcept;
 bool ReadDigitPiecesSse2(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator,
                          char16_t*& out, const char16_t* limit) noexcept;
+bool ReadDigitPiecesAvx2(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator,
+                         char16_t*& out, const char16_t* limit) noexcept;
 
 // ---- engine/simple_cipher.cpp
 std::size_t DecryptSse2(const char* hex, std::size_t count, std::uint16_t& state, unsigned char* out) noexcept;

@@ -15,7 +15,8 @@
 #include <immintrin.h>
 
 #define RUNEWEAVE_SSSE3 __attribute__((target("ssse3")))
-#define RUNEWEAVE_AVX2 __attribute__((target("avx2")))
+// (Every processor with AVX2 has POPCNT too; the AVX2 level needs both.)
+#define RUNEWEAVE_AVX2 __attribute__((target("avx2,popcnt")))
 #define RUNEWEAVE_INLINE inline __attribute__((always_inline))
 
 namespace runeweave::x86 {

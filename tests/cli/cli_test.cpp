@@ -11,12 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/errors.h"
@@ -38,6 +41,7 @@ struct Outcome {
   int status = -1;
   std::string out;  // standard output
   std::string err;  // standard error
+  long peak_kib = 0;  // the program's peak resident memory
 };
 
 class CliTest : public testing::TempFolderTest {
@@ -47,12 +51,47 @@ class CliTest : public testing::TempFolderTest {
   // appended to with `append` as ">>" does.
   Outcome Run(const std::vector<std::string>& args, std::string_view input = "",
               const char* stdout_path = nullptr, bool append = false) const {
+    return Spawn(args, input, nullptr, stdout_path, append);
+  }
+
+  // The same with standard input a pipe that `produce` writes to (and
+  // that is closed when it returns).
+  Outcome RunPiped(const std::vector<std::string>& args, const std::function<void(int fd)>& produce,
+                   const char* stdout_path = nullptr) const {
+    return Spawn(args, "", &produce, stdout_path);
+  }
+  Outcome RunPiped(const std::vector<std::string>& args, std::string_view input,
+                   const char* stdout_path = nullptr) const {
+    return RunPiped(args, [&](int fd) { WriteAll(fd, input); }, stdout_path);
+  }
+
+  // Writes all of `bytes` to `fd`, or as much as the reader takes.
+  static void WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;  // the reader is gone
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+
+ private:
+  Outcome Spawn(const std::vector<std::string>& args, std::string_view input,
+                const std::function<void(int fd)>* produce, const char* stdout_path,
+                bool append = false) const {
     const fs::path in = Write(".stdin", input);
     const fs::path out = dir_ / ".stdout";
     const fs::path err = dir_ / ".stderr";
+    int pipe_fds[2] = {-1, -1};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    if (produce != nullptr) {
+      ::signal(SIGPIPE, SIG_IGN);  // a reader that stops early is no failure here
+      if (::pipe2(pipe_fds, O_CLOEXEC) != 0) ADD_FAILURE() << "no pipe";
+      posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], 0);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    }
     posix_spawn_file_actions_addopen(&actions, 1, stdout_path ? stdout_path : out.c_str(),
                                      O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -68,12 +107,32 @@ class CliTest : public testing::TempFolderTest {
     pid_t pid;
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    if (pipe_fds[0] >= 0) ::close(pipe_fds[0]);
     if (spawned != 0) {
+      if (pipe_fds[1] >= 0) ::close(pipe_fds[1]);
       ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
       return outcome;
     }
+    std::thread producer;
+    if (produce != nullptr) {
+      producer = std::thread([&] {
+        (*produce)(pipe_fds[1]);
+        ::close(pipe_fds[1]);
+      });
+    }
+    // The peak as the program's own memory counts it, read while it runs:
+    // the figure of its end (ru_maxrss) would include this process's own,
+    // which it shared until it started the program.
     int wstatus = 0;
-    ::waitpid(pid, &wstatus, 0);
+    const std::string status_path = "/proc/" + std::to_string(pid) + "/status";
+    while (::waitpid(pid, &wstatus, WNOHANG) == 0) {
+      std::ifstream status(status_path);
+      for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) outcome.peak_kib = std::max(outcome.peak_kib, std::stol(line.substr(6)));
+      }
+      ::usleep(1000);
+    }
+    if (producer.joinable()) producer.join();
     outcome.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     if (!stdout_path) outcome.out = Read(out);
     outcome.err = Read(err);
@@ -83,6 +142,7 @@ class CliTest : public testing::TempFolderTest {
     return outcome;
   }
 
+ protected:
   // "{dir}" in a message stands for the test's folder.
   std::string Expand(std::string_view text) const {
     std::string s(text);
@@ -343,8 +403,8 @@ TEST_F(CliTest, LargeInputsConvertAsTheWholeText) {
       EXPECT_TRUE(got.out == want);
     }
   }
-  // Failures deep in a large input: the message of the whole text, and
-  // nothing written.
+  // Failures deep in a large input: the message of the whole text, and no
+  // output file.
   const std::string plus_codes = Utf8(ConvertText(u"ASCII Code", Direction::kEncode, text, true, 0));
   const std::string bits = Utf8(ConvertText(u"Binary", Direction::kEncode, text, true, 0));
   const std::string url = Utf8(ConvertText(u"URL Encoding", Direction::kEncode, text, true, 0));
@@ -367,10 +427,18 @@ TEST_F(CliTest, LargeInputsConvertAsTheWholeText) {
     } catch (const EngineError& e) {
       want_message = std::string("runeweave-cli: ") + e.what() + "\n";
     }
-    const Outcome got = Run({"decode", f.scheme, "failing.txt"});
+    // Standard output has what came before the fault; an output file is
+    // not replaced.
+    Outcome got = Run({"decode", f.scheme, "failing.txt"});
+    EXPECT_EQ(got.status, 1);
+    EXPECT_LT(got.out.size(), f.input.size());
+    EXPECT_EQ(got.err, want_message);
+    Write("out.txt", "old");
+    got = Run({"decode", f.scheme, "failing.txt", "-o", "out.txt"});
     EXPECT_EQ(got.status, 1);
     EXPECT_EQ(got.out, "");
     EXPECT_EQ(got.err, want_message);
+    EXPECT_EQ(Read(dir_ / "out.txt"), "old");
   }
   // Base64 DECODE on the file's bytes, characters outside the alphabet (and
   // at or above U+0080) skipped as the text's would be.
@@ -384,10 +452,130 @@ TEST_F(CliTest, LargeInputsConvertAsTheWholeText) {
   std::string bad;
   for (int i = 0; i < 200'000; ++i) bad += "QUJD";
   Write("bad.txt", bad + "/w==");
-  got = Run({"decode", "base64", "bad.txt"});
+  got = Run({"decode", "base64", "bad.txt", "-o", "out.txt"});
   EXPECT_EQ(got.status, 1);
   EXPECT_EQ(got.out, "");
   EXPECT_EQ(got.err, kNoMapping);
+  EXPECT_EQ(Read(dir_ / "out.txt"), "old");
+}
+
+// An input through a pipe, longer than what is read before converting,
+// gives what the same input in a file gives, failures included: every
+// scheme both ways, decoders failing before and after the first megabytes,
+// and text that is not UTF-8 from its start (read in the code page). Into
+// an output file only a whole result goes.
+TEST_F(CliTest, PipesGiveWhatFilesGive) {
+  std::mt19937 rng(5);
+  std::u16string text;
+  while (text.size() < 4'400'000) {
+    switch (rng() % 4) {
+      case 0: text += u"caf\u00E9 \u6F22\u5B57 \U0001F600 "; break;
+      case 1: text += u"\r\n"; break;
+      default: text += u"the quick <brown> fox & 100% a+b=c. "; break;
+    }
+  }
+  const auto same = [&](std::vector<std::string> args, const std::string& input) {
+    Write("in.txt", input);
+    args.push_back("in.txt");
+    const Outcome file = Run(args);
+    args.pop_back();
+    const Outcome piped = RunPiped(args, input);
+    EXPECT_EQ(piped.status, file.status);
+    EXPECT_EQ(piped.err, file.err);
+    if (file.status == 0) EXPECT_TRUE(piped.out == file.out) << "standard output";
+    Write("out.txt", "old");
+    args.insert(args.end(), {"-o", "out.txt"});
+    const Outcome into_file = RunPiped(args, input);
+    EXPECT_EQ(into_file.status, file.status);
+    EXPECT_EQ(into_file.err, file.err);
+    EXPECT_TRUE(Read(dir_ / "out.txt") == (file.status == 0 ? file.out : "old")) << "output file";
+    return file;
+  };
+  for (const Scheme& row : Schemes()) {
+    const std::string name = Utf8(row.name);
+    SCOPED_TRACE(name);
+    EXPECT_EQ(same({"encode", name, "-k", "7"}, Utf8(text)).status, 0);
+    const std::string encoded = Utf8(ConvertText(row.name, Direction::kEncode, text, true, 7));
+    EXPECT_EQ(same({"decode", name, "-k", "7"}, encoded).status, 0);
+  }
+  const std::string url = Utf8(ConvertText(u"URL Encoding", Direction::kEncode, text, true, 0));
+  const std::string codes = Utf8(ConvertText(u"ASCII Code", Direction::kEncode, text, true, 0));
+  const std::string bits = Utf8(ConvertText(u"Binary", Direction::kEncode, text, true, 0));
+  std::string abc;
+  while (abc.size() < (std::size_t{5} << 20)) abc += "QUJD";
+  const struct {
+    const char* scheme;
+    std::string input;
+  } failures[] = {
+      {"url", url.substr(0, 1000) + "%zz" + url.substr(1000)},
+      {"url", url.substr(0, url.size() - 1000) + "%zz" + url.substr(url.size() - 1000)},
+      {"ascii", codes.substr(0, codes.size() - 1001) + " " + codes.substr(codes.size() - 1001)},
+      {"binary", bits.substr(0, bits.size() - 900) + "  " + bits.substr(bits.size() - 900)},
+      {"base64", abc + "/w=="},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.scheme);
+    EXPECT_EQ(same({"decode", f.scheme}, f.input).status, 1);
+  }
+  SCOPED_TRACE("Windows-1252");
+  EXPECT_EQ(same({"encode", "base64"}, "caf\xE9 " + Utf8(text)).status, 0);
+}
+
+// Text whose first megabytes are UTF-8 has been converted as it came by the
+// time a later byte shows that it is not: the program stops there and says
+// why, where a file would have been read in the code page.
+TEST_F(CliTest, APipeThatStopsBeingUtf8IsRefused) {
+  const std::string text = std::string(std::size_t{6} << 20, 'a') + "caf\xE9";
+  Write("in.txt", text);
+  Outcome got = Run({"encode", "base64", "in.txt"});
+  EXPECT_EQ(got.status, 0);
+  EXPECT_TRUE(got.out.ends_with("YWFhY2Fmw6k=")) << "a file is read in the code page";
+  got = RunPiped({"encode", "base64"}, text);
+  EXPECT_EQ(got.status, 2);
+  EXPECT_EQ(got.err,
+            "runeweave-cli: The input is not UTF-8 throughout: its first megabytes were, so it was converted as "
+            "UTF-8 as it came. Give text in another encoding as a file\n");
+}
+
+// A long input through a pipe takes a few megabytes of memory whatever its
+// length: encoders and decoders streaming, and a conversion that reads the
+// whole text first (ASCII Code DECODE) from a temporary file. (Sanitizers
+// keep memory of their own.)
+TEST_F(CliTest, LongPipesTakeBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "sanitizer build";
+#endif
+  constexpr std::size_t kTotal = std::size_t{256} << 20;
+  constexpr long kBoundKib = 64 * 1024;
+  const auto repeat = [](std::string unit) {
+    std::string block;
+    while (block.size() < (std::size_t{1} << 20)) block += unit;
+    return block;
+  };
+  const struct {
+    std::vector<std::string> args;
+    std::string block;
+  } cases[] = {
+      {{"encode", "base64"}, repeat("caf\xC3\xA9 the quick brown fox\n")},
+      {{"decode", "base64"}, repeat("Y2Fmw6kgdGhlIHF1aWNrIGZveCEK")},
+      {{"decode", "url"}, repeat("caf%C3%A9+the%20fox%0A")},
+      {{"encode", "binary"}, repeat("caf\xC3\xA9 the quick brown fox\n")},
+      {{"decode", "binary"}, repeat("01100001 ")},
+      {{"decode", "ascii"}, repeat("72 105 ")},
+      {{"decode", "simple-encryption", "-k", "7"}, repeat(Utf8(EncryptText(u"Hello", 7)) + "\n")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    const Outcome got = RunPiped(
+        c.args,
+        [&](int fd) {
+          for (std::size_t sent = 0; sent < kTotal; sent += c.block.size()) WriteAll(fd, c.block);
+        },
+        "/dev/null");
+    EXPECT_EQ(got.status, 0) << got.err;
+    EXPECT_GT(got.peak_kib, 0);
+    EXPECT_LT(got.peak_kib, kBoundKib);
+  }
 }
 
 // The result goes into an unnamed file until it is whole, so a converter

@@ -240,6 +240,39 @@ TEST(CharCodes, ReadsAndWritesLongCodeTextsTheSameAtEveryLevel) {
   }
 }
 
+// The separator found while reading is the one a look at the whole text
+// first finds ("-" anywhere, else a space): a "-" after a bad piece, in a
+// piece the integer rule takes ("-5"), first or last, or after a long run
+// the vector path reads, and none at all; at every level.
+TEST(CharCodes, FindsTheWholeTextsSeparatorWhileReading) {
+  std::mt19937 rng(99);
+  std::vector<std::u16string> texts = {u"",          u"-",          u"65 66",       u"65-66",        u"abc 1-2",
+                                       u"1 2 x 4-5", u"-5 66",      u"65 -5",       u"65 66 -",      u"65 66 x",
+                                       u"65  66",    u"65--66",     u" 65 66-",     u"65 +66 67",    u"x",
+                                       u"x-",        u"65 66 \u2010", u"65\u2012-"};
+  std::u16string run;
+  for (int k = 0; k < 2000; ++k) run += std::u16string(k == 0 ? u"" : u" ") + U(std::to_string(rng() % 70000));
+  for (const std::size_t at : {std::size_t{0}, std::size_t{7}, std::size_t{64}, run.size() / 2, run.size() - 1}) {
+    for (const char16_t odd : {u'-', u'x'}) {
+      std::u16string text = run;
+      text.insert(at, 1, odd);
+      texts.push_back(text);
+      std::replace(text.begin(), text.end(), u' ', u'-');
+      texts.push_back(text);
+    }
+  }
+  texts.push_back(run);
+  for (const std::u16string& text : texts) {
+    const char16_t separator = text.find(u'-') != std::u16string::npos ? u'-' : u' ';
+    const auto want = testing::Attempt([&] { return AsciiCodesToText(text, separator); });
+    for (const SimdLevel level : testing::SimdLevels()) {
+      const testing::ScopedSimdLevel scoped(level);
+      EXPECT_TRUE(testing::Attempt([&] { return AsciiCodesToText(text); }) == want)
+          << "level " << static_cast<int>(level) << ": " << Show(text.substr(0, 80));
+    }
+  }
+}
+
 // Units with digits and letters in each of their four hex places, and
 // surrogates, among ASCII and among wide units: at every offset of a vector
 // step and around the first block edge, every level writes the escapes the
