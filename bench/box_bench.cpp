@@ -40,6 +40,10 @@
 //       "Load from file..." of a text file of a gigabyte in the window: the
 //       longest time the window does not answer (longest_stall_ms: the
 //       longest gap between two ticks of a 1 ms timer) while it loads.
+//   Load/refused/2GiB
+//       The same for a file of two gigabytes, whose text is too large for
+//       the box: how much more memory the process took at its peak
+//       (peak_MiB) and still holds once the refusal is shown (held_MiB).
 //   Parallel/<scheme>/<direction>/64MiB
 //       The whole conversion of 64 MiB (prose for ENCODE, its encoding for
 //       DECODE) as the window's worker does it, in parts on every core
@@ -79,6 +83,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -486,6 +491,16 @@ void BM_Load(benchmark::State& state, std::u16string_view scheme, qsizetype size
   state.counters["output_MiB"] = static_cast<double>(output_units) * 2 / kMiB;
 }
 
+// A line of /proc/self/status, in MiB.
+double StatusMiB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with(field)) return std::stod(line.substr(std::strlen(field))) / 1024;
+  }
+  return 0;
+}
+
 void BM_LoadFile(benchmark::State& state, qsizetype size) {
   QTemporaryDir folder;
   const QString path = folder.filePath(QStringLiteral("big.txt"));
@@ -501,6 +516,8 @@ void BM_LoadFile(benchmark::State& state, qsizetype size) {
   }
   std::vector<double> stalls;
   std::vector<double> loads;
+  double peak = 0;
+  double held = 0;
   for (auto _ : state) {
     runeweave::UiServices ui = runeweave::DefaultUiServices();
     ui.beep = [] {};
@@ -520,9 +537,14 @@ void BM_LoadFile(benchmark::State& state, qsizetype size) {
     });
     ticks.start(1);
     since.start();
+    // The peak from here on (writing 5 resets the high-water mark).
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const double before = StatusMiB("VmRSS:");
     const auto start = Clock::now();
     form->OpenInputFile(path);
     const double ms = Ms(Clock::now() - start);
+    peak = std::max(peak, StatusMiB("VmHWM:") - before);
+    held = std::max(held, StatusMiB("VmRSS:") - before);
     longest = std::max(longest, static_cast<double>(since.nsecsElapsed()) / 1e6);
     ticks.stop();
     state.SetIterationTime(ms / 1000);
@@ -533,6 +555,8 @@ void BM_LoadFile(benchmark::State& state, qsizetype size) {
   }
   state.counters["longest_stall_ms"] = *std::max_element(stalls.begin(), stalls.end());
   state.counters["load_ms"] = Median(loads);
+  state.counters["peak_MiB"] = peak;
+  state.counters["held_MiB"] = held;
 }
 
 void BM_Memory(benchmark::State& state, TextBox::Editor editor, qsizetype size) {
@@ -670,6 +694,10 @@ void RegisterAll() {
   benchmark::RegisterBenchmark("Load/1GiB", BM_LoadFile, qsizetype{1024} * kMiB - kMiB)
       ->UseManualTime()
       ->Iterations(2)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Load/refused/2GiB", BM_LoadFile, qsizetype{2048} * kMiB)
+      ->UseManualTime()
+      ->Iterations(1)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Memory/plain/Base64/ENCODE/1MiB", BM_Memory, TextBox::Editor::kPlainTextEdit, kMiB)
       ->UseManualTime()

@@ -32,6 +32,10 @@ namespace {
 using namespace std::string_literals;
 using namespace std::string_view_literals;
 
+// Whatever runs out of memory says so, and exits as for an input that cannot
+// be used.
+constexpr std::string_view kNoMemory = "Not enough memory for the conversion";
+
 // One line on standard error.
 int Fail(int status, std::string_view message) {
   const std::string line = "runeweave-cli: " + OneLine(message) + "\n";
@@ -427,7 +431,7 @@ int Convert(const Options& options, InputBytes& input) {
   } catch (const EngineError& e) {
     return Fail(kConversionFailed, e.what());
   } catch (const std::bad_alloc&) {
-    return Fail(kConversionFailed, "Not enough memory for the conversion");
+    return Fail(kUnusable, kNoMemory);
   }
   input.Release();
   std::u16string().swap(text);
@@ -496,6 +500,9 @@ int Run(std::span<const std::string_view> args) {
     return Fail(kUnusable, e.what());
   } catch (const InputFailed& e) {
     return Fail(kUnusable, e.what());
+  } catch (const std::bad_alloc&) {
+    // Decoding a text that is not UTF-8, the repair, or holding a result.
+    return Fail(kUnusable, kNoMemory);
   }
 }
 

@@ -43,6 +43,7 @@ SettingsIni::SettingsIni(QString path) : path_(std::move(path)) {}
 
 bool SettingsIni::loadFromBytes(const QByteArray& bytes) {
   sections_.clear();
+  changes_.clear();
   std::string_view data(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   if (data.substr(0, 3) == kByteOrderMark) data.remove_prefix(3);
   if (!IsWellFormedUtf8(data)) return false;
@@ -81,11 +82,14 @@ bool SettingsIni::loadFromBytes(const QByteArray& bytes) {
 
 bool SettingsIni::loadFile() {
   sections_.clear();
+  changes_.clear();
   QFile file(path_);
   if (!file.exists()) return true;
   if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return false;
+  // One byte more than allowed tells a file that is too large, whatever
+  // its size claims (it may grow while it is read).
+  const QByteArray bytes = file.read(kMaxFileBytes + 1);
+  if (file.error() != QFileDevice::NoError || bytes.size() > kMaxFileBytes) return false;
   return loadFromBytes(bytes);
 }
 
@@ -105,11 +109,24 @@ QByteArray SettingsIni::toBytes() const {
   return bytes;
 }
 
-void SettingsIni::save() const {
-  const QByteArray bytes = toBytes();
+void SettingsIni::save() {
+  // What another program saved meanwhile, with this store's changes on top;
+  // a file that cannot be read now is replaced by this store as it is.
+  SettingsIni merged(path_);
+  if (merged.loadFile() && QFileInfo::exists(path_)) {
+    for (const Change& change : changes_) {
+      const Entry* entry = findEntry(change.section, change.key);
+      if (entry != nullptr && entry->value) merged.writeString(change.section, change.key, *entry->value);
+    }
+  } else {
+    merged.sections_ = sections_;
+  }
+  const QByteArray bytes = merged.toBytes();
   const QByteArray native = QFile::encodeName(QFileInfo(path_).absoluteFilePath());
   WriteFileAtomically(std::filesystem::path(native.toStdString()),
                       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  sections_ = std::move(merged.sections_);
+  changes_.clear();
 }
 
 SettingsIni::Section* SettingsIni::findSection(const QString& name) {
@@ -154,6 +171,9 @@ int SettingsIni::readInteger(const QString& section, const QString& key, int fal
 }
 
 void SettingsIni::writeString(const QString& section, const QString& key, const QString& value) {
+  bool listed = false;
+  for (const Change& change : changes_) listed = listed || (SameName(change.section, section) && SameName(change.key, key));
+  if (!listed) changes_.append(Change{section, key});
   Section* s = findSection(section);
   if (s == nullptr) {
     sections_.append(Section{section, {}});

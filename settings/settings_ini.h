@@ -20,6 +20,10 @@
 //  * Writing a key that exists keeps its letters and place; a new key goes to
 //    the end of its section, a new section to the end of the file. Unknown
 //    sections and keys are kept; comments and stray lines are not.
+// Two programs may share the file: save() writes the keys this store has
+// changed since its last load or save over what the file holds by then, so
+// a key the other program changed meanwhile keeps its new value. The last
+// change of each key wins.
 
 #ifndef RUNEWEAVE_APP_SETTINGS_INI_H_
 #define RUNEWEAVE_APP_SETTINGS_INI_H_
@@ -44,17 +48,22 @@ class SettingsIni {
   bool loadFromBytes(const QByteArray& bytes);
 
   // Reads the bound file; a missing file gives an empty store. Returns false
-  // (store empty) when the file exists but cannot be read or is not UTF-8.
+  // (store empty) when the file exists but cannot be read, is not UTF-8 or
+  // is larger than kMaxFileBytes (a settings file is a few hundred bytes;
+  // one that large is damaged, and reading it whole would stall the start).
   bool loadFile();
+  static constexpr qint64 kMaxFileBytes = qint64{1} << 20;
 
   // The file's bytes as written by save().
   QByteArray toBytes() const;
 
-  // Writes the whole store to the bound file, atomically (a temporary file in
-  // the same folder renamed over it). Raises EFCreateError
+  // Writes the store to the bound file, atomically (a temporary file in the
+  // same folder renamed over it): the file as it is now (when it can be
+  // read) with this store's changes since the last load or save on top;
+  // the store then holds what was written. Raises EFCreateError
   // ("Cannot create file \"<path>\". <system message>") on failure; the store
-  // keeps its contents either way.
-  void save() const;
+  // keeps its contents and its changes.
+  void save();
 
   QString readString(const QString& section, const QString& key, const QString& fallback) const;
   int readInteger(const QString& section, const QString& key, int fallback) const;
@@ -78,8 +87,14 @@ class SettingsIni {
   const Section* findSection(const QString& name) const;
   const Entry* findEntry(const QString& section, const QString& key) const;
 
+  struct Change {
+    QString section;
+    QString key;
+  };
+
   QString path_;
   QList<Section> sections_;
+  QList<Change> changes_;  // keys written since the last load or save
 };
 
 }  // namespace runeweave

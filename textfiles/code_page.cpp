@@ -192,22 +192,27 @@ bool IsKnownCodePage(std::string_view codepage) noexcept {
   return TryOpenConverter(codepage) != nullptr;
 }
 
-std::u16string FromLegacyCodePage(std::string_view bytes, std::string_view codepage) {
+namespace {
+
+Converter OpenDecoder(std::string_view codepage) {
   Converter cnv = OpenConverter(codepage);
   UErrorCode err = U_ZERO_ERROR;
   ucnv_setToUCallBack(cnv.get(), ToUnicodeReplacement, nullptr, nullptr, nullptr, &err);
   if (U_FAILURE(err)) ThrowIcuFailure(err);
+  return cnv;
+}
 
+std::u16string DecodeWith(UConverter* cnv, std::string_view bytes, bool flush) {
+  UErrorCode err = U_ZERO_ERROR;
   // A single-byte code page gives one unit per byte (two for a character
   // beyond the BMP, which no common one has); the loop grows the text if not.
   std::u16string text(bytes.size() + 16, u'\0');
-  const char* source = bytes.data();
+  const char* source = bytes.empty() ? "" : bytes.data();  // ICU takes no null source
   const char* const source_end = source + bytes.size();
   UChar* target = text.data();
   for (;;) {
     err = U_ZERO_ERROR;
-    ucnv_toUnicode(cnv.get(), &target, text.data() + text.size(), &source, source_end, nullptr,
-                   /*flush=*/true, &err);
+    ucnv_toUnicode(cnv, &target, text.data() + text.size(), &source, source_end, nullptr, flush, &err);
     if (err != U_BUFFER_OVERFLOW_ERROR) break;
     const std::size_t written = static_cast<std::size_t>(target - text.data());
     text.resize(text.size() + text.size() / 2 + 16);
@@ -216,6 +221,24 @@ std::u16string FromLegacyCodePage(std::string_view bytes, std::string_view codep
   if (U_FAILURE(err)) ThrowIcuFailure(err);
   text.resize(static_cast<std::size_t>(target - text.data()));
   return text;
+}
+
+}  // namespace
+
+std::u16string FromLegacyCodePage(std::string_view bytes, std::string_view codepage) {
+  return DecodeWith(OpenDecoder(codepage).get(), bytes, /*flush=*/true);
+}
+
+struct LegacyDecoder::State {
+  Converter cnv;
+};
+
+LegacyDecoder::LegacyDecoder(std::string_view codepage) : state_(new State{OpenDecoder(codepage)}) {}
+
+LegacyDecoder::~LegacyDecoder() { delete state_; }
+
+std::u16string LegacyDecoder::Decode(std::string_view bytes, bool last) {
+  return DecodeWith(state_->cnv.get(), bytes, last);
 }
 
 std::string ToLegacyCodePage(std::u16string_view text, std::string_view codepage) {

@@ -32,6 +32,25 @@ bool IsKnownCodePage(std::string_view codepage) noexcept;
 // Raises ECodePageError("Unknown code page \"<name>\"") for an unknown name.
 std::u16string FromLegacyCodePage(std::string_view bytes, std::string_view codepage);
 
+// FromLegacyCodePage a piece at a time: the pieces joined give the text of
+// the bytes joined, whatever the places of the cuts (a multi-byte sequence
+// cut in two is read as one). Raises ECodePageError for an unknown name.
+class LegacyDecoder {
+ public:
+  explicit LegacyDecoder(std::string_view codepage);
+  ~LegacyDecoder();
+  LegacyDecoder(const LegacyDecoder&) = delete;
+  LegacyDecoder& operator=(const LegacyDecoder&) = delete;
+
+  // The text of `bytes`, following the pieces before; `last` for the final
+  // piece, which ends what a cut sequence left open (as U+FFFD).
+  std::u16string Decode(std::string_view bytes, bool last);
+
+ private:
+  struct State;
+  State* state_;
+};
+
 // Text to bytes in the code page. A character the code page has becomes its
 // bytes; one it lacks becomes its closest substitute where there is one,
 // tried in this order:

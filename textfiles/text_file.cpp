@@ -16,6 +16,7 @@
 #include "engine/utf8.h"
 #include "textfiles/code_page.h"
 #include "textfiles/file_errors.h"
+#include "textfiles/pending_files.h"
 
 namespace runeweave {
 namespace {
@@ -105,13 +106,21 @@ std::filesystem::path TemporarySibling(const std::filesystem::path& target) {
   return target.parent_path() / ("." + name + suffix);
 }
 
-// The target of a symbolic link (or chain of links), so that saving through
-// a link replaces the file it names rather than the link.
+// The file a symbolic link (or chain of links) names, whether it exists or
+// not, so that saving through a link replaces or makes that file rather
+// than the link. A relative link is relative to the link's own folder.
 std::filesystem::path ResolveLinks(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_symlink(path, ec)) return path;
-  std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
-  return ec ? path : resolved;
+  std::filesystem::path at = path;
+  // As many links as the kernel follows; a longer chain or a loop is left
+  // to the open, which fails with ELOOP.
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(at, ec)) return at;
+    const std::filesystem::path next = std::filesystem::read_symlink(at, ec);
+    if (ec) return at;
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+  return path;
 }
 
 }  // namespace
@@ -230,18 +239,32 @@ AtomicFile::AtomicFile(const std::filesystem::path& path) : path_(path) {
 
   target_ = ResolveLinks(path);
   const std::filesystem::path folder = target_.has_parent_path() ? target_.parent_path() : ".";
+  // The new file never allows more than the file it replaces: the old bits
+  // (less the umask until fchmod below), or 0666 less the umask, as for
+  // any new file.
+  const mode_t mode = exists ? (old.st_mode & 0777) : 0666;
   // An unnamed file where the file system has them: if the program dies
-  // before Commit, nothing is left behind. 0666 less the umask, as for any
-  // new file.
-  fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  // before Commit, nothing is left behind.
+  if (AtomicFileSeamsForTests().unnamed_files) fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
   if (fd_ < 0) {
     // No unnamed files here (or no folder, which the named file reports).
+    // Listed before it exists, so that no signal can leave it behind.
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(target_, ec);
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      temporary_ = TemporarySibling(target_);
-      fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-      if (fd_ < 0 && errno != EEXIST) ThrowCreateError(path, errno);
+      temporary_ = TemporarySibling(ec ? target_ : absolute);
+      pending_ = ListPendingFile(temporary_.c_str());
+      fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+      if (fd_ < 0) {
+        const int error = errno;
+        ForgetPendingFile(pending_);
+        pending_ = -1;
+        temporary_.clear();
+        if (error != EEXIST) ThrowCreateError(path, error);
+      }
     }
     if (fd_ < 0) ThrowCreateError(path, EEXIST);
+    if (AtomicFileSeamsForTests().created != nullptr) AtomicFileSeamsForTests().created(temporary_);
   }
   if (exists) {
     // Ownership is kept where allowed (root, or the group of a member); the
@@ -259,6 +282,8 @@ void AtomicFile::Discard() noexcept {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  ForgetPendingFile(pending_);
+  pending_ = -1;
   temporary_.clear();
 }
 
@@ -297,12 +322,19 @@ void AtomicFile::Commit() {
   fd_ = -1;
   if (::close(fd) != 0) Fail(errno);
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) Fail(errno);
+  ForgetPendingFile(pending_);
+  pending_ = -1;
   temporary_.clear();
 
   // Make the rename itself durable; a failure here loses nothing.
   const std::filesystem::path folder = target_.has_parent_path() ? target_.parent_path() : ".";
   FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+AtomicFileSeams& AtomicFileSeamsForTests() noexcept {
+  static AtomicFileSeams seams;
+  return seams;
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {

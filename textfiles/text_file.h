@@ -60,11 +60,13 @@ std::string EncodeForSave(std::u16string_view text);
 // A file written a piece at a time that replaces the file at `path` whole
 // or not at all. The bytes go to a new file in the same folder (an unnamed
 // one where the file system allows it, so that a program killed before
-// Commit leaves nothing behind; else a hidden named one, removed again on
-// any failure), which Commit flushes to disk and renames over the target. A
-// replaced file keeps its permission bits (and its owner where the system
-// allows); a symbolic link keeps pointing at the file it named, which is
-// replaced. A target that is not a regular file (a terminal, a pipe,
+// Commit leaves nothing behind; else a hidden named one, made with the
+// replaced file's permission bits from the start and removed again on any
+// failure and on SIGINT or SIGTERM, see pending_files.h), which Commit
+// flushes to disk and renames over the target. A replaced file keeps its
+// permission bits (and its owner where the system allows); a symbolic link
+// keeps pointing at the file it names, which is replaced, or made when the
+// link dangles. A target that is not a regular file (a terminal, a pipe,
 // /dev/null) is written in place as the bytes come (see InPlace).
 // EFCreateError ("Cannot create file \"<full path>\". <system message>")
 // when the file cannot be created or written: a missing or read-only
@@ -91,9 +93,19 @@ class AtomicFile {
   std::filesystem::path path_;       // as given, for messages
   std::filesystem::path target_;     // the file replaced (links resolved)
   std::filesystem::path temporary_;  // the named new file, if any
+  int pending_ = -1;                 // its slot in the list of pending files
   int fd_ = -1;
   bool in_place_ = false;
 };
+
+// For tests: with `unnamed_files` false AtomicFile takes the named new file,
+// as where the file system has no unnamed ones; `created`, when set, is
+// called with the named file's path as soon as it exists.
+struct AtomicFileSeams {
+  bool unnamed_files = true;
+  void (*created)(const std::filesystem::path& temporary) = nullptr;
+};
+AtomicFileSeams& AtomicFileSeamsForTests() noexcept;
 
 // Puts `bytes` into the file at `path` through an AtomicFile.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);

@@ -16,24 +16,50 @@ QString UpdateStore::DefaultPath(const QString& config_base, const QString& comp
   return QDir::cleanPath(config_base + u'/' + company + u'/' + product + QStringLiteral("/update.ini"));
 }
 
+namespace {
+
+// Whether the file at `path` (absent counts as fine) is something QSettings
+// may read: a regular file of at most `limit` bytes.
+bool Readable(const QString& path, qint64 limit) {
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink()) return true;
+  return info.isFile() && info.size() <= limit;
+}
+
+}  // namespace
+
 UpdateStore::UpdateStore(const QString& path, const QString& group) : path_(path), group_(group) {
   const QString folder = QFileInfo(path).absolutePath();
   if (!QDir().mkpath(folder)) {
     throw ERegistryException("Cannot create the folder \"" + folder.toStdString() + "\"");
   }
-  settings_ = std::make_unique<QSettings>(path, QSettings::IniFormat);
-  settings_->beginGroup(group_);
-  if (settings_->status() != QSettings::NoError) {
-    throw ERegistryException("Cannot read \"" + path.toStdString() + "\"");
+  const auto open = [&] {
+    settings_ = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    settings_->beginGroup(group_);
+  };
+  if (Readable(path, kMaxFileBytes)) open();
+  if (!settings_ || settings_->status() != QSettings::NoError) {
+    // Damaged: as if it had never been there.
+    settings_.reset();
+    if (QFileInfo(path).isDir()) {
+      QDir().rmdir(path);  // only when empty: nothing of anyone's is lost
+    } else {
+      QFile::remove(path);
+    }
+    if (Readable(path, kMaxFileBytes)) open();
   }
-  if (!settings_->isWritable()) {
-    throw ERegistryException("Cannot write \"" + path.toStdString() + "\"");
+  if (settings_ && settings_->status() == QSettings::NoError && settings_->isWritable()) return;
+  // Neither usable nor replaceable: keep what could be read, in memory.
+  if (settings_ && settings_->status() == QSettings::NoError) {
+    for (const QString& key : settings_->childKeys()) memory_.insert(key, settings_->value(key).toString());
   }
+  settings_.reset();
 }
 
 UpdateStore::~UpdateStore() = default;
 
 QString UpdateStore::ReadString(const QString& name) const {
+  if (!settings_) return memory_.value(name);
   return settings_->value(name).toString();
 }
 
@@ -45,6 +71,10 @@ std::int32_t UpdateStore::ReadInteger(const QString& name, std::int32_t fallback
 }
 
 void UpdateStore::WriteString(const QString& name, const QString& value) {
+  if (!settings_) {
+    memory_.insert(name, value);
+    return;
+  }
   settings_->setValue(name, value);
   settings_->sync();
   if (settings_->status() != QSettings::NoError) {
@@ -61,7 +91,7 @@ void UpdateStore::WriteInteger(const QString& name, std::int32_t value) {
 namespace runeweave {
 
 void UpdateStore::HandToMainThread() {
-  if (const QCoreApplication* app = QCoreApplication::instance()) {
+  if (const QCoreApplication* app = QCoreApplication::instance(); app && settings_) {
     settings_->moveToThread(app->thread());
   }
 }

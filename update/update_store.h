@@ -5,10 +5,18 @@
 // Every value is text; numbers are decimal text. A write reaches the file
 // at once, atomically (QSettings writes a new file beside the old one and
 // renames it, under a lock file), so nothing is pending at exit.
+//
+// The file holds a few hundred bytes. One that cannot be used (not INI,
+// unreadable, a folder, larger than kMaxFileBytes) is taken for absent: it
+// is removed and written afresh. Where that is not possible either (a
+// folder with files in it, a read-only file or folder), the values live in
+// memory for the rest of the run, so the check and the menu toggle still
+// work.
 
 #ifndef RUNEWEAVE_UPDATE_UPDATE_STORE_H_
 #define RUNEWEAVE_UPDATE_UPDATE_STORE_H_
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -39,9 +47,11 @@ class UpdateStore {
                              const QString& product);
 
   // Opens the store at `path`, values under the group `group`, creating the
-  // folders as needed. Raises ERegistryException when the file cannot be
-  // created or read.
+  // folders as needed. Raises ERegistryException when the folder cannot be
+  // created.
   UpdateStore(const QString& path, const QString& group);
+
+  static constexpr qint64 kMaxFileBytes = qint64{1} << 20;
   ~UpdateStore();
 
   UpdateStore(const UpdateStore&) = delete;
@@ -69,7 +79,8 @@ class UpdateStore {
  private:
   QString path_;
   QString group_;
-  std::unique_ptr<QSettings> settings_;
+  std::unique_ptr<QSettings> settings_;  // null: the values live in memory_
+  QHash<QString, QString> memory_;
 };
 
 }  // namespace runeweave

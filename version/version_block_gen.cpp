@@ -67,8 +67,8 @@ std::string ArrayDefinition(const std::vector<std::uint8_t>& block) {
          "#ifndef RUNEWEAVE_VERSION_RETAIN\n"
          "#define RUNEWEAVE_VERSION_RETAIN\n"
          "#endif\n\n"
-         "__attribute__((section(\".rwversion\"), used RUNEWEAVE_VERSION_RETAIN))\n"
-         "alignas(4) static const unsigned char kVersionBlock["
+         "__attribute__((section(\".rwversion\"), used, aligned(4) RUNEWEAVE_VERSION_RETAIN))\n"
+         "static const unsigned char kVersionBlock["
       << block.size() << "] = {";
   for (std::size_t i = 0; i < block.size(); ++i) {
     out << (i % 12 == 0 ? "\n   " : "") << ' ' << static_cast<unsigned>(block[i]) << ',';

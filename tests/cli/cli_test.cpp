@@ -29,6 +29,18 @@
 
 extern char** environ;
 
+// Built with a sanitizer (GCC says so by macros, clang by __has_feature).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define RUNEWEAVE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define RUNEWEAVE_SANITIZED 1
+#endif
+#endif
+#ifndef RUNEWEAVE_SANITIZED
+#define RUNEWEAVE_SANITIZED 0
+#endif
+
 namespace runeweave {
 namespace {
 
@@ -48,10 +60,12 @@ class CliTest : public testing::TempFolderTest {
  protected:
   // Runs the CLI in the test's folder with `input` on standard input.
   // Standard output goes to `stdout_path` when given (e.g. /dev/full),
-  // appended to with `append` as ">>" does.
+  // appended to with `append` as ">>" does. With `address_space` the
+  // program runs under that limit (prlimit --as).
   Outcome Run(const std::vector<std::string>& args, std::string_view input = "",
-              const char* stdout_path = nullptr, bool append = false) const {
-    return Spawn(args, input, nullptr, stdout_path, append);
+              const char* stdout_path = nullptr, std::size_t address_space = 0,
+              bool append = false) const {
+    return Spawn(args, input, nullptr, stdout_path, address_space, append);
   }
 
   // The same with standard input a pipe that `produce` writes to (and
@@ -78,7 +92,7 @@ class CliTest : public testing::TempFolderTest {
  private:
   Outcome Spawn(const std::vector<std::string>& args, std::string_view input,
                 const std::function<void(int fd)>* produce, const char* stdout_path,
-                bool append = false) const {
+                std::size_t address_space = 0, bool append = false) const {
     const fs::path in = Write(".stdin", input);
     const fs::path out = dir_ / ".stdout";
     const fs::path err = dir_ / ".stderr";
@@ -98,8 +112,12 @@ class CliTest : public testing::TempFolderTest {
     posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
     std::vector<char*> argv;
     std::string program = RUNEWEAVE_CLI_PATH;
-    argv.push_back(program.data());
     std::vector<std::string> copies(args);
+    if (address_space != 0) {
+      copies.insert(copies.begin(), {"--as=" + std::to_string(address_space), "--", program});
+      program = "/usr/bin/prlimit";
+    }
+    argv.push_back(program.data());
     for (std::string& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
 
@@ -282,6 +300,36 @@ TEST_F(CliTest, FailuresSayWhatWentWrong) {
   }
 }
 
+// Out of memory on every path: the message and exit 2, never an abort, and
+// no output file. A text that is not UTF-8 is decoded whole, as is the
+// repair's input; a limit of twice the input's size stops both.
+TEST_F(CliTest, NotEnoughMemorySaysSo) {
+#if RUNEWEAVE_SANITIZED
+  GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the limit leaves";
+#else
+  constexpr std::size_t kInput = std::size_t{96} << 20;
+  Write("latin.txt", std::string(kInput, '\xE9'));  // "é" in Windows-1252: not UTF-8
+  Write("utf8.txt", std::string(kInput, 'a'));
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"repair", {"repair", "latin.txt", "-o", "out.txt"}},
+      {"encode a text that is not UTF-8", {"encode", "url", "latin.txt", "-o", "out.txt"}},
+      {"repair of UTF-8", {"repair", "utf8.txt", "-o", "out.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome got = Run(c.args, "", nullptr, 2 * kInput);
+    EXPECT_EQ(got.err, "runeweave-cli: Not enough memory for the conversion\n");
+    EXPECT_EQ(got.status, 2);
+    EXPECT_FALSE(fs::exists(dir_ / "out.txt"));
+  }
+  // The same with room to spare converts.
+  EXPECT_EQ(Run({"repair", "latin.txt", "-o", "out.txt"}, "", nullptr, 8 * kInput).status, 0);
+#endif
+}
+
 TEST_F(CliTest, UnwritableStandardOutput) {
   const Outcome got = Run({"encode", "base64"}, "Hi", "/dev/full");
   EXPECT_EQ(got.err, "runeweave-cli: Cannot write to standard output. No space left on device\n");
@@ -297,7 +345,7 @@ TEST_F(CliTest, OutputNamingADescriptorIsWrittenInPlace) {
     const fs::path log = Write("log.txt", "kept ");
     struct stat before;
     ASSERT_EQ(::stat(log.c_str(), &before), 0);
-    Outcome got = Run({"encode", "base64", "-o", target}, "Hi", log.c_str(), /*append=*/true);
+    Outcome got = Run({"encode", "base64", "-o", target}, "Hi", log.c_str(), /*address_space=*/0, /*append=*/true);
     EXPECT_EQ(got.status, 0) << got.err;
     EXPECT_EQ(Read(log), "kept SGk=");
     struct stat after;
@@ -305,7 +353,7 @@ TEST_F(CliTest, OutputNamingADescriptorIsWrittenInPlace) {
     EXPECT_EQ(after.st_ino, before.st_ino);
 
     // A conversion that fails writes nothing there either.
-    got = Run({"decode", "base64", "-o", target}, "/w==", log.c_str(), /*append=*/true);
+    got = Run({"decode", "base64", "-o", target}, "/w==", log.c_str(), /*address_space=*/0, /*append=*/true);
     EXPECT_EQ(got.status, 1);
     EXPECT_EQ(Read(log), "kept SGk=");
   }

@@ -172,5 +172,60 @@ TEST(SettingsIni, FailedSaveRaisesCannotCreateFileAndKeepsTheValue) {
             "OFF");
 }
 
+// Two windows on one file: each save writes only what that window changed
+// over what the file holds by then, so the later change of each key wins
+// and a stale copy never undoes the other window's change.
+TEST(SettingsIni, TwoStoresOnOneFileKeepEachOthersChanges) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("settings.ini"));
+  SettingsIni seed(path);
+  seed.writeString(kSettings, QStringLiteral("FontName"), QStringLiteral("Consolas"));
+  seed.writeString(kSettings, QStringLiteral("RemoveNullCharacters"), QStringLiteral("ON"));
+  seed.save();
+
+  SettingsIni first(path);
+  SettingsIni second(path);
+  ASSERT_TRUE(first.loadFile());
+  ASSERT_TRUE(second.loadFile());
+  second.writeString(kSettings, QStringLiteral("FontName"), QStringLiteral("Arial"));
+  second.save();
+  first.writeString(kSettings, QStringLiteral("RemoveNullCharacters"), QStringLiteral("OFF"));
+  first.save();
+  // The first window now holds the second's font as well.
+  EXPECT_EQ(first.readString(kSettings, QStringLiteral("FontName"), {}), QStringLiteral("Arial"));
+
+  // A key changed again later wins over an earlier save of the other.
+  second.writeString(kSettings, QStringLiteral("removenullcharacters"), QStringLiteral("ON"));
+  second.save();
+  first.writeString(kSettings, QStringLiteral("FontName"), QStringLiteral("Courier"));
+  first.save();
+
+  SettingsIni disk(path);
+  ASSERT_TRUE(disk.loadFile());
+  EXPECT_EQ(disk.readString(kSettings, QStringLiteral("FontName"), {}), QStringLiteral("Courier"));
+  EXPECT_EQ(disk.readString(kSettings, QStringLiteral("RemoveNullCharacters"), {}), QStringLiteral("ON"));
+}
+
+// A settings file is a few hundred bytes: one beyond the bound is damaged
+// and refused without being read whole (the caller then starts afresh).
+TEST(SettingsIni, RefusesAnOversizedFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("settings.ini"));
+  const QByteArray head = kBom + "[Settings]\r\nFontName=Arial\r\n;";
+  for (const qint64 size : {SettingsIni::kMaxFileBytes, SettingsIni::kMaxFileBytes + 1}) {
+    SCOPED_TRACE(size);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(head + QByteArray(size - head.size(), 'x'));
+    file.close();
+    SettingsIni ini(path);
+    EXPECT_EQ(ini.loadFile(), size == SettingsIni::kMaxFileBytes);
+    EXPECT_EQ(ini.readString(kSettings, QStringLiteral("FontName"), {}),
+              size == SettingsIni::kMaxFileBytes ? QStringLiteral("Arial") : QString());
+  }
+}
+
 }  // namespace
 }  // namespace runeweave

@@ -3,8 +3,10 @@
 // made for the test run (or over plain HTTP), answering as a plan says and
 // recording every request it receives.
 //
-// Needs QCoreApplication (QProcess). FORM_SERVER_SCRIPT, MAKE_TEST_CERTS and
-// PYTHON3_EXECUTABLE are defined by the build (tests/CMakeLists.txt).
+// The server and the certificate script are started with posix_spawn, not
+// QProcess: under ThreadSanitizer the runtime cannot follow the way QProcess
+// forks. FORM_SERVER_SCRIPT, MAKE_TEST_CERTS and PYTHON3_EXECUTABLE are
+// defined by the build (tests/CMakeLists.txt).
 
 #ifndef RUNEWEAVE_TESTS_FORM_SERVER_H_
 #define RUNEWEAVE_TESTS_FORM_SERVER_H_
@@ -16,13 +18,103 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace runeweave::testing {
+
+// A program run as a child, its standard output read through a pipe when
+// asked for; killed and waited for when it goes out of scope.
+class ChildProcess {
+ public:
+  ChildProcess() = default;
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ~ChildProcess() { Kill(); }
+
+  // False when the program cannot be started.
+  bool Start(const std::vector<std::string>& args, bool read_output) {
+    int pipe_fds[2] = {-1, -1};
+    if (read_output && ::pipe2(pipe_fds, O_CLOEXEC) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (read_output) posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+    std::vector<std::string> copies(args);
+    std::vector<char*> argv;
+    for (std::string& arg : copies) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const int spawned = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (read_output) {
+      ::close(pipe_fds[1]);
+      output_ = pipe_fds[0];
+    }
+    if (spawned != 0) pid_ = -1;
+    return spawned == 0;
+  }
+
+  // The next line of its output without the line break; empty when none
+  // came within `timeout_ms` or the output ended.
+  std::string ReadLine(int timeout_ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+      if (const std::size_t end = buffer_.find('\n'); end != std::string::npos) {
+        std::string line = buffer_.substr(0, end);
+        buffer_.erase(0, end + 1);
+        return line;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd ready{output_, POLLIN, 0};
+      if (output_ < 0 || left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return {};
+      char chunk[4096];
+      const ssize_t n = ::read(output_, chunk, sizeof chunk);
+      if (n <= 0) return {};
+      buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+
+  // Waits for it to end; its exit status, or -1 when it did not exit
+  // normally.
+  int Wait() {
+    if (pid_ < 0) return -1;
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    CloseOutput();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  void Kill() {
+    if (pid_ >= 0) ::kill(pid_, SIGKILL);
+    Wait();
+  }
+
+ private:
+  void CloseOutput() {
+    if (output_ >= 0) ::close(output_);
+    output_ = -1;
+  }
+
+  pid_t pid_ = -1;
+  int output_ = -1;
+  std::string buffer_;
+};
 
 // The certificates of one test run, made once per process.
 class TestCertificates {
@@ -37,11 +129,10 @@ class TestCertificates {
 
  private:
   TestCertificates() {
-    QProcess make;
-    make.start(QStringLiteral("bash"), {QStringLiteral(MAKE_TEST_CERTS), dir_.path()});
-    ok_ = make.waitForFinished(30000) && make.exitStatus() == QProcess::NormalExit &&
-          make.exitCode() == 0;
-    if (!ok_) qWarning("making the test certificates failed: %s", make.readAllStandardError().constData());
+    ChildProcess make;
+    ok_ = make.Start({"bash", MAKE_TEST_CERTS, dir_.path().toStdString()}, /*read_output=*/false) &&
+          make.Wait() == 0;
+    if (!ok_) qWarning("making the test certificates failed");
   }
   QTemporaryDir dir_;
   bool ok_ = false;
@@ -81,21 +172,17 @@ class FormServer {
     if (!certs.ok() || !file.open(QIODevice::WriteOnly)) return;
     file.write(QJsonDocument(plan).toJson());
     file.close();
-    QStringList arguments{QStringLiteral(FORM_SERVER_SCRIPT), QStringLiteral("--plan"),
-                          file.fileName(), QStringLiteral("--log"), logPath()};
+    std::vector<std::string> arguments{PYTHON3_EXECUTABLE, FORM_SERVER_SCRIPT, "--plan",
+                                       file.fileName().toStdString(), "--log", logPath().toStdString()};
     const char* name = certificate == ServerCertificate::kTrusted     ? "server"
                        : certificate == ServerCertificate::kWrongHost ? "wronghost"
                                                                       : "rogue";
     if (certificate != ServerCertificate::kNone) {
-      arguments << QStringLiteral("--cert") << certs.path((std::string(name) + ".pem").c_str())
-                << QStringLiteral("--key") << certs.path((std::string(name) + ".key").c_str());
+      arguments.insert(arguments.end(), {"--cert", certs.path((std::string(name) + ".pem").c_str()).toStdString(),
+                                         "--key", certs.path((std::string(name) + ".key").c_str()).toStdString()});
     }
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral(PYTHON3_EXECUTABLE), arguments);
-    if (!process_.waitForStarted(10000)) return;
-    while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
-    }
-    const QByteArray line = process_.readLine().trimmed();
+    if (!process_.Start(arguments, /*read_output=*/true)) return;
+    const QByteArray line = QByteArray::fromStdString(process_.ReadLine(10000)).trimmed();
     if (line.startsWith("port ")) port_ = line.mid(5).toInt();
   }
 
@@ -110,11 +197,7 @@ class FormServer {
   QString host() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
 
   // Ends the server; later connections are refused.
-  void stop() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.kill();
-    process_.waitForFinished(5000);
-  }
+  void stop() { process_.Kill(); }
 
   // The requests received so far, oldest first.
   QList<ReceivedRequest> requests() const {
@@ -149,7 +232,7 @@ class FormServer {
   QString logPath() const { return dir_.filePath(QStringLiteral("requests.jsonl")); }
 
   QTemporaryDir dir_;
-  QProcess process_;
+  ChildProcess process_;
   int port_ = 0;
 };
 

@@ -1,4 +1,6 @@
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -153,6 +155,92 @@ TEST_F(TextFileTest, ReplacingKeepsPermissionBitsAndLinks) {
   EXPECT_NO_THROW(SaveTextFile("/dev/null", u"discarded"));
 }
 
+// A dangling link is no reason to replace the link: the file it names is
+// made, through relative links, chains of links and links into a folder.
+TEST_F(TextFileTest, DanglingLinkMakesTheFileItNames) {
+  fs::create_directory(dir_ / "sub");
+  fs::create_symlink("missing.txt", dir_ / "dangling.txt");
+  fs::create_symlink("../sub/named.txt", dir_ / "sub" / "up-and-back.txt");
+  fs::create_symlink("sub/up-and-back.txt", dir_ / "chain.txt");
+  fs::create_symlink(dir_ / "absolute.txt", dir_ / "to-absolute.txt");
+  const struct {
+    const char* link;
+    const char* named;
+  } cases[] = {
+      {"dangling.txt", "missing.txt"},
+      {"chain.txt", "sub/named.txt"},
+      {"to-absolute.txt", "absolute.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    SaveTextFile(dir_ / c.link, u"through the link");
+    EXPECT_TRUE(fs::is_symlink(dir_ / c.link));
+    EXPECT_EQ(Read(dir_ / c.named), "through the link");
+  }
+  // A loop of links is refused, not replaced.
+  fs::create_symlink("loop-b", dir_ / "loop-a");
+  fs::create_symlink("loop-a", dir_ / "loop-b");
+  EXPECT_THROW(SaveTextFile(dir_ / "loop-a", u"x"), EFCreateError);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "loop-a"));
+}
+
+// Without unnamed files (vfat, many FUSE mounts) the new file has a name.
+// It is never more open than the file it replaces, not even for a moment,
+// and neither a failure nor SIGINT or SIGTERM leaves it behind.
+class NamedNewFileTest : public TextFileTest {
+ protected:
+  void SetUp() override {
+    TextFileTest::SetUp();
+    AtomicFileSeamsForTests().unnamed_files = false;
+  }
+  void TearDown() override {
+    AtomicFileSeamsForTests() = {};
+    TextFileTest::TearDown();
+  }
+  static inline mode_t created_mode_ = 0;
+};
+
+TEST_F(NamedNewFileTest, MadeWithTheFinalPermissionBits) {
+  AtomicFileSeamsForTests().created = [](const fs::path& temporary) {
+    struct stat st;
+    created_mode_ = ::stat(temporary.c_str(), &st) == 0 ? st.st_mode & 0777 : 07777;
+  };
+  const fs::path path = Write("private.txt", "old secret");
+  ::chmod(path.c_str(), 0600);
+  SaveTextFile(path, u"new secret");
+  EXPECT_EQ(created_mode_, 0600u);
+  EXPECT_EQ(Read(path), "new secret");
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"private.txt"});
+
+  // Abandoned, it leaves nothing.
+  { AtomicFile(path).Write("never committed"); }
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"private.txt"});
+  EXPECT_EQ(Read(path), "new secret");
+}
+
+TEST_F(NamedNewFileTest, SignalsThatEndTheProgramRemoveIt) {
+  const fs::path path = Write("out.txt", "old");
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      AtomicFile file(path);
+      file.Write(std::string(1 << 20, 'x'));
+      ::raise(signal);
+      ::_exit(0);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(Read(path), "old");
+  }
+}
+
 TEST_F(TextFileTest, FailedSaveLeavesTheOldFileAlone) {
   struct Case {
     const char* name;
@@ -275,6 +363,31 @@ TEST(CodePage, RepairReadsLegacyBytesBackAsUtf8) {
     EXPECT_EQ(Show(RepairText(c.text, c.codepage)), Show(c.want));
   }
   EXPECT_EQ(Show(ReinterpretAsUTF8("A\xE9" "B")), Show(u"A\uFFFDB"));
+}
+
+// Pieces decoded in turn give the text of the whole, wherever the cuts
+// fall, a multi-byte sequence cut in two included.
+TEST(CodePage, LegacyDecoderTakesPiecesAsTheWhole) {
+  const struct {
+    const char* codepage;
+    std::string bytes;
+  } cases[] = {
+      {"windows-1252", "caf\xE9 \x80 \x81\x8D"},
+      {"Shift_JIS", "\x93\xfa\x96\x7b\x8c\xea abc \x82\xa0"},  // 日本語 abc あ
+      {"GBK", "\xc4\xe3\xba\xc3 \xca\xc0\xbd\xe7\x81"},  // ends in a cut sequence
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codepage);
+    const std::u16string whole = FromLegacyCodePage(c.bytes, c.codepage);
+    for (std::size_t cut = 0; cut <= c.bytes.size(); ++cut) {
+      LegacyDecoder decoder(c.codepage);
+      std::u16string joined = decoder.Decode(std::string_view(c.bytes).substr(0, cut), false);
+      joined += decoder.Decode(std::string_view(c.bytes).substr(cut), false);
+      joined += decoder.Decode({}, true);
+      EXPECT_EQ(Show(joined), Show(whole)) << "cut at " << cut;
+    }
+  }
+  EXPECT_THROW(LegacyDecoder("klingon"), ECodePageError);
 }
 
 TEST(CodePage, DefaultIsWindows1252OutsideLegacyLocales) {

@@ -6,11 +6,13 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -285,6 +287,69 @@ TEST_F(UpdateCheckTest, AStoreThatCannotBeOpenedLeavesTheCheckNotDone) {
   EXPECT_FALSE(state.done());
   EXPECT_EQ(state.CheckErrorText, Q("Error: Registry open problem!"));
   EXPECT_TRUE(transport.posts.empty());
+}
+
+// A store file that cannot be used (garbage, unreadable, a folder, far
+// larger than the few hundred bytes it ever holds) counts as absent: the
+// check completes, and the file is written afresh where that is possible.
+TEST_F(UpdateCheckTest, ABrokenStoreFileCountsAsAbsent) {
+  struct Case {
+    const char* name;
+    std::function<void(const QString& path)> spoil;
+    bool rewritten;  // whether a fresh file takes its place
+  };
+  const auto write = [](const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+  };
+  const Case cases[] = {
+      {"garbage", [&](const QString& path) { write(path, QByteArray("[\xFF\x00\x01=\n\"\\[[=\r]", 12).repeated(99)); },
+       true},
+      {"unreadable",
+       [&](const QString& path) {
+         write(path, "[" + kGroup.toUtf8() + "]\nHowMany=7\n");
+         QFile::setPermissions(path, QFileDevice::WriteOwner);
+       },
+       true},
+      {"an empty folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); }, true},
+      {"a folder with a file in it",
+       [](const QString& path) {
+         ASSERT_TRUE(QDir().mkpath(path));
+         QFile inside(path + Q("/keep"));
+         ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+       },
+       false},
+      {"2 MiB", [&](const QString& path) {
+         write(path, "[" + kGroup.toUtf8() + "]\nHowMany=7\n" + QByteArray("; padding\n").repeated(200'000));
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(dir_.filePath(Q("KESTRIL"))).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(storePath()).absolutePath()));
+    c.spoil(storePath());
+    FakeTransport transport;
+    transport.https = Answer("2.4");
+    UpdateCheckState state;
+    CheckNow(Config(transport), state);
+    EXPECT_TRUE(state.done());
+    EXPECT_EQ(state.CheckErrorText, QString());
+    EXPECT_TRUE(state.UpdateAvailable);
+    ASSERT_EQ(transport.posts.size(), 1u);
+    EXPECT_TRUE(transport.posts[0].fields.contains(Q("howmany=1")));
+    // The toggle of the menu writes through the same store afterwards.
+    ASSERT_TRUE(state.UpdateRegistry);
+    EXPECT_NO_THROW(state.UpdateRegistry->WriteInteger(Q("ShowUpdate"), 0));
+    EXPECT_EQ(state.UpdateRegistry->ReadInteger(Q("ShowUpdate"), 1), 0);
+    state.UpdateRegistry.reset();
+    if (c.rewritten) {
+      UpdateStore again(storePath(), kGroup);
+      EXPECT_EQ(again.ReadString(Q("HowMany")), Q("1"));
+      EXPECT_EQ(again.ReadString(Q("ShowUpdate")), Q("0"));
+    }
+  }
 }
 
 TEST_F(UpdateCheckTest, TheWorkerCatchesWhatEscapesTheCheck) {
