@@ -54,6 +54,7 @@ constexpr Kernels kSsse3Kernels = [] {
   k.read_simple_escapes_plus_as_space = x86::ReadSimpleEscapesSsse3<true>;
   k.write_binary_groups = x86::WriteBinaryGroupsSsse3;
   k.write_unicode_escapes = x86::WriteUnicodeEscapesSsse3;
+  k.read_digit_pieces = x86::ReadDigitPiecesSsse3;
   k.advance_pairs = x86::AdvancePairsSsse3;
   k.qp_encode = {x86::QpEncodeRunSsse3, x86::QpEncodeRunSsse3};
   k.qp_decode = x86::QpDecodeRunSsse3;

@@ -3,6 +3,9 @@
 // Input: one option byte, then the text.
 //   bit 0: the text is UTF-16 code units (two bytes each), else UTF-8
 //   bit 1: the separator is "-", else a space
+//   bits 2-3: how many vector levels below the highest supported one the
+//     decoder runs at (down to the plain loops), so that every level's
+//     digit reader meets the same inputs
 //
 // Properties:
 //  * it fails exactly when a piece (an empty last piece aside) is not an
@@ -14,6 +17,7 @@
 //  * TextToAsciiCodes and back gives any text unchanged, and writes exactly
 //    the decimal digits of each unit with one separator between them.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -22,6 +26,7 @@
 #include <vector>
 
 #include "engine/char_codes.h"
+#include "engine/simd.h"
 #include "engine/text_helpers.h"
 #include "fuzz/fuzz_support.h"
 
@@ -76,6 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t options = input.TakeByte();
   const std::u16string text = input.RestAsText(options & 1);
   const char16_t separator = (options & 2) ? u'-' : u' ';
+  struct LevelForThisInput {
+    explicit LevelForThisInput(int below) {
+      SetSimdLevel(static_cast<SimdLevel>(std::max(0, static_cast<int>(SupportedSimdLevel()) - below)));
+    }
+    ~LevelForThisInput() { SetSimdLevel(SupportedSimdLevel()); }
+  } const level(options >> 2 & 3);
 
   // The pieces; an empty last piece (the text ends with the separator, or is
   // empty) adds nothing.

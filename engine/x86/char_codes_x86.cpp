@@ -1,6 +1,7 @@
 // x86 kernels of the character codes (engine/char_codes.cpp): reading runs
-// of short decimal pieces sixty-four units a step (SSE2 and AVX2), and writing "\uXXXX"
-// escapes eight or sixteen units a step.
+// of short decimal pieces (SSE2 sixty-four units a step; SSSE3 and AVX2 in
+// blocks of 32 by a table of shuffles), and writing "\uXXXX" escapes eight
+// or sixteen units a step.
 
 #include <array>
 #include <bit>
@@ -137,88 +138,254 @@ inline std::size_t ReadDigitPieces(const char16_t* at, __m128i separator, char16
   return last + 1;
 }
 
-// The AVX2 level of the same: the units marked 32 at a time, and four
-// pieces' values worked out in one 32-byte vector.
-RUNEWEAVE_AVX2 RUNEWEAVE_INLINE __m256i PackUnitsAvx2(__m256i low, __m256i high) noexcept {
-  // The packs work in each 16-byte half; the quarters are put back in order.
-  return _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), _MM_SHUFFLE(3, 1, 2, 0));
+// The SSSE3 and AVX2 levels read blocks of 32 units at fixed places, each
+// as four windows of eight, so that no step waits on where the one before it
+// stopped. A window takes the pieces whose separator is among its eight
+// units: at most four, since no piece is empty. Their digits are in the
+// window and the eight units before it (no piece is longer than eight
+// digits), sixteen bytes once packed; a byte shuffle puts each piece's
+// digits at the end of an eight-byte slot of its own, zeros before them,
+// and multiply-adds give the four values together. The shuffle depends only
+// on where the window's separators are and where its first piece starts,
+// so it comes from a table.
+constexpr std::size_t kWindowUnits = 8;
+constexpr std::size_t kBlockUnits = 4 * kWindowUnits;
+
+// The bytes of a window: 0-7 the eight units before it, 8-15 its own.
+struct alignas(16) WindowShuffle {
+  std::uint8_t bytes[16];
+};
+
+struct PieceShuffleTable {
+  // Slots 0 and 1 (the window's first two pieces), by the byte where the
+  // first piece starts (0 to 8: after the last separator before the window)
+  // and the window's separators (bit k for unit k): row first * 256 + seps.
+  WindowShuffle first_two[(kWindowUnits + 1) * 256];
+  // The row of first_two by the separators before the window.
+  std::uint16_t first_row[256];
+  // Slots 2 and 3, by the separators alone.
+  WindowShuffle last_two[256];
+  // The window's pieces, by its separators (counted here: the SSSE3 level
+  // has no POPCNT).
+  std::uint8_t count[256];
+};
+
+// (Plain arrays and few steps, within what compilers allow a constant
+// expression.)
+constexpr PieceShuffleTable MakePieceShuffleTable() {
+  PieceShuffleTable table{};
+  for (unsigned separators = 0; separators < 256; ++separators) {
+    // The slots of pieces that start at byte 0, or after the separator
+    // before them; the shuffle's high bit gives a zero byte.
+    std::uint8_t slots[32] = {};
+    for (std::uint8_t& b : slots) b = 0x80;
+    unsigned start = 0;
+    unsigned slot = 0;
+    for (unsigned k = 0; k < kWindowUnits && slot < 4; ++k) {
+      if ((separators >> k & 1) == 0) continue;
+      for (unsigned from = start < k ? k : start; from < kWindowUnits + k; ++from) {
+        slots[8 * slot + from - k] = static_cast<std::uint8_t>(from);
+      }
+      start = kWindowUnits + k + 1;
+      ++slot;
+    }
+    for (unsigned b = 0; b < 16; ++b) table.last_two[separators].bytes[b] = slots[16 + b];
+    // A later first start leaves out the first slot's bytes before it.
+    for (unsigned first = 0; first <= kWindowUnits; ++first) {
+      WindowShuffle& row = table.first_two[first * 256 + separators];
+      for (unsigned b = 0; b < 16; ++b) row.bytes[b] = b < 8 && slots[b] < first ? 0x80 : slots[b];
+    }
+  }
+  for (unsigned before = 0; before < 256; ++before) {
+    table.first_row[before] = static_cast<std::uint16_t>(std::bit_width(before) * 256);
+    table.count[before] = static_cast<std::uint8_t>(std::popcount(before));
+  }
+  return table;
 }
 
+alignas(16) constexpr PieceShuffleTable kPieceShuffles = MakePieceShuffleTable();
+
+RUNEWEAVE_AVX2 RUNEWEAVE_INLINE __m256i TwoShuffles(const WindowShuffle& low, const WindowShuffle& high) noexcept {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(low.bytes))),
+                                 _mm_load_si128(reinterpret_cast<const __m128i*>(high.bytes)), 1);
+}
+
+// Two windows packed to bytes, the one at `w` in the low half and the one at
+// w + 8 in the high half (the packs work in each half: units w - 8 to w + 7
+// and w to w + 15); their separators and digits as bits of two masks, bit k
+// for byte k. A unit above 0xFF becomes 0xFF or (at or above 0x8000) 0x00,
+// neither a digit nor a byte separator (0x01 to 0xFE); any other separator
+// is compared unit by unit.
 template <bool byte_separator>
-RUNEWEAVE_AVX2 RUNEWEAVE_INLINE void MarkUnitsAvx2(const char16_t* p, __m256i separator, std::uint64_t& separators,
-                                                   std::uint64_t& digits) noexcept {
-  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16));
-  const __m256i bytes = PackUnitsAvx2(low, high);
+RUNEWEAVE_AVX2 RUNEWEAVE_INLINE __m256i PackWindows(const char16_t* w, __m256i separator_units,
+                                                    std::uint32_t& separators, std::uint32_t& digits) noexcept {
+  const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w - kWindowUnits));
+  const __m256i own = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
+  const __m256i bytes = _mm256_packus_epi16(before, own);
+  __m256i marks;
   if constexpr (byte_separator) {
-    const __m256i separator_bytes = _mm256_packus_epi16(separator, separator);
-    separators = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, separator_bytes)));
+    marks = _mm256_cmpeq_epi8(bytes, _mm256_packus_epi16(separator_units, separator_units));
   } else {
-    const __m256i marks = _mm256_packs_epi16(_mm256_cmpeq_epi16(low, separator), _mm256_cmpeq_epi16(high, separator));
-    separators =
-        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_permute4x64_epi64(marks, _MM_SHUFFLE(3, 1, 2, 0))));
+    marks = _mm256_packs_epi16(_mm256_cmpeq_epi16(before, separator_units), _mm256_cmpeq_epi16(own, separator_units));
   }
-  const __m256i shifted = _mm256_add_epi8(bytes, _mm256_set1_epi8(static_cast<char>(0x80 - u'0')));
-  digits = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 10), shifted)));
+  separators = static_cast<std::uint32_t>(_mm256_movemask_epi8(marks));
+  const __m256i values = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
+  digits = static_cast<std::uint32_t>(
+      _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(values, _mm256_set1_epi8(9)), values)));
+  return values;
 }
 
-// Writes the low 16 bits of four pieces' values (each from PieceDigits) to
-// out[0, 4), as WriteTwoValues does for two.
-RUNEWEAVE_AVX2 RUNEWEAVE_INLINE void WriteFourValues(__m128i d0, __m128i d1, __m128i d2, __m128i d3,
-                                                     char16_t* out) noexcept {
-  // Pieces 0 and 2 in one vector, 1 and 3 in the other: the packs then put
-  // 0 and 1 in the low half and 2 and 3 in the high one.
-  const __m256i even = _mm256_inserti128_si256(_mm256_castsi128_si256(d0), d2, 1);
-  const __m256i odd = _mm256_inserti128_si256(_mm256_castsi128_si256(d1), d3, 1);
-  const __m256i pairs = _mm256_packs_epi32(_mm256_madd_epi16(even, _mm256_set1_epi32(0x0001000A)),
-                                           _mm256_madd_epi16(odd, _mm256_set1_epi32(0x0001000A)));
-  const __m256i fours = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064));
-  const __m256i values = _mm256_madd_epi16(_mm256_packs_epi32(fours, fours), _mm256_set1_epi32(0x00012710));
-  // Each half: values (a, b, a, b); the low units of a and b, then those of
-  // the other half, in the low eight bytes.
-  const __m256i low_units = _mm256_shuffle_epi8(
-      values, _mm256_setr_epi8(0, 1, 4, 5, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  //
-                               0, 1, 4, 5, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
-  const __m256i together = _mm256_permutevar8x32_epi32(low_units, _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1));
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(together));
+// The shuffle of one window's slots 0 and 1 and of slots 2 and 3, from the
+// separator bits of its sixteen bytes; `count` its pieces.
+struct WindowPieces {
+  const WindowShuffle* first_two;
+  const WindowShuffle* last_two;
+  unsigned count;
+};
+
+inline WindowPieces PiecesOf(std::uint32_t separators) noexcept {
+  const unsigned own = separators >> 8 & 0xFF;
+  return {&kPieceShuffles.first_two[kPieceShuffles.first_row[separators & 0xFF] + own], &kPieceShuffles.last_two[own],
+          kPieceShuffles.count[own]};
+}
+
+// Whether a block's separators and digits (bits 16k to 16k + 15 for window
+// k, as packed) are pieces of one to eight digits, each ended by the
+// separator, in each window's own units: no other unit, no empty piece, no
+// nine digits in a row. Each bit's unit follows the one of the bit below it,
+// and the eight bits below a window's own are the units before it.
+inline bool OnlyShortPieces(std::uint64_t separators, std::uint64_t digits) noexcept {
+  constexpr std::uint64_t kOwn = 0xFF00FF00FF00FF00;
+  const std::uint64_t two = digits & digits << 1;
+  const std::uint64_t four = two & two << 2;
+  const std::uint64_t nine = four & four << 4 & digits << 8;
+  const std::uint64_t empty = separators & separators << 1;
+  return ((~(separators | digits) | empty | nine) & kOwn) == 0;
+}
+
+// Where the piece that `w` is in starts, after the separator before it (at
+// `from` at the earliest, a piece's start).
+inline std::size_t PieceStartBefore(const char16_t* text, std::size_t from, std::size_t w,
+                                    char16_t separator) noexcept {
+  while (w > from && text[w - 1] != separator) --w;
+  return w;
+}
+
+// Writes the pieces of the two windows of PackWindows (`values`, their
+// separators `separators`), four units each, at `out`, which moves on by
+// their count.
+RUNEWEAVE_AVX2 RUNEWEAVE_INLINE void WriteWindows(__m256i values, std::uint32_t separators, char16_t*& out) noexcept {
+  const WindowPieces low = PiecesOf(separators);
+  const WindowPieces high = PiecesOf(separators >> 16);
+  const __m256i slots01 = _mm256_shuffle_epi8(values, TwoShuffles(*low.first_two, *high.first_two));
+  const __m256i slots23 = _mm256_shuffle_epi8(values, TwoShuffles(*low.last_two, *high.last_two));
+  // Pairs of digits, fours, then all eight of each slot.
+  const __m256i tens = _mm256_set1_epi16(0x010A);
+  const __m256i hundreds = _mm256_set1_epi32(0x00010064);
+  const __m256i fours01 = _mm256_madd_epi16(_mm256_maddubs_epi16(slots01, tens), hundreds);
+  const __m256i fours23 = _mm256_madd_epi16(_mm256_maddubs_epi16(slots23, tens), hundreds);
+  const __m256i pieces = _mm256_madd_epi16(_mm256_packs_epi32(fours01, fours23), _mm256_set1_epi32(0x00012710));
+  const __m256i units = _mm256_shuffle_epi8(
+      pieces, _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1,  //
+                               0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(units));
+  out += low.count;
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm256_extracti128_si256(units, 1));
+  out += high.count;
+}
+
+// Whole blocks from `i`, a piece's start after a separator, while a block's
+// units and its room are there; false when a block holds anything but
+// pieces of one to eight digits, each ended by the separator. `i` is left at
+// the start of the piece the last block read ended in.
+template <bool byte_separator>
+RUNEWEAVE_AVX2 bool ReadDigitBlocksAvx2(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator,
+                                        char16_t*& out, const char16_t* limit) noexcept {
+  const __m256i separator_units = _mm256_set1_epi16(static_cast<short>(separator));
+  std::size_t w = i;
+  bool taken = true;
+  char16_t* o = out;
+  while (n - w >= kBlockUnits && static_cast<std::size_t>(limit - o) >= kDigitPieceStepRoom) {
+    std::uint32_t separators0, digits0, separators1, digits1;
+    const __m256i values0 = PackWindows<byte_separator>(text + w, separator_units, separators0, digits0);
+    const __m256i values1 =
+        PackWindows<byte_separator>(text + w + 2 * kWindowUnits, separator_units, separators1, digits1);
+    if (!OnlyShortPieces(separators0 | std::uint64_t{separators1} << 32, digits0 | std::uint64_t{digits1} << 32)) {
+      taken = false;
+      break;
+    }
+    WriteWindows(values0, separators0, o);
+    WriteWindows(values1, separators1, o);
+    w += kBlockUnits;
+  }
+  out = o;
+  i = PieceStartBefore(text, i, w, separator);
+  return taken;
+}
+
+// The SSSE3 level of the same, a window at a time.
+template <bool byte_separator>
+RUNEWEAVE_SSSE3 RUNEWEAVE_INLINE __m128i PackWindowSsse3(const char16_t* w, __m128i separator_units,
+                                                         std::uint64_t& separators, std::uint64_t& digits) noexcept {
+  const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w - kWindowUnits));
+  const __m128i own = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w));
+  const __m128i bytes = _mm_packus_epi16(before, own);
+  __m128i marks;
+  if constexpr (byte_separator) {
+    marks = _mm_cmpeq_epi8(bytes, _mm_packus_epi16(separator_units, separator_units));
+  } else {
+    marks = _mm_packs_epi16(_mm_cmpeq_epi16(before, separator_units), _mm_cmpeq_epi16(own, separator_units));
+  }
+  separators = static_cast<std::uint32_t>(_mm_movemask_epi8(marks));
+  const __m128i values = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+  digits = static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values)));
+  return values;
+}
+
+RUNEWEAVE_SSSE3 RUNEWEAVE_INLINE void WriteWindowSsse3(__m128i values, std::uint64_t separators,
+                                                       char16_t*& out) noexcept {
+  const WindowPieces pieces = PiecesOf(static_cast<std::uint32_t>(separators));
+  const auto shuffle = [](const WindowShuffle* s) { return _mm_load_si128(reinterpret_cast<const __m128i*>(s)); };
+  const __m128i tens = _mm_set1_epi16(0x010A);
+  const __m128i hundreds = _mm_set1_epi32(0x00010064);
+  const __m128i fours01 = _mm_madd_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(values, shuffle(pieces.first_two)), tens),
+                                         hundreds);
+  const __m128i fours23 = _mm_madd_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(values, shuffle(pieces.last_two)), tens),
+                                         hundreds);
+  const __m128i values4 = _mm_madd_epi16(_mm_packs_epi32(fours01, fours23), _mm_set1_epi32(0x00012710));
+  const __m128i units = _mm_shuffle_epi8(values4, _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), units);
+  out += pieces.count;
 }
 
 template <bool byte_separator>
-RUNEWEAVE_AVX2 RUNEWEAVE_INLINE std::size_t ReadDigitPiecesAvx2(const char16_t* at, __m256i separator,
-                                                                char16_t*& out) noexcept {
-  std::uint64_t separators = 0;
-  std::uint64_t digits = 0;
-  for (std::size_t k = 0; k < kScanUnits; k += 32) {
-    std::uint64_t s, d;
-    MarkUnitsAvx2<byte_separator>(at + k, separator, s, d);
-    separators |= s << k;
-    digits |= d << k;
-  }
-  std::uint64_t ends = PieceEnds(separators, digits);
-  if (ends == 0) return 0;
-  const std::size_t pieces = static_cast<std::size_t>(__builtin_popcountll(ends));
-  const std::size_t last = 63 - static_cast<std::size_t>(std::countl_zero(ends));
-  // Four pieces at a time; past the last piece the ends are taken at the
-  // end of the scan, as empty pieces, and their units are not kept.
-  std::size_t start = 0;
-  const auto next = [&] {
-    const std::size_t end = ends == 0 ? kScanUnits : static_cast<std::size_t>(std::countr_zero(ends));
-    ends &= ends - 1;
-    const __m128i piece = PieceDigits(at + end, end >= start ? end - start : 0);
-    start = end + 1;
-    return piece;
-  };
+RUNEWEAVE_SSSE3 bool ReadDigitBlocksSsse3(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator,
+                                          char16_t*& out, const char16_t* limit) noexcept {
+  const __m128i separator_units = _mm_set1_epi16(static_cast<short>(separator));
+  std::size_t w = i;
+  bool taken = true;
   char16_t* o = out;
-  do {
-    const __m128i d0 = next();
-    const __m128i d1 = next();
-    const __m128i d2 = next();
-    const __m128i d3 = next();
-    WriteFourValues(d0, d1, d2, d3, o);
-    o += 4;
-  } while (ends != 0);
-  out += pieces;
-  return last + 1;
+  while (n - w >= kBlockUnits && static_cast<std::size_t>(limit - o) >= kDigitPieceStepRoom) {
+    __m128i values[4];
+    std::uint64_t separators = 0;
+    std::uint64_t digits = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      std::uint64_t s, d;
+      values[k] = PackWindowSsse3<byte_separator>(text + w + k * kWindowUnits, separator_units, s, d);
+      separators |= s << (16 * k);
+      digits |= d << (16 * k);
+    }
+    if (!OnlyShortPieces(separators, digits)) {
+      taken = false;
+      break;
+    }
+    for (std::size_t k = 0; k < 4; ++k) WriteWindowSsse3(values[k], separators >> (16 * k), o);
+    w += kBlockUnits;
+  }
+  out = o;
+  i = PieceStartBefore(text, i, w, separator);
+  return taken;
 }
 
 // The escapes of four units are 24 units of output, three vectors of eight:
@@ -323,20 +490,6 @@ RUNEWEAVE_AVX2 std::size_t WriteEscapesAvx2(const char16_t* in, std::size_t n,
   return k;
 }
 
-// The loop of ReadDigitPiecesAvx2, in the kernel's own target.
-RUNEWEAVE_AVX2 bool ReadDigitPiecesLoopAvx2(const char16_t* text, std::size_t n, std::size_t& i,
-                                            char16_t separator, char16_t*& out, const char16_t* limit) noexcept {
-  const __m256i separator_units = _mm256_set1_epi16(static_cast<short>(separator));
-  const bool byte_separator = separator >= 0x01 && separator <= 0xFE;
-  while (n - i >= kScanUnits && static_cast<std::size_t>(limit - out) >= kDigitPieceStepRoom) {
-    const std::size_t read = byte_separator ? ReadDigitPiecesAvx2<true>(text + i, separator_units, out)
-                                            : ReadDigitPiecesAvx2<false>(text + i, separator_units, out);
-    if (read == 0) return false;
-    i += read;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool ReadDigitPiecesSse2(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator,
@@ -354,7 +507,14 @@ bool ReadDigitPiecesSse2(const char16_t* text, std::size_t n, std::size_t& i, ch
 
 bool ReadDigitPiecesAvx2(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator, char16_t*& out,
                          const char16_t* limit) noexcept {
-  return ReadDigitPiecesLoopAvx2(text, n, i, separator, out, limit);
+  return separator >= 0x01 && separator <= 0xFE ? ReadDigitBlocksAvx2<true>(text, n, i, separator, out, limit)
+                                                : ReadDigitBlocksAvx2<false>(text, n, i, separator, out, limit);
+}
+
+bool ReadDigitPiecesSsse3(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator, char16_t*& out,
+                          const char16_t* limit) noexcept {
+  return separator >= 0x01 && separator <= 0xFE ? ReadDigitBlocksSsse3<true>(text, n, i, separator, out, limit)
+                                                : ReadDigitBlocksSsse3<false>(text, n, i, separator, out, limit);
 }
 
 std::size_t WriteUnicodeEscapesSsse3(const char16_t* in, std::size_t n, char16_t*& out) noexcept {

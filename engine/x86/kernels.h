@@ -94,6 +94,8 @@ std::size_t WriteUnicodeEscapesSsse3(const char16_t* in, std::size_t n, char16_t
 std::size_t WriteUnicodeEscapesAvx2(const char16_t* in, std::size_t n, char16_t*& out) noexcept;
 bool ReadDigitPiecesSse2(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator,
                          char16_t*& out, const char16_t* limit) noexcept;
+bool ReadDigitPiecesSsse3(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator,
+                          char16_t*& out, const char16_t* limit) noexcept;
 bool ReadDigitPiecesAvx2(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator,
                          char16_t*& out, const char16_t* limit) noexcept;
 

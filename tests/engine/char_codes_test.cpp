@@ -240,6 +240,61 @@ TEST(CharCodes, ReadsAndWritesLongCodeTextsTheSameAtEveryLevel) {
   }
 }
 
+// One piece among short ones, starting at every place from 0 to 40 so that
+// it starts and ends at every place of the vector reader's blocks (32
+// units) and windows (8): pieces of one to eight digits, which it reads,
+// values above 65535, leading zeros, and nine or ten digits, which go back
+// to the integer rule. Every level gives the value's low 16 bits, or the
+// piece's error.
+TEST(CharCodes, ReadsOnePieceAtEveryPlaceOfABlock) {
+  const struct {
+    std::u16string_view piece;
+    std::u16string code;  // its character; none when the piece fails
+    const char* message;
+  } kCases[] = {
+      {u"7", u"\u0007", nullptr},
+      {u"12345", u"\u3039", nullptr},
+      {u"65601", u"A", nullptr},  // above 65535: the low 16 bits
+      {u"99999", u"\u869F", nullptr},
+      {u"12345678", u"\u614E", nullptr},  // the longest piece a slot holds
+      {u"00000065", u"A", nullptr},  // leading zeros
+      {u"0", std::u16string(1, u'\0'), nullptr},
+      {u"123456789", u"\uCD15", nullptr},  // nine digits
+      {u"000000065", u"A", nullptr},
+      {u"2147483648", u"", "'2147483648' is not a valid integer value"},
+      {u"", u"", "'' is not a valid integer value"},  // an empty piece
+  };
+  std::u16string after;
+  for (int k = 0; k < 24; ++k) after += u" 65";
+  for (const auto& c : kCases) {
+    for (std::size_t offset = 0; offset <= 40; ++offset) {
+      if (offset == 1) continue;  // no piece is empty
+      // "7 " pieces and, at an odd offset, one "65 ".
+      std::u16string text = offset % 2 == 1 ? u"65 " : u"";
+      std::u16string want = offset % 2 == 1 ? u"A" : u"";
+      while (text.size() < offset) {
+        text += u"7 ";
+        want += u'\u0007';
+      }
+      text += c.piece;
+      text += after;
+      want += c.code;
+      want += std::u16string(24, u'A');
+      SCOPED_TRACE(Show(text));
+      for (const SimdLevel level : testing::SimdLevels()) {
+        const testing::ScopedSimdLevel scoped(level);
+        SCOPED_TRACE(static_cast<int>(level));
+        if (c.message == nullptr) {
+          EXPECT_EQ(AsciiCodesToText(text, u' '), want);
+          EXPECT_EQ(AsciiCodesToText(text), want);
+        } else {
+          EXPECT_THROW_MSG(AsciiCodesToText(text, u' '), EConvertError, c.message);
+        }
+      }
+    }
+  }
+}
+
 // The separator found while reading is the one a look at the whole text
 // first finds ("-" anywhere, else a space): a "-" after a bad piece, in a
 // piece the integer rule takes ("-5"), first or last, or after a long run
