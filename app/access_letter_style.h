@@ -21,8 +21,6 @@ class AccessLetterStyle : public QProxyStyle {
   int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
                 QStyleHintReturn* data = nullptr) const override;
 
-  bool altHeld() const { return alt_held_; }
-
  protected:
   // Watches the application's keys for Alt, and the windows losing the
   // keyboard (Alt+Tab: the release goes elsewhere).

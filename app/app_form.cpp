@@ -15,8 +15,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QEventLoop>
-#include <QProgressDialog>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QScreen>
@@ -27,31 +25,32 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
 
 #include "about/about_box.h"
+#include "app/background_task.h"
 #include "app/conversion_controller.h"
 #include "app/error_handler.h"
 #include "app/feedback_form.h"
 #include "app/file_dialogs.h"
 #include "app/file_loader.h"
-#include "editor/editor_errors.h"
 #include "app/font_dialog.h"
 #include "app/large_text_memory.h"
 #include "app/new_version_form.h"
 #include "app/shared_dialogs.h"
 #include "app/web_addresses.h"
-#include "editor/qt_text.h"
+#include "editor/editor_errors.h"
 #include "editor/text_box_widget.h"
 #include "editor/text_view.h"
 #include "engine/pipeline.h"
-#include "net/curl_transport.h"
+#include "net/form_transport.h"
+#include "qt_text/qt_text.h"
 #include "textfiles/code_page.h"
 #include "textfiles/text_file.h"
 #include "update/check.h"
@@ -102,9 +101,10 @@ std::filesystem::path ToPath(const QString& path) {
 
 }  // namespace
 
-TAppForm::TAppForm(UiServices ui, QString executable_path, DataFolderPlaces places,
-                   QWidget* parent)
+TAppForm::TAppForm(std::shared_ptr<FormTransport> transport, UiServices ui, QString executable_path,
+                   DataFolderPlaces places, QWidget* parent)
     : QMainWindow(parent),
+      transport_(std::move(transport)),
       ui_(std::move(ui)),
       executable_path_(executable_path.isEmpty() ? QCoreApplication::applicationFilePath()
                                                  : std::move(executable_path)),
@@ -177,7 +177,7 @@ TAppForm::TAppForm(UiServices ui, QString executable_path, DataFolderPlaces plac
 
 TAppForm::~TAppForm() {
   // A check under way stops at once; nothing of it is left unsaved.
-  if (checker_) {
+  if (checker_ && checker_->isRunning()) {
     checker_->abort();
     checker_->wait();
   }
@@ -573,13 +573,11 @@ void TAppForm::TimerCheckerTimer() {
   // 1. The first tick starts the check.
   if (!UpdateCheckStarted) {
     UpdateCheckStarted = true;
-    std::shared_ptr<FormTransport> transport = update_setup_.transport;
-    if (!transport) transport = std::make_shared<CurlTransport>();
     UpdateCheckConfig config =
         DefaultUpdateCheckConfig(identity_.AppName, identity_.AppVersion, configBase(),
                                  identity_.AppCompanyName, identity_.AppProductName, nullptr);
     if (update_setup_.tune) update_setup_.tune(config);
-    checker_ = new TChecker(std::move(config), std::move(transport), check_state_, this);
+    checker_ = new TChecker(std::move(config), transport_, check_state_, this);
     // The timer keeps polling each second; the end of the worker only
     // brings the next look forward, so the result shows as soon as it is in.
     connect(checker_, &QThread::finished, this, &TAppForm::TimerCheckerTimer);
@@ -623,41 +621,17 @@ void TAppForm::LoadInputFile(const QString& path) {
   // answering; Cancel leaves the input as it was.
   std::atomic<bool> cancel{false};
   std::atomic<int> permille{0};
-  std::atomic<bool> done{false};
   std::optional<LoadedText> loaded;
-  std::exception_ptr error;
-  QEventLoop loop;
-  std::thread loader([&, file = std::string(QFile::encodeName(path).constData()), shown = Memo1->text(),
-                      capacity = Memo1->capacity()] {
-    try {
-      loaded = LoadForBox(file, DefaultLegacyCodePage(), shown, capacity, cancel, permille);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done = true;
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-  });
   if (load_watcher_) load_watcher_([&cancel] { cancel = true; });
-  // A short load takes no input at all; a longer one shows its progress,
-  // with a way out.
-  QTimer patience;
-  patience.setSingleShot(true);
-  connect(&patience, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
-  patience.start(250);
-  if (!done && loop.exec(QEventLoop::ExcludeUserInputEvents) == 1 && !done) {
-    QProgressDialog dialog(tr("Loading..."), tr("Cancel"), 0, 1000, this);
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setMinimumDuration(0);
-    dialog.setAutoReset(false);
-    connect(&dialog, &QProgressDialog::canceled, &loop, [&cancel] { cancel = true; });
-    QTimer ticks;
-    connect(&ticks, &QTimer::timeout, &dialog, [&] { dialog.setValue(permille.load()); });
-    ticks.start(50);
-    dialog.show();
-    if (!done) loop.exec();
-  }
-  loader.join();
-  if (error) std::rethrow_exception(error);
+  WaitSetup setup;
+  setup.label = tr("Loading...");
+  setup.cancelLabel = tr("Cancel");
+  setup.progress = [&permille] { return permille.load() / 1000.0; };
+  setup.cancel = [&cancel] { cancel = true; };
+  RunInBackground(ui_, setup, [&, file = std::string(QFile::encodeName(path).constData()), shown = Memo1->text(),
+                               capacity = Memo1->capacity()] {
+    loaded = LoadForBox(file, DefaultLegacyCodePage(), shown, capacity, cancel, permille);
+  });
   if (!loaded || cancel) return;
   if (loaded->changed) Memo1->takePrepared(std::move(loaded->text));
 }
@@ -758,7 +732,7 @@ void TAppForm::UpdateNotifications1Click() {
 
 void TAppForm::SendFeedback1Click() {
   // Made anew for each opening, gone when it closes.
-  TFeedbackForm form(identity_.AppProductName, identity_.AppName, identity_.AppVersion, ui_, this);
+  TFeedbackForm form(identity_.AppProductName, identity_.AppName, identity_.AppVersion, ui_, transport_, this);
   ui_.execDialog(form);
 }
 

@@ -64,11 +64,13 @@ class TAppForm : public QMainWindow {
   Q_OBJECT
 
  public:
+  // The update check and the feedback form post through `transport`.
   // `executable_path` is the file whose version block names the program and
   // which "Reset to Defaults..." starts again; empty means this program's own
   // executable. `places` moves the data folder's candidates (for tests).
-  explicit TAppForm(UiServices ui = DefaultUiServices(), QString executable_path = QString(),
-                    DataFolderPlaces places = {}, QWidget* parent = nullptr);
+  explicit TAppForm(std::shared_ptr<FormTransport> transport, UiServices ui = DefaultUiServices(),
+                    QString executable_path = QString(), DataFolderPlaces places = {},
+                    QWidget* parent = nullptr);
   ~TAppForm() override;
 
   const AppIdentity& identity() const { return identity_; }
@@ -103,11 +105,10 @@ class TAppForm : public QMainWindow {
   }
 
   // How the update check is set up when the first tick of TimerChecker
-  // starts it: `tune` adjusts the configuration (store, endpoint, time-outs),
-  // `transport` replaces the libcurl one. For tests; set before the tick.
+  // starts it: `tune` adjusts the configuration (store, endpoint, time-outs).
+  // For tests; set before the tick.
   struct UpdateCheckSetup {
     std::function<void(UpdateCheckConfig&)> tune;
-    std::shared_ptr<FormTransport> transport;
   };
   void setUpdateCheckSetup(UpdateCheckSetup setup) { update_setup_ = std::move(setup); }
   // What the check found; read it only once it is done().
@@ -160,6 +161,7 @@ class TAppForm : public QMainWindow {
   void SendFeedback1Click();
   void About1Click();
 
+  std::shared_ptr<FormTransport> transport_;
   UiServices ui_;
   QString executable_path_;
   DataFolderPlaces places_;

@@ -4,17 +4,15 @@
 // swap of the two boxes when the direction changes.
 //
 // A small input is converted at once, on the user-interface thread. A large
-// one is converted on a worker thread, in parts on every core, while the
-// window goes on answering: each change starts a conversion of the newest
-// input and cancels the one before it, and the output box shows only the
-// result of the newest input. The worker keeps its own copy of the input,
-// brought up to date with each change as it is made, so that no keystroke
-// waits for a copy of a large text; it also prepares the output box's text
-// and line index, so that showing a result takes no time on the
-// user-interface thread.
+// one is converted on the ConversionWorker's thread, in parts on every
+// core, while the window goes on answering: each change starts a
+// conversion of the newest input and cancels the one before it, and the
+// output box shows only the result of the newest input, which the worker
+// has made ready for it (so that showing it takes no time here).
 //
 // The window builds the controls and forwards their events here; tests drive
-// this class directly with boxes of their own.
+// this class directly with boxes of their own. What it shows the user it
+// shows through UiServices.
 
 #ifndef RUNEWEAVE_APP_CONVERSION_CONTROLLER_H_
 #define RUNEWEAVE_APP_CONVERSION_CONTROLLER_H_
@@ -23,35 +21,27 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
+#include "app/conversion_worker.h"
 #include "app/ui_services.h"
 #include "editor/text_holder.h"
-#include "engine/parallel.h"
 #include "engine/schemes.h"
 
 namespace runeweave {
-
-class ConversionWorker;
 
 class ConversionController : public QObject {
   Q_OBJECT
 
  public:
-  // How a conversion is done: ConvertParts unless a test puts a slower one
-  // in its place.
-  using Converter = std::function<std::vector<std::u16string>(const Scheme&, Direction, std::u16string_view,
-                                                              const SchemeOptions&, const ParallelControl&)>;
+  using Converter = runeweave::Converter;
 
   // Inputs of at least this many units are converted off the
   // user-interface thread.
   static constexpr qsizetype kBackgroundUnits = qsizetype{1} << 18;
 
   // `input` and `output` must outlive the controller. Of `ui` it uses the
-  // beep, the input prompt and the message box.
+  // beep, the input prompt, the message box and the progress of a wait.
   ConversionController(TextHolder& input, TextHolder& output, UiServices ui,
                        QObject* parent = nullptr);
   ~ConversionController() override;
@@ -101,25 +91,20 @@ class ConversionController : public QObject {
   bool isCurrent() const { return !pending_; }
 
   // Waits until the output box shows the outcome of the newest input,
-  // taking no input meanwhile; after a quarter of a second a progress
-  // dialog with a Cancel button shows. False when the user cancelled: the
-  // conversion is stopped and the output stays behind the input (until the
-  // next change).
+  // taking no input meanwhile; after a quarter of a second its progress
+  // shows with a Cancel button (PatientWait). False when the user
+  // cancelled: the conversion is stopped and the output stays behind the
+  // input (until the next change).
   bool waitForNewest();
 
   // How far the conversion of the newest input has come, 0 to 1.
   double progress() const;
 
   // Tests: where the threshold of kBackgroundUnits lies, how a conversion
-  // is done, how long waitForNewest waits before its dialog shows, and a
-  // stand-in for that dialog (called with the cancel action once the wait
-  // is long; the dialog itself is shown by default).
+  // is done, and how long waitForNewest waits before its progress shows.
   void setBackgroundUnits(qsizetype units) { background_units_ = units; }
   void setConverter(Converter converter);
   void setWaitDialogDelay(int ms) { wait_dialog_delay_ms_ = ms; }
-  void setWaitDialog(std::function<void(const std::function<void()>& cancel)> dialog) {
-    wait_dialog_ = std::move(dialog);
-  }
 
  signals:
   // After each run of the pipeline, once its outcome is shown; `succeeded`
@@ -135,7 +120,7 @@ class ConversionController : public QObject {
   void ChangeDirection(Direction direction);
   void AskForKey();
   void OnInputChange(qsizetype from, qsizetype removed, const QString& inserted);
-  void Deliver(std::uint64_t generation, int outcome, IndexedText* prepared);
+  void Deliver(std::uint64_t generation, ConversionOutcome outcome, IndexedText* prepared);
   void SetPending(bool pending);
 
   TextHolder& input_;
@@ -155,7 +140,6 @@ class ConversionController : public QObject {
   bool pending_ = false;          // its outcome is not shown yet
   qsizetype background_units_ = kBackgroundUnits;
   int wait_dialog_delay_ms_ = 250;
-  std::function<void(const std::function<void()>& cancel)> wait_dialog_;
 };
 
 }  // namespace runeweave

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -10,17 +9,16 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <exception>
-#include <thread>
 
+#include "app/background_task.h"
 #include "app/shared_dialogs.h"
 #include "feedback/feedback.h"
-#include "net/curl_transport.h"
+#include "net/form_transport.h"
 #include "net/web_host.h"
 
 namespace runeweave {
@@ -115,15 +113,15 @@ void FeedbackPanel::changeEvent(QEvent* event) {
 const bool TFeedbackForm::kDefaultFallback = kPlainHttpFallbackBuilt;
 
 TFeedbackForm::TFeedbackForm(const QString& product_name, const QString& app_name,
-                             const QString& app_version, UiServices ui, QWidget* parent,
-                             std::shared_ptr<FormTransport> transport, QString endpoint,
-                             bool plain_http_fallback)
+                             const QString& app_version, UiServices ui,
+                             std::shared_ptr<FormTransport> transport, QWidget* parent,
+                             QString endpoint, bool plain_http_fallback)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       ui_(std::move(ui)),
       app_name_(app_name),
       app_version_(app_version),
-      transport_(transport ? std::move(transport) : std::make_shared<CurlTransport>()),
+      transport_(std::move(transport)),
       endpoint_(endpoint.isEmpty() ? WebHost() + QLatin1String(kFeedbackEndpointPath)
                                    : std::move(endpoint)),
       plain_http_fallback_(plain_http_fallback) {
@@ -296,26 +294,13 @@ void TFeedbackForm::BitBtn1Click() {
 }
 
 QString TFeedbackForm::PostAndWait(const QStringList& fields) {
-  struct Result {
-    QString answer;
-  };
-  auto result = std::make_shared<Result>();
-  QEventLoop loop;
-  QPointer<QEventLoop> waiting(&loop);
-  std::shared_ptr<FormTransport> transport = transport_;
-  const QString endpoint = endpoint_;
-  const bool fallback = plain_http_fallback_;
-  std::thread worker([result, transport, endpoint, fields, fallback, &loop] {
-    result->answer = PostFeedback(*transport, endpoint, fields, fallback);
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-  });
   // Painting and timers go on; the user's input waits until the answer is
-  // in, and the window refuses to close meanwhile.
-  sending_ = true;
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
-  sending_ = false;
-  worker.join();
-  return result->answer;
+  // in (the wait never shows a dialog), and the window refuses to close
+  // meanwhile.
+  QString answer;
+  const QScopedValueRollback<bool> sending(sending_, true);
+  RunInBackground(ui_, WaitSetup{}, [&] { answer = PostFeedback(*transport_, endpoint_, fields, plain_http_fallback_); });
+  return answer;
 }
 
 void TFeedbackForm::closeEvent(QCloseEvent* event) {

@@ -61,14 +61,12 @@ class TFeedbackForm : public QDialog {
 
  public:
   // `app_name` and `app_version` go into the request; `product_name` into
-  // the caption. Posts through `transport` (the libcurl one to the maker
-  // when null) to `endpoint` (host and path without a scheme; the maker's
-  // feedback endpoint when empty), with the plain-HTTP retry only when
-  // `plain_http_fallback` is set.
+  // the caption. Posts through `transport` to `endpoint` (host and path
+  // without a scheme; the maker's feedback endpoint when empty), with the
+  // plain-HTTP retry only when `plain_http_fallback` is set.
   TFeedbackForm(const QString& product_name, const QString& app_name, const QString& app_version,
-                UiServices ui, QWidget* parent = nullptr,
-                std::shared_ptr<FormTransport> transport = nullptr, QString endpoint = QString(),
-                bool plain_http_fallback = kDefaultFallback);
+                UiServices ui, std::shared_ptr<FormTransport> transport, QWidget* parent = nullptr,
+                QString endpoint = QString(), bool plain_http_fallback = kDefaultFallback);
   ~TFeedbackForm() override;
 
   // True while a send waits for its answer.

@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "app/large_text_memory.h"
+#include "editor/box_text.h"
 #include "editor/editor_errors.h"
-#include "editor/qt_text.h"
 #include "engine/errors.h"
 #include "engine/parallel.h"
 #include "engine/simd.h"
@@ -440,23 +440,12 @@ std::optional<LoadedText> Load(const std::string& path, const std::string& codep
   permille = 950;
   if (cancel.load()) return std::nullopt;
 
+  // The text as built is taken as it is when in box form; any other is
+  // what the box rules make of it.
+  std::optional<IndexedText> prepared = PrepareBoxText(std::move(text), box_form, std::move(starts), shown, capacity);
   LoadedText loaded;
-  if (box_form) {
-    loaded.changed = text != shown;
-    if (loaded.changed) loaded.text = IndexedText{std::move(text), std::move(starts)};
-    permille = 1000;
-    return loaded;
-  }
-  // Not in box form: the box rules make it so (a text cut at U+0000 counts
-  // as a change even when what is left equals the box's text).
-  BoxUpdate update = SetBoxText(View(shown), View(text));
-  text = QString();
-  if (!update.changed) return loaded;
-  if (static_cast<qsizetype>(update.text.size()) > capacity) throw EInvalidOperation(kMemoCapacityMessage);
-  std::optional<IndexedText> indexed = IndexBoxText(std::u16string_view(update.text));
-  if (!indexed) throw EInvalidOperation(kMemoCapacityMessage);
-  loaded.changed = true;
-  loaded.text = std::move(*indexed);
+  loaded.changed = prepared.has_value();
+  if (prepared) loaded.text = std::move(*prepared);
   permille = 1000;
   return loaded;
 }

@@ -2,13 +2,8 @@
 
 #include <QTimer>
 
-#include <cstdint>
-
 #if defined(__GLIBC__)
 #include <malloc.h>
-#endif
-#if defined(__linux__)
-#include <sys/mman.h>
 #endif
 
 namespace runeweave {
@@ -33,21 +28,6 @@ void KeepFreedMemoryForReuse() {
 void ReleaseFreedMemory() {
 #if defined(__GLIBC__)
   malloc_trim(0);
-#endif
-}
-
-void AdviseHugePages(void* data, std::size_t bytes) noexcept {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
-  if (bytes < 32 * kHuge) return;
-  const auto start = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t begin = (start + kHuge - 1) & ~(kHuge - 1);
-  const std::uintptr_t end = (start + bytes) & ~(kHuge - 1);
-  // Only a request: where it is refused, the pages come as before.
-  if (end > begin) (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-  (void)data;
-  (void)bytes;
 #endif
 }
 

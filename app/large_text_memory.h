@@ -14,8 +14,6 @@
 
 #include <QObject>
 
-#include <cstddef>
-
 class QTimer;
 
 namespace runeweave {
@@ -26,12 +24,6 @@ void KeepFreedMemoryForReuse();
 
 // Gives the free memory of the heap back to the system.
 void ReleaseFreedMemory();
-
-// Asks for the pages of a large block not yet written to come in huge
-// pages (2 MiB): a block of a gigabyte is otherwise faulted in a quarter of
-// a million times, one 4 KiB page at a time, as it is first written. Does
-// nothing for a small block, or where the system has no such request.
-void AdviseHugePages(void* data, std::size_t bytes) noexcept;
 
 // Calls ReleaseFreedMemory once no conversion ran for `idle_ms`.
 class FreedMemoryReleaser : public QObject {

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QTimer>
 
 namespace runeweave {
 namespace {
@@ -39,6 +41,32 @@ UiServices DefaultUiServices() {
   services.messageBox = [](MessageIcon icon, const QString& caption, const QString& text) {
     QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
+  };
+  services.showProgress = [](const QString& label, const QString& cancel_label, std::function<double()> progress,
+                              std::function<void()> cancel) -> std::shared_ptr<void> {
+    struct Shown {
+      QProgressDialog dialog;
+      QTimer ticks;
+    };
+    constexpr int kSteps = 1000;
+    auto shown = std::make_shared<Shown>();
+    QProgressDialog& dialog = shown->dialog;
+    dialog.setParent(QApplication::activeWindow(), dialog.windowFlags());
+    dialog.setLabelText(label);
+    dialog.setCancelButtonText(cancel_label);
+    dialog.setRange(0, kSteps);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setMinimumDuration(0);
+    // Full is not done: what remains after the last step (the output box's
+    // text made ready, say) is waited for with the dialog up.
+    dialog.setAutoReset(false);
+    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, std::move(cancel));
+    QObject::connect(&shown->ticks, &QTimer::timeout, &dialog, [&dialog, progress = std::move(progress)] {
+      dialog.setValue(static_cast<int>(kSteps * progress()));
+    });
+    shown->ticks.start(50);
+    dialog.show();
+    return shown;
   };
   services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   services.execDialog = [](QDialog& dialog) { return dialog.exec(); };

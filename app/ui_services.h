@@ -1,8 +1,8 @@
 // The few modal and system services the window logic calls on: the alert
-// sound, the input prompt, message boxes, the shell's "open" of an address,
-// showing a dialog modally and starting a program. They are function objects
-// so that tests can watch and answer them without a display;
-// DefaultUiServices() gives the real ones.
+// sound, the input prompt, message boxes, the progress of a long wait, the
+// shell's "open" of an address, showing a dialog modally and starting a
+// program. They are function objects so that tests can watch and answer
+// them without a display; DefaultUiServices() gives the real ones.
 
 #ifndef RUNEWEAVE_APP_UI_SERVICES_H_
 #define RUNEWEAVE_APP_UI_SERVICES_H_
@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 QT_BEGIN_NAMESPACE
@@ -30,6 +31,13 @@ struct UiServices {
   std::function<std::optional<QString>(const QString& caption, const QString& prompt)> inputQuery;
   // A modal message box with an icon and an OK button.
   std::function<void(MessageIcon icon, const QString& caption, const QString& text)> messageBox;
+  // A modal progress dialog with `label`, a bar that follows `progress` (0
+  // to 1) and a button `cancel_label` that calls `cancel` (and hides the
+  // dialog); it shows until the returned handle is gone. The caller's event
+  // loop runs it.
+  std::function<std::shared_ptr<void>(const QString& label, const QString& cancel_label,
+                                      std::function<double()> progress, std::function<void()> cancel)>
+      showProgress;
   // Hands an address to the user's browser; false when that failed.
   std::function<bool(const QUrl& url)> openUrl;
   // Shows a dialog the caller has set up (file, font, colour and message
@@ -45,9 +53,9 @@ struct UiServices {
   std::function<bool(QWindow& window)> startSystemMove;
 };
 
-// The real services: QApplication::beep(), QInputDialog, QMessageBox and
-// QDesktopServices, parented to the active window; QDialog::exec(); and
-// QProcess::startDetached().
+// The real services: QApplication::beep(), QInputDialog, QMessageBox,
+// QProgressDialog and QDesktopServices, parented to the active window;
+// QDialog::exec(); and QProcess::startDetached().
 UiServices DefaultUiServices();
 
 }  // namespace runeweave

@@ -69,6 +69,9 @@
 #include <QCoreApplication>
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QTextDocument>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
@@ -94,12 +97,13 @@
 #include "app/app_form.h"
 #include "app/conversion_controller.h"
 #include "app/large_text_memory.h"
-#include "editor/qt_text.h"
 #include "editor/text_box_widget.h"
 #include "engine/parallel.h"
 #include "engine/pipeline.h"
 #include "engine/text_box.h"
 #include "engine/utf8.h"
+#include "net/curl_transport.h"
+#include "qt_text/qt_text.h"
 
 namespace {
 
@@ -107,6 +111,7 @@ using runeweave::ConversionController;
 using runeweave::ConvertText;
 using runeweave::Direction;
 using runeweave::TextBox;
+using runeweave::TextHolder;
 using Clock = std::chrono::steady_clock;
 
 constexpr qsizetype kMiB = qsizetype{1} << 20;
@@ -178,22 +183,104 @@ std::int64_t ResidentBytes() {
   return resident * sysconf(_SC_PAGESIZE);
 }
 
+// What shows the boxes' texts: the program's own view (TextBox), or Qt's
+// QPlainTextEdit, measured against it.
+enum class Editor { kTextView, kPlainTextEdit };
+
+// A bare QPlainTextEdit keeping the text-box rules as TextBox does. That
+// editor stores line breaks as its own paragraph separators (U+2029), so a
+// text set here is kept as it was given, and the editor is read again only
+// after the user has edited it.
+class PlainBox : public QPlainTextEdit, public TextHolder {
+ public:
+  PlainBox(QWidget* parent, bool read_only) : QPlainTextEdit(parent) {
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setTabChangesFocus(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    if (read_only) {
+      // A read-only box still lets the keyboard move the caret and select.
+      setReadOnly(true);
+      setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+      if (setting_ || (removed == 0 && added == 0)) return;
+      text_current_ = false;
+      if (on_change) on_change();
+    });
+  }
+
+  QString text() const override {
+    if (!text_current_) {
+      text_ = document()->toRawText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+      text_current_ = true;
+    }
+    return text_;
+  }
+
+  bool setText(const QString& text) override {
+    QString box_text = text;
+    if (!runeweave::IsBoxText(text)) {
+      runeweave::BoxUpdate update = runeweave::SetBoxText(runeweave::View(this->text()), runeweave::View(text));
+      if (!update.changed) return false;
+      box_text = runeweave::ToQString(update.text);
+    } else if (text == this->text()) {
+      return false;
+    }
+    {
+      const QScopedValueRollback<bool> setting(setting_, true);
+      setPlainText(QString(box_text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+    text_ = std::move(box_text);
+    text_current_ = true;
+    if (on_change) on_change();
+    return true;
+  }
+
+  std::function<void()> on_change;
+
+ private:
+  mutable QString text_;
+  mutable bool text_current_ = true;
+  bool setting_ = false;
+};
+
 // The window's two boxes and the conversion between them, at the window's
 // size and in its text font.
 class Boxes {
  public:
-  explicit Boxes(TextBox::Editor editor) {
+  explicit Boxes(Editor editor) {
     auto* layout = new QVBoxLayout(&window_);
-    input_ = new TextBox(editor, &window_);
-    output_ = new TextBox(editor, &window_);
+    QWidget* input = nullptr;
+    QWidget* output = nullptr;
+    PlainBox* plain_input = nullptr;
+    if (editor == Editor::kTextView) {
+      auto* box = new TextBox(&window_);
+      auto* result = new TextBox(&window_);
+      result->setReadOnly(true);
+      input_ = box;
+      output_ = result;
+      input_area_ = static_cast<QAbstractScrollArea*>(box->editor());
+      output_area_ = static_cast<QAbstractScrollArea*>(result->editor());
+      input = box;
+      output = result;
+    } else {
+      plain_input = new PlainBox(&window_, false);
+      auto* result = new PlainBox(&window_, true);
+      input_ = plain_input;
+      output_ = result;
+      input_area_ = plain_input;
+      output_area_ = result;
+      input = plain_input;
+      output = result;
+    }
     QFont font(QStringLiteral("Consolas"));
     font.setPointSize(12);
     font.setStyleHint(QFont::Monospace);
-    input_->setFont(font);
-    output_->setFont(font);
-    output_->setReadOnly(true);
-    layout->addWidget(input_, 2);
-    layout->addWidget(output_, 3);
+    input->setFont(font);
+    output->setFont(font);
+    layout->addWidget(input, 2);
+    layout->addWidget(output, 3);
     window_.resize(478, 385);
 
     runeweave::UiServices ui;
@@ -202,7 +289,12 @@ class Boxes {
     ui.messageBox = [](runeweave::MessageIcon, const QString&, const QString&) {};
     ui.openUrl = [](const QUrl&) { return false; };
     controller_ = new ConversionController(*input_, *output_, ui, &window_);
-    QObject::connect(input_, &TextBox::changed, controller_, &ConversionController::Memo1Change);
+    if (plain_input) {
+      plain_input->on_change = [this] { controller_->Memo1Change(); };
+    } else {
+      QObject::connect(static_cast<TextBox*>(input), &TextBox::changed, controller_,
+                       &ConversionController::Memo1Change);
+    }
     window_.show();
     QCoreApplication::processEvents();
   }
@@ -216,8 +308,8 @@ class Boxes {
   // conversion's outcome shown, both boxes painted.
   void show() {
     while (!controller_->isCurrent()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    scrollArea(output_)->viewport()->repaint();
-    scrollArea(input_)->viewport()->repaint();
+    output_area_->viewport()->repaint();
+    input_area_->viewport()->repaint();
     QCoreApplication::processEvents();
   }
 
@@ -225,12 +317,14 @@ class Boxes {
   // before it, then the input box's painting.
   void echo(Qt::Key key) {
     QCoreApplication::processEvents();
-    QTest::keyClick(input_->editor(), key);
-    scrollArea(input_)->viewport()->repaint();
+    QTest::keyClick(input_area_, key);
+    input_area_->viewport()->repaint();
   }
 
-  TextBox& input() { return *input_; }
-  TextBox& output() { return *output_; }
+  TextHolder& input() { return *input_; }
+  TextHolder& output() { return *output_; }
+  // The widget of the input box that takes the keys.
+  QWidget* inputEditor() const { return input_area_; }
   // Whether the output shows the conversion of the input as it is.
   bool current() const { return controller_->isCurrent(); }
 
@@ -241,24 +335,24 @@ class Boxes {
   qsizetype startWith(QString text) {
     input_->setText(text);
     text = QString();
-    QTest::keyClick(input_->editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(input_area_, Qt::Key_End, Qt::ControlModifier);
     show();
     return input_->text().size();
   }
   int beeps() const { return beeps_; }
 
  private:
-  static QAbstractScrollArea* scrollArea(TextBox* box) { return static_cast<QAbstractScrollArea*>(box->editor()); }
-
   QWidget window_;
-  TextBox* input_ = nullptr;
-  TextBox* output_ = nullptr;
+  TextHolder* input_ = nullptr;
+  TextHolder* output_ = nullptr;
+  QAbstractScrollArea* input_area_ = nullptr;
+  QAbstractScrollArea* output_area_ = nullptr;
   ConversionController* controller_ = nullptr;
   int beeps_ = 0;
 };
 
-const char* EditorName(TextBox::Editor editor) {
-  return editor == TextBox::Editor::kTextView ? "view" : "plain";
+const char* EditorName(Editor editor) {
+  return editor == Editor::kTextView ? "view" : "plain";
 }
 
 // The longest line of a text, in units.
@@ -274,8 +368,8 @@ qsizetype LongestLine(const QString& text) {
 
 // QPlainTextEdit needs half a minute and more for each line of several
 // megabytes; from 10 MiB inputs on, such lines are left out.
-bool TooLongForPlainEditor(TextBox::Editor editor, qsizetype size, const QString& a, const QString& b) {
-  return editor == TextBox::Editor::kPlainTextEdit && size > kMiB &&
+bool TooLongForPlainEditor(Editor editor, qsizetype size, const QString& a, const QString& b) {
+  return editor == Editor::kPlainTextEdit && size > kMiB &&
          std::max(LongestLine(a), LongestLine(b)) > kMiB + kMiB / 2;
 }
 
@@ -294,7 +388,7 @@ double Percentile(std::vector<double> values, double share) {
 }
 
 void BM_Echo(benchmark::State& state, std::u16string_view scheme, qsizetype size) {
-  Boxes boxes(TextBox::Editor::kTextView);
+  Boxes boxes(Editor::kTextView);
   boxes.choose(scheme, Direction::kEncode);
   const qsizetype input_size = boxes.startWith(Prose(size));
 
@@ -318,13 +412,13 @@ void BM_Echo(benchmark::State& state, std::u16string_view scheme, qsizetype size
 }
 
 void BM_Typing(benchmark::State& state, std::u16string_view scheme, qsizetype size) {
-  Boxes boxes(TextBox::Editor::kTextView);
+  Boxes boxes(Editor::kTextView);
   boxes.choose(scheme, Direction::kEncode);
   const qsizetype input_size = boxes.startWith(Prose(size));
   // Two results shown before the run, so that the memory they take has
   // been touched once: the system clears each page the first time.
   for (const Qt::Key key : {Qt::Key_X, Qt::Key_Backspace}) {
-    QTest::keyClick(boxes.input().editor(), key);
+    QTest::keyClick(boxes.inputEditor(), key);
     boxes.show();
   }
 
@@ -344,7 +438,7 @@ void BM_Typing(benchmark::State& state, std::u16string_view scheme, qsizetype si
     since.start();
     longest = 0;
     const auto start = Clock::now();
-    QTest::keyClick(boxes.input().editor(), typed ? Qt::Key_Backspace : Qt::Key_X);
+    QTest::keyClick(boxes.inputEditor(), typed ? Qt::Key_Backspace : Qt::Key_X);
     // The window's own event loop until the next key: timers, the result
     // delivered, painting.
     QEventLoop pace;
@@ -363,7 +457,7 @@ void BM_Typing(benchmark::State& state, std::u16string_view scheme, qsizetype si
   state.counters["shown"] = stalls.empty() ? 0 : static_cast<double>(shown) / static_cast<double>(stalls.size());
 }
 
-void BM_Keystroke(benchmark::State& state, TextBox::Editor editor, std::u16string_view scheme, qsizetype size) {
+void BM_Keystroke(benchmark::State& state, Editor editor, std::u16string_view scheme, qsizetype size) {
   QString input = Prose(size);
   if (TooLongForPlainEditor(editor, size, input, Convert(scheme, Direction::kEncode, input))) {
     state.SkipWithError("one-line text of several MiB: not measured with QPlainTextEdit");
@@ -379,7 +473,7 @@ void BM_Keystroke(benchmark::State& state, TextBox::Editor editor, std::u16strin
   bool typed = false;
   for (auto _ : state) {
     const auto start = Clock::now();
-    QTest::keyClick(boxes.input().editor(), typed ? Qt::Key_Backspace : Qt::Key_X);
+    QTest::keyClick(boxes.inputEditor(), typed ? Qt::Key_Backspace : Qt::Key_X);
     boxes.show();
     const double ms = Ms(Clock::now() - start);
     state.SetIterationTime(ms / 1000);
@@ -403,17 +497,17 @@ void BM_NewSize(benchmark::State& state, std::u16string_view scheme, qsizetype s
   qsizetype grow = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto boxes = std::make_unique<Boxes>(TextBox::Editor::kTextView);
+    auto boxes = std::make_unique<Boxes>(Editor::kTextView);
     boxes->choose(scheme, Direction::kEncode);
     runeweave::ReleaseFreedMemory();
     grow += kMiB;  // a size the heap has not seen
     boxes->startWith(Prose(size + grow));
     state.ResumeTiming();
     const auto start = Clock::now();
-    QTest::keyClick(boxes->input().editor(), Qt::Key_X);
+    QTest::keyClick(boxes->inputEditor(), Qt::Key_X);
     boxes->show();
     const auto middle = Clock::now();
-    QTest::keyClick(boxes->input().editor(), Qt::Key_Backspace);
+    QTest::keyClick(boxes->inputEditor(), Qt::Key_Backspace);
     boxes->show();
     const auto end = Clock::now();
     second.push_back(Ms(middle - start));
@@ -434,7 +528,7 @@ QString ProseEncodedTo(std::u16string_view scheme, qsizetype size) {
   return Prose(static_cast<qsizetype>(static_cast<double>(size) / growth));
 }
 
-void BM_Paste(benchmark::State& state, TextBox::Editor editor, std::u16string_view scheme, qsizetype size) {
+void BM_Paste(benchmark::State& state, Editor editor, std::u16string_view scheme, qsizetype size) {
   QString prose = ProseEncodedTo(scheme, size);
   const QString first = Convert(scheme, Direction::kEncode, prose);
   prose[prose.size() - 1] = prose.back() == u'y' ? u'z' : u'y';
@@ -471,7 +565,7 @@ void BM_Load(benchmark::State& state, std::u16string_view scheme, qsizetype size
   qsizetype output_units = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto boxes = std::make_unique<Boxes>(TextBox::Editor::kTextView);
+    auto boxes = std::make_unique<Boxes>(Editor::kTextView);
     boxes->choose(scheme, Direction::kEncode);
     state.ResumeTiming();
     const auto start = Clock::now();
@@ -523,7 +617,8 @@ void BM_LoadFile(benchmark::State& state, qsizetype size) {
     ui.beep = [] {};
     ui.messageBox = [](runeweave::MessageIcon, const QString&, const QString&) {};
     QTemporaryDir data;
-    auto form = std::make_unique<runeweave::TAppForm>(ui, QString(), runeweave::DataFolderPlaces{data.path(), data.path()});
+    auto form = std::make_unique<runeweave::TAppForm>(std::make_shared<runeweave::CurlTransport>(), ui, QString(),
+                                                      runeweave::DataFolderPlaces{data.path(), data.path()});
     form->show();
     QCoreApplication::processEvents();
     // The longest gap between two ticks while the file loads: how long the
@@ -559,7 +654,7 @@ void BM_LoadFile(benchmark::State& state, qsizetype size) {
   state.counters["held_MiB"] = held;
 }
 
-void BM_Memory(benchmark::State& state, TextBox::Editor editor, qsizetype size) {
+void BM_Memory(benchmark::State& state, Editor editor, qsizetype size) {
   for (auto _ : state) {
     Boxes boxes(editor);
     boxes.choose(u"Base64", Direction::kEncode);
@@ -631,8 +726,8 @@ void BM_Parallel(benchmark::State& state, std::u16string_view scheme_name, Direc
 std::string SizeName(qsizetype size) { return std::to_string(size / kMiB) + "MiB"; }
 
 void RegisterAll() {
-  for (const TextBox::Editor editor : {TextBox::Editor::kTextView, TextBox::Editor::kPlainTextEdit}) {
-    const bool plain = editor == TextBox::Editor::kPlainTextEdit;
+  for (const Editor editor : {Editor::kTextView, Editor::kPlainTextEdit}) {
+    const bool plain = editor == Editor::kPlainTextEdit;
     const std::string editor_name = EditorName(editor);
     for (const qsizetype size : {kMiB, 10 * kMiB, 100 * kMiB}) {
       if (plain && size > 10 * kMiB) continue;
@@ -699,12 +794,12 @@ void RegisterAll() {
       ->UseManualTime()
       ->Iterations(1)
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Memory/plain/Base64/ENCODE/1MiB", BM_Memory, TextBox::Editor::kPlainTextEdit, kMiB)
+  benchmark::RegisterBenchmark("Memory/plain/Base64/ENCODE/1MiB", BM_Memory, Editor::kPlainTextEdit, kMiB)
       ->UseManualTime()
       ->Iterations(1);
   for (const qsizetype size : {kMiB, 10 * kMiB, 100 * kMiB}) {
     benchmark::RegisterBenchmark(("Memory/view/Base64/ENCODE/" + SizeName(size)).c_str(), BM_Memory,
-                                 TextBox::Editor::kTextView, size)
+                                 Editor::kTextView, size)
         ->UseManualTime()
         ->Iterations(1);
   }

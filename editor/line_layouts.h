@@ -18,8 +18,8 @@
 // after it; the sum of those moves is kept (takeAnchorShift) so that the
 // view can scroll by the same amount and what the user looks at stays put.
 
-#ifndef RUNEWEAVE_APP_LINE_LAYOUTS_H_
-#define RUNEWEAVE_APP_LINE_LAYOUTS_H_
+#ifndef RUNEWEAVE_EDITOR_LINE_LAYOUTS_H_
+#define RUNEWEAVE_EDITOR_LINE_LAYOUTS_H_
 
 #include <QFont>
 #include <QList>
@@ -135,4 +135,4 @@ class LineLayouts {
 
 }  // namespace runeweave
 
-#endif  // RUNEWEAVE_APP_LINE_LAYOUTS_H_
+#endif  // RUNEWEAVE_EDITOR_LINE_LAYOUTS_H_

@@ -3,26 +3,25 @@
 //
 // The window talks only to this class, never to the editor inside. The
 // editor is a TextView, which stays quick on texts of many megabytes, one
-// long line included. Qt's QPlainTextEdit can be chosen instead, for
-// comparison: it lays out every line whole, which on a one-line text of a
-// megabyte takes seconds.
+// long line included (Qt's QPlainTextEdit lays out every line whole, which
+// on a one-line text of a megabyte takes seconds; bench/box_bench.cpp
+// measures the two).
 
-#ifndef RUNEWEAVE_APP_TEXT_BOX_WIDGET_H_
-#define RUNEWEAVE_APP_TEXT_BOX_WIDGET_H_
+#ifndef RUNEWEAVE_EDITOR_TEXT_BOX_WIDGET_H_
+#define RUNEWEAVE_EDITOR_TEXT_BOX_WIDGET_H_
 
 #include <QPalette>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
-#include <string_view>
+#include <string>
 
 #include "editor/text_buffer.h"
 #include "editor/text_holder.h"
 
 QT_BEGIN_NAMESPACE
 class QKeyEvent;
-class QPlainTextEdit;
 QT_END_NAMESPACE
 
 namespace runeweave {
@@ -38,17 +37,11 @@ class TextBox : public QWidget, public TextHolder {
   Q_OBJECT
 
  public:
-  enum class Editor {
-    kTextView,       // the box's own view; every box of the program
-    kPlainTextEdit,  // Qt's QPlainTextEdit, kept to measure against
-  };
-
-  explicit TextBox(QWidget* parent = nullptr) : TextBox(Editor::kTextView, parent) {}
-  explicit TextBox(Editor editor, QWidget* parent = nullptr);
+  explicit TextBox(QWidget* parent = nullptr);
 
   QString text() const override;
   bool setText(const QString& text) override;
-  bool setConverted(std::u16string_view text) override;
+  bool setConverted(std::u16string text) override;
   void takePrepared(IndexedText text) override;
   bool watchChanges(ChangeWatcher watcher) override;
 
@@ -72,17 +65,15 @@ class TextBox : public QWidget, public TextHolder {
   using KeyDownHandler = std::function<bool(const QKeyEvent& event)>;
   void setKeyDownHandler(KeyDownHandler handler) { key_down_ = std::move(handler); }
 
-  // The widget that takes the keyboard and shows the text (a
-  // QAbstractScrollArea with either editor).
+  // The widget that takes the keyboard and shows the text: the view.
   QWidget* editor() const;
-  // The view, or nullptr when the box uses QPlainTextEdit.
   TextView* view() const { return view_; }
 
  signals:
   // The text changed: typed, pasted, dropped, deleted, or set by setText.
   void changed();
-  // A local file was dropped on the box (with the box's own view only; a
-  // drag of a file is taken by the box only while this is connected).
+  // A local file was dropped on the box (a drag of a file is taken by the
+  // box only while this is connected).
   void fileDropped(const QString& path);
   // Ctrl+wheel over the box asks for a larger (positive steps) or smaller
   // text; the box's font is left to its owner.
@@ -95,21 +86,11 @@ class TextBox : public QWidget, public TextHolder {
   void connectNotify(const QMetaMethod& signal) override;
 
  private:
-  void onContentsChange(int position, int removed, int added);
-  // The rest of setText: for a text in box form (no change when it equals
-  // the box's text, if `unless_equal`), and for any other text.
+  // The rest of setText for a text in box form: no change when it equals
+  // the box's text, if `unless_equal`.
   bool takeBoxText(IndexedText text, bool unless_equal = true);
-  bool takeOtherText(std::u16string_view text);
 
-  TextView* view_ = nullptr;
-  QPlainTextEdit* edit_ = nullptr;
-  // With QPlainTextEdit only: the text as last set or read. That editor
-  // stores line breaks as its own paragraph separators, so a text set here
-  // is kept exactly as it was given and the editor is read again only after
-  // the user has edited it.
-  mutable QString text_;
-  mutable bool text_current_ = true;
-  bool setting_ = false;
+  TextView* view_;
   qsizetype capacity_ = kMemoCapacity;
   KeyDownHandler key_down_;
   bool forwarding_file_ = false;
@@ -118,4 +99,4 @@ class TextBox : public QWidget, public TextHolder {
 
 }  // namespace runeweave
 
-#endif  // RUNEWEAVE_APP_TEXT_BOX_WIDGET_H_
+#endif  // RUNEWEAVE_EDITOR_TEXT_BOX_WIDGET_H_

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "editor/qt_text.h"
 #include "engine/simd.h"
 #include "engine/text_box.h"
+#include "qt_text/qt_text.h"
 
 namespace runeweave {
 namespace {

@@ -6,8 +6,8 @@
 // units. A cursor position never falls between the CR and the LF of a break,
 // nor between the two halves of a surrogate pair.
 
-#ifndef RUNEWEAVE_APP_TEXT_BUFFER_H_
-#define RUNEWEAVE_APP_TEXT_BUFFER_H_
+#ifndef RUNEWEAVE_EDITOR_TEXT_BUFFER_H_
+#define RUNEWEAVE_EDITOR_TEXT_BUFFER_H_
 
 #include <QString>
 #include <QStringView>
@@ -100,4 +100,4 @@ class TextBuffer {
 
 }  // namespace runeweave
 
-#endif  // RUNEWEAVE_APP_TEXT_BUFFER_H_
+#endif  // RUNEWEAVE_EDITOR_TEXT_BUFFER_H_

@@ -2,17 +2,17 @@
 // it by the text-box rules (see the engine's text_box.h). The window's boxes
 // implement it with widgets; tests may implement it in memory.
 
-#ifndef RUNEWEAVE_APP_TEXT_HOLDER_H_
-#define RUNEWEAVE_APP_TEXT_HOLDER_H_
+#ifndef RUNEWEAVE_EDITOR_TEXT_HOLDER_H_
+#define RUNEWEAVE_EDITOR_TEXT_HOLDER_H_
 
 #include <QString>
 
 #include <functional>
 #include <limits>
-#include <string_view>
+#include <string>
 
-#include "editor/qt_text.h"
 #include "editor/text_buffer.h"
+#include "qt_text/qt_text.h"
 
 namespace runeweave {
 
@@ -25,9 +25,8 @@ class TextHolder {
   // reports a change and returns true. A text the box cannot hold raises
   // EInvalidOperation(kMemoCapacityMessage) and leaves the box as it was.
   virtual bool setText(const QString& text) = 0;
-  // setText for a conversion's result; a box may take it without a copy
-  // of its own first.
-  virtual bool setConverted(std::u16string_view text) { return setText(ToQString(text)); }
+  // setText for a conversion's result, which the box may take over.
+  virtual bool setConverted(std::u16string text) { return setText(ToQString(text)); }
 
   // Takes a text in box form with its line index, prepared elsewhere (off
   // the user-interface thread) and known to differ from the box's text:
@@ -53,4 +52,4 @@ class TextHolder {
 
 }  // namespace runeweave
 
-#endif  // RUNEWEAVE_APP_TEXT_HOLDER_H_
+#endif  // RUNEWEAVE_EDITOR_TEXT_HOLDER_H_

@@ -13,8 +13,8 @@
 // inserts CR LF and any other CR or LF arriving by paste or by setText
 // becomes CR LF. U+0000 never gets in: text is cut before it.
 
-#ifndef RUNEWEAVE_APP_TEXT_VIEW_H_
-#define RUNEWEAVE_APP_TEXT_VIEW_H_
+#ifndef RUNEWEAVE_EDITOR_TEXT_VIEW_H_
+#define RUNEWEAVE_EDITOR_TEXT_VIEW_H_
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -78,7 +78,6 @@ class TextView : public QAbstractScrollArea {
   void setReadOnly(bool read_only);
 
   // The palette role the text is drawn on: Base unless set.
-  QPalette::ColorRole baseRole() const { return viewport()->backgroundRole(); }
   void setBaseRole(QPalette::ColorRole role);
 
   // The most units the user's edits may bring the text to; an edit that
@@ -89,7 +88,6 @@ class TextView : public QAbstractScrollArea {
   // Caret and selection, as offsets into text(). The selection runs between
   // the anchor and the caret.
   qsizetype cursorPosition() const { return caret_; }
-  qsizetype anchorPosition() const { return anchor_; }
   bool hasSelection() const { return caret_ != anchor_; }
   qsizetype selectionStart() const { return std::min(caret_, anchor_); }
   qsizetype selectionEnd() const { return std::max(caret_, anchor_); }
@@ -253,4 +251,4 @@ class TextView : public QAbstractScrollArea {
 
 }  // namespace runeweave
 
-#endif  // RUNEWEAVE_APP_TEXT_VIEW_H_
+#endif  // RUNEWEAVE_EDITOR_TEXT_VIEW_H_

@@ -2,8 +2,8 @@
 // (read-only when the view is) whose text, caret, selection and character
 // positions they can read, and whose text they can change.
 
-#ifndef RUNEWEAVE_APP_TEXT_VIEW_ACCESSIBLE_H_
-#define RUNEWEAVE_APP_TEXT_VIEW_ACCESSIBLE_H_
+#ifndef RUNEWEAVE_EDITOR_TEXT_VIEW_ACCESSIBLE_H_
+#define RUNEWEAVE_EDITOR_TEXT_VIEW_ACCESSIBLE_H_
 
 #include <QAccessibleWidget>
 
@@ -62,4 +62,4 @@ class TextViewAccessible : public QAccessibleWidget,
 
 }  // namespace runeweave
 
-#endif  // RUNEWEAVE_APP_TEXT_VIEW_ACCESSIBLE_H_
+#endif  // RUNEWEAVE_EDITOR_TEXT_VIEW_ACCESSIBLE_H_

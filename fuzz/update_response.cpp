@@ -25,15 +25,13 @@
 #include <QStringList>
 
 #include "fuzz/fuzz_support.h"
+#include "qt_text/qt_text.h"
 #include "update/update_response.h"
 
 namespace {
 
+using runeweave::View;
 using runeweave::fuzz::Show;
-
-std::u16string_view View(const QString& text) {
-  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
 
 // The split written out plainly: breaks normalised to LF, then cut at LF.
 QStringList PlainLines(QString text) {

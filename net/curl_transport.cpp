@@ -78,7 +78,7 @@ CurlTransport::~CurlTransport() = default;
 void CurlTransport::abort() {
   aborted_.store(true);
   const std::lock_guard<std::mutex> lock(mutex_);
-  if (active_) curl_multi_wakeup(static_cast<CURLM*>(active_));
+  for (void* multi : active_) curl_multi_wakeup(static_cast<CURLM*>(multi));
 }
 
 QString CurlTransport::PostForm(const QString& url, const QStringList& fields, int timeout_ms) {
@@ -158,7 +158,7 @@ QString CurlTransport::PostForm(const QString& url, const QStringList& fields, i
   if (curl_multi_add_handle(multi.get(), h) != CURLM_OK) Fail("Cannot create an HTTP client");
   {
     const std::lock_guard<std::mutex> lock(mutex_);
-    active_ = multi.get();
+    active_.push_back(multi.get());
   }
   struct Detach {
     CurlTransport* self;
@@ -167,7 +167,7 @@ QString CurlTransport::PostForm(const QString& url, const QStringList& fields, i
     ~Detach() {
       {
         const std::lock_guard<std::mutex> lock(self->mutex_);
-        self->active_ = nullptr;
+        std::erase(self->active_, static_cast<void*>(multi));
       }
       curl_multi_remove_handle(multi, easy);
     }

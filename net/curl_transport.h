@@ -1,5 +1,6 @@
 // CurlTransport: FormTransport over libcurl, one easy handle per post and no
-// connection reused.
+// connection reused. Posts from several threads may run at once (the update
+// check's and the feedback form's).
 //
 // A post to an address that begins with "https://" (letters in any case)
 // goes over TLS: the peer's certificate is verified against the system's
@@ -27,6 +28,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "net/form_transport.h"
 
@@ -63,8 +65,8 @@ class CurlTransport : public FormTransport {
  private:
   CurlTransportOptions options_;
   std::atomic<bool> aborted_{false};
-  std::mutex mutex_;          // guards active_
-  void* active_ = nullptr;    // the multi handle of the post under way
+  std::mutex mutex_;           // guards active_
+  std::vector<void*> active_;  // the multi handles of the posts under way
 };
 
 }  // namespace runeweave

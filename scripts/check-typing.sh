@@ -6,14 +6,16 @@
 #
 #   scripts/check-typing.sh [scheme] [units] [keys]
 #
-# The program is $RUNEWEAVE_BIN if set, else build/release/app/runeweave.
+# The window is $RUNEWEAVE_DEMO_BIN if set, else
+# build/release/tests/tools/runeweave_demo (the program with the hidden
+# options of tests/tools/demo_hooks.h).
 # Needs xvfb, xauth and xdotool (scripts/debian-packages.txt).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 scheme=${1:-Binary}
 units=${2:-10485760}
 keys=${3:-30}
-bin=${RUNEWEAVE_BIN:-"$root/build/release/app/runeweave"}
+bin=${RUNEWEAVE_DEMO_BIN:-"$root/build/release/tests/tools/runeweave_demo"}
 [ -x "$bin" ] || { echo "no program at $bin; build it first" >&2; exit 2; }
 
 export bin scheme units keys

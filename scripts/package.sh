@@ -40,17 +40,24 @@ deb=$(ls build/package/runeweave_*.deb)
 echo "== $deb"
 dpkg-deb --field "$deb"
 
-# The packaged programs, unpacked: they run, read their version block after
-# stripping, and keep the window's settings in the user's folder.
+# The packaged programs, unpacked: they run, and the window, given a file,
+# stays up and keeps its settings in the user's folder. The program answers
+# none of the hidden options the tests drive the window with, so it is left
+# running for a few seconds and then ended.
 check=$(mktemp -d)
 trap 'rm -rf "$check"' EXIT
 dpkg-deb -x "$deb" "$check/root"
 [ "$(printf 'Hi' | "$check/root/usr/bin/runeweave-cli" encode base64)" = "SGk=" ]
 printf 'caf\xC3\xA9' >"$check/note.txt"
-said=$(env QT_QPA_PLATFORM=offscreen RUNEWEAVE_DEMO_PRINT_INPUT=1 XDG_CONFIG_HOME="$check/config" \
-         RUNEWEAVE_WEB_HOST=127.0.0.1:9 timeout 60 "$check/root/usr/bin/runeweave" "$check/note.txt" 2>/dev/null)
-[ "$said" = "input: café" ] || { echo "the packaged window printed: $said" >&2; exit 1; }
+status=0
+env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$check/config" RUNEWEAVE_WEB_HOST=127.0.0.1:9 \
+  timeout 5 "$check/root/usr/bin/runeweave" "$check/note.txt" 2>/dev/null || status=$?
+[ "$status" = 124 ] || { echo "the packaged window ended by itself (exit code $status)" >&2; exit 1; }
 [ -d "$check/config/KESTRIL/Runeweave" ] || { echo "the packaged window chose no per-user data folder" >&2; exit 1; }
+if strings "$check/root/usr/bin/runeweave" | grep -qE 'RUNEWEAVE_DEMO|RUNEWEAVE_ANNOUNCE_READY'; then
+  echo "the packaged window carries the hidden options of the tests" >&2
+  exit 1
+fi
 echo "== the packaged programs work"
 
 echo "== lintian"

@@ -6,7 +6,8 @@
 #   scripts/screenshot-about.sh [output.png]
 #
 # The output defaults to build/screenshots/about-box.png. The program is
-# $RUNEWEAVE_BIN if set, else build/release/app/runeweave, which is built
+# $RUNEWEAVE_DEMO_BIN if set, else build/release/tests/tools/runeweave_demo
+# (the window with the hidden options of tests/tools/demo_hooks.h), built
 # with the "release" preset when it is missing. Needs xvfb and xauth
 # (scripts/debian-packages.txt). Nothing is sent.
 set -euo pipefail
@@ -16,7 +17,7 @@ keep_to_itself
 
 # The program grabs the about box once the rain has run, saves the picture
 # and exits; the timeout only guards against a program that hangs.
-on_xvfb 60 RUNEWEAVE_DEMO_ABOUT=1 RUNEWEAVE_DEMO_SCREENSHOT="$output" "$bin"
+on_xvfb 60 RUNEWEAVE_DEMO_ABOUT=1 RUNEWEAVE_DEMO_SCREENSHOT="$output" "$demo"
 
 [ -s "$output" ] || { echo "no screenshot written" >&2; exit 1; }
 echo "$output"

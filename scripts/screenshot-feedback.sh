@@ -6,7 +6,8 @@
 #   scripts/screenshot-feedback.sh [output.png]
 #
 # The output defaults to build/screenshots/feedback.png. The program is
-# $RUNEWEAVE_BIN if set, else build/release/app/runeweave, which is built
+# $RUNEWEAVE_DEMO_BIN if set, else build/release/tests/tools/runeweave_demo
+# (the window with the hidden options of tests/tools/demo_hooks.h), built
 # with the "release" preset when it is missing. Needs xvfb and xauth
 # (scripts/debian-packages.txt). Nothing is sent.
 set -euo pipefail
@@ -16,7 +17,7 @@ picture_output feedback.png "${1:-}"
 # The update check finds nothing listening, so the picture shows the
 # window alone.
 keep_to_itself
-on_xvfb 60 RUNEWEAVE_DEMO_FEEDBACK_SCREENSHOT="$output" "$bin"
+on_xvfb 60 RUNEWEAVE_DEMO_FEEDBACK_SCREENSHOT="$output" "$demo"
 
 [ -s "$output" ] || { echo "no screenshot written" >&2; exit 1; }
 echo "$output"

@@ -7,7 +7,8 @@
 #   scripts/screenshot-main-window.sh [output.png]
 #
 # The output defaults to build/screenshots/main-window.png. The program is
-# $RUNEWEAVE_BIN if set, else build/release/app/runeweave, which is built
+# $RUNEWEAVE_DEMO_BIN if set, else build/release/tests/tools/runeweave_demo
+# (the window with the hidden options of tests/tools/demo_hooks.h), built
 # with the "release" preset when it is missing. Needs xvfb and xauth
 # (scripts/debian-packages.txt). Nothing is sent.
 set -euo pipefail
@@ -22,7 +23,7 @@ sample=$'Hello, world!\nSecond line: caf\u00e9, \u00fcber, \u2713'
 # The program grabs its own window once the sample is in, saves the picture
 # and exits; the timeout only guards against a program that hangs.
 shoot() {
-  on_xvfb 60 RUNEWEAVE_DEMO_TEXT="$sample" "$@" "$bin"
+  on_xvfb 60 RUNEWEAVE_DEMO_TEXT="$sample" "$@" "$demo"
 }
 shoot RUNEWEAVE_DEMO_SCREENSHOT="$output"
 shoot RUNEWEAVE_DEMO_SCREENSHOT="$dark" RUNEWEAVE_DEMO_PALETTE=dark RUNEWEAVE_DEMO_SELECT_OUTPUT=1

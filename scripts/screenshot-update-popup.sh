@@ -8,7 +8,8 @@
 #   scripts/screenshot-update-popup.sh [output.png]
 #
 # The output defaults to build/screenshots/update-popup.png. The program is
-# $RUNEWEAVE_BIN if set, else build/release/app/runeweave, which is built
+# $RUNEWEAVE_DEMO_BIN if set, else build/release/tests/tools/runeweave_demo
+# (the window with the hidden options of tests/tools/demo_hooks.h), built
 # with the "release" preset when it is missing. Needs xvfb, xauth, python3
 # and openssl (scripts/debian-packages.txt).
 set -euo pipefail
@@ -43,7 +44,7 @@ on_xvfb 60 XDG_CONFIG_HOME="$work/config" \
       RUNEWEAVE_WEB_HOST="127.0.0.1:$port" \
       RUNEWEAVE_CA_FILE="$work/certs/ca.pem" \
       RUNEWEAVE_DEMO_POPUP_SCREENSHOT="$output" \
-      "$bin"
+      "$demo"
 
 [ -s "$output" ] || { echo "no screenshot written" >&2; exit 1; }
 echo "requests received: $(wc -l < "$work/requests.jsonl")"

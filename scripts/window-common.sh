@@ -1,7 +1,10 @@
 # Sourced by the scripts that run the window on a virtual X display. Sets
-# $root and $bin (the program: $RUNEWEAVE_BIN if set, else
-# build/release/app/runeweave, built with the "release" preset when it is
-# missing), and gives:
+# $root, $bin (the program: $RUNEWEAVE_BIN if set, else
+# build/release/app/runeweave) and $demo (the same window with the hidden
+# options of tests/tools/demo_hooks.h, which the program itself does not
+# answer: $RUNEWEAVE_DEMO_BIN if set, else
+# build/release/tests/tools/runeweave_demo), each built with the "release"
+# preset when it is missing, and gives:
 #
 #   picture_output DEFAULT [PATH]  sets $output to PATH (or DEFAULT under
 #                                  build/screenshots/), absolute, its folder
@@ -18,10 +21,14 @@
 #                                  against a program that hangs)
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin=${RUNEWEAVE_BIN:-"$root/build/release/app/runeweave"}
+demo=${RUNEWEAVE_DEMO_BIN:-"$root/build/release/tests/tools/runeweave_demo"}
 
-if [ ! -x "$bin" ]; then
-  (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target runeweave)
-fi
+for program in "$bin" "$demo"; do
+  if [ ! -x "$program" ]; then
+    (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target runeweave runeweave_demo)
+    break
+  fi
+done
 
 picture_output() {
   output=${2:-"$root/build/screenshots/$1"}

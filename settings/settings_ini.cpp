@@ -8,6 +8,7 @@
 
 #include "engine/text_helpers.h"
 #include "engine/utf8.h"
+#include "qt_text/qt_text.h"
 #include "textfiles/file_errors.h"
 #include "textfiles/text_file.h"
 
@@ -15,10 +16,6 @@ namespace runeweave {
 namespace {
 
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-
-std::u16string_view View(const QString& s) {
-  return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())};
-}
 
 // Trims characters up to U+0020 from the start, the end, or both.
 QString TrimStart(const QString& s) {

@@ -10,6 +10,7 @@
 #include "engine/text_helpers.h"
 #include "net/net_errors.h"
 #include "net/web_host.h"
+#include "qt_text/qt_text.h"
 #include "update/identity_fields.h"
 #include "update/update_response.h"
 
@@ -19,14 +20,6 @@
 
 namespace runeweave {
 namespace {
-
-std::u16string_view View(const QString& text) {
-  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
-QString ToQString(std::u16string_view text) {
-  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
 
 QString MessageOf(const std::exception& error) { return QString::fromUtf8(error.what()); }
 
@@ -243,7 +236,9 @@ TChecker::TChecker(UpdateCheckConfig config, std::shared_ptr<FormTransport> tran
 }
 
 TChecker::~TChecker() {
-  abort();
+  // The transport may serve others after the check: only a check that
+  // still runs is cut short.
+  if (isRunning()) abort();
   wait();
 }
 

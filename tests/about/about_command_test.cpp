@@ -15,6 +15,7 @@
 #include "about/about_box.h"
 #include "about/license_viewer.h"
 #include "app/app_form.h"
+#include "net/curl_transport.h"
 #include "app/web_addresses.h"
 
 using namespace runeweave;
@@ -47,7 +48,7 @@ struct Window {
       return int(QDialog::Rejected);
     };
     ui.startProgram = [](const QString&, QString&) { return false; };
-    form = std::make_unique<TAppForm>(std::move(ui), executable,
+    form = std::make_unique<TAppForm>(std::make_shared<CurlTransport>(), std::move(ui), executable,
                                       DataFolderPlaces{data.path(), data.path()});
   }
 

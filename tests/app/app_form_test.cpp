@@ -26,6 +26,7 @@
 #include <optional>
 
 #include "app/app_form.h"
+#include "net/curl_transport.h"
 #include "app/conversion_controller.h"
 #include "app/error_handler.h"
 #include "editor/text_box_widget.h"
@@ -89,7 +90,7 @@ struct Recorder {
 struct Window {
   // The settings live in a folder of the test's own.
   Window()
-      : form(recorder.services(), QStringLiteral(RUNEWEAVE_EXECUTABLE),
+      : form(std::make_shared<CurlTransport>(), recorder.services(), QStringLiteral(RUNEWEAVE_EXECUTABLE),
              DataFolderPlaces{data.path(), data.path()}) {
     form.show();
   }
@@ -201,7 +202,7 @@ void TestAppForm::missingVersionBlockIsReportedAndWindowStillComesUp() {
   Recorder recorder;
   QTemporaryDir data;
   // This test program carries no version block.
-  TAppForm form(recorder.services(), QCoreApplication::applicationFilePath(),
+  TAppForm form(std::make_shared<CurlTransport>(), recorder.services(), QCoreApplication::applicationFilePath(),
                 DataFolderPlaces{data.path(), data.path()});
   QCOMPARE(recorder.messages.size(), 1);
   QCOMPARE(recorder.messages.first().icon, MessageIcon::kError);
@@ -651,7 +652,7 @@ void TestAppForm::twoInstancesRunSideBySide() {
   for (auto& instance : instances) {
     instance = std::make_unique<QProcess>();
     instance->setProcessEnvironment(environment);
-    instance->start(QStringLiteral(RUNEWEAVE_EXECUTABLE), {});
+    instance->start(QStringLiteral(RUNEWEAVE_DEMO_EXECUTABLE), {});
     QVERIFY(instance->waitForStarted());
     QByteArray said;
     QTRY_VERIFY_WITH_TIMEOUT((said += instance->readAllStandardOutput()).contains("ready"), 30000);
@@ -669,7 +670,7 @@ void TestAppForm::twoInstancesRunSideBySide() {
   QTemporaryDir pictures;
   environment.insert(QStringLiteral("RUNEWEAVE_DEMO_SCREENSHOT"), pictures.filePath(QStringLiteral("shot.png")));
   last.setProcessEnvironment(environment);
-  last.start(QStringLiteral(RUNEWEAVE_EXECUTABLE), {});
+  last.start(QStringLiteral(RUNEWEAVE_DEMO_EXECUTABLE), {});
   QVERIFY(last.waitForFinished(30000));
   QCOMPARE(last.exitStatus(), QProcess::NormalExit);
   QCOMPARE(last.exitCode(), 0);

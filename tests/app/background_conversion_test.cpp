@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "app/conversion_controller.h"
-#include "editor/qt_text.h"
 #include "editor/text_box_widget.h"
 #include "editor/text_view.h"
 #include "engine/pipeline.h"
+#include "qt_text/qt_text.h"
 
 using namespace runeweave;
 
@@ -46,8 +46,11 @@ ConversionController::Converter Stubborn(std::chrono::milliseconds delay, std::a
 }
 
 struct Boxes {
-  explicit Boxes(ConversionController::Converter converter = Slow(std::chrono::milliseconds(60))) {
+  // Waits show their progress through `show_progress` (none by default).
+  explicit Boxes(ConversionController::Converter converter = Slow(std::chrono::milliseconds(60)),
+                 decltype(UiServices::showProgress) show_progress = nullptr) {
     UiServices ui;
+    ui.showProgress = std::move(show_progress);
     ui.beep = [this] { ++beeps; };
     ui.inputQuery = [](const QString&, const QString&) { return std::optional<QString>(); };
     ui.messageBox = [](MessageIcon, const QString&, const QString&) {};
@@ -127,13 +130,14 @@ class BackgroundConversionTest : public QObject {
   // A wait that the user cancels: the output stays behind, the swap is
   // given up and the checked button goes back.
   void aCancelledWaitGivesUpTheSwap() {
-    Boxes boxes(Slow(std::chrono::milliseconds(5000)));
-    boxes.controller->setWaitDialogDelay(20);
     bool dialog_shown = false;
-    boxes.controller->setWaitDialog([&](const std::function<void()>& cancel) {
+    Boxes boxes(Slow(std::chrono::milliseconds(5000)), [&](const QString&, const QString&, std::function<double()>,
+                                                          std::function<void()> cancel) -> std::shared_ptr<void> {
       dialog_shown = true;
       cancel();
+      return nullptr;
     });
+    boxes.controller->setWaitDialogDelay(20);
     QSignalSpy restored(boxes.controller.get(), &ConversionController::directionRestored);
     boxes.input.setText(QStringLiteral("SGk="));
     boxes.controller->RadioButton2Click();

@@ -7,8 +7,8 @@
 
 #include "app/conversion_controller.h"
 #include "editor/editor_errors.h"
-#include "editor/qt_text.h"
 #include "engine/text_box.h"
+#include "qt_text/qt_text.h"
 
 using namespace runeweave;
 

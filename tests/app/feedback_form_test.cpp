@@ -26,6 +26,7 @@
 #include "net/form_transport.h"
 #include "net/net_errors.h"
 #include "tests/support/form_server.h"
+#include "update/check.h"
 
 using namespace runeweave;
 using runeweave::testing::FormServer;
@@ -103,7 +104,7 @@ struct Window {
   explicit Window(std::shared_ptr<FormTransport> transport = std::make_shared<FakeTransport>(),
                   QString endpoint = kEndpoint)
       : form(QStringLiteral("Runeweave"), QStringLiteral("KESTRIL - Runeweave"), QStringLiteral("2.3"),
-             recorder.services(), nullptr, std::move(transport), std::move(endpoint), false) {
+             recorder.services(), std::move(transport), nullptr, std::move(endpoint), false) {
     form.show();
   }
   template <typename T>
@@ -371,8 +372,8 @@ class FeedbackFormTest : public QObject {
   }
 
   // Tried as a new user would: the main window pointed at a local HTTPS
-  // server; Help, "Send Feedback...", "I like it!", a message, an address,
-  // Send.
+  // server; once the update check is over, Help, "Send Feedback...", "I
+  // like it!", a message, an address, Send.
   void fromTheHelpMenu() {
     QVERIFY(TestCertificates::Get().ok());
     FormServer server({{QStringLiteral("/php/feedback.php"), FormServer::Answer(QStringLiteral("OK"))},
@@ -394,10 +395,19 @@ class FeedbackFormTest : public QObject {
       QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
       return dialog.result();
     };
-    TAppForm form(recorder.services(), QStringLiteral(RUNEWEAVE_EXECUTABLE),
+    TAppForm form(std::make_shared<CurlTransport>(), recorder.services(), QStringLiteral(RUNEWEAVE_EXECUTABLE),
                   DataFolderPlaces{exe_dir.path(), config_dir.path()});
-    form.setUpdateCheckSetup({[&](UpdateCheckConfig&) {}, std::make_shared<FakeTransport>(QStringLiteral("ERROR"))});
+    // The check keeps its state in a store of the test's own, so that it
+    // runs as on a new user's first start.
+    form.setUpdateCheckSetup({[&](UpdateCheckConfig& config) {
+      config.storePath = config_dir.filePath(QStringLiteral("update.ini"));
+    }});
     form.show();
+    // The update check posts first through the same transport, and is over
+    // (its worker gone) before the feedback is sent.
+    const int checks = kUpdateCheckBuilt ? 1 : 0;
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), checks, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(form.findChild<TChecker*>() == nullptr, 10000);
     form.findChild<QAction*>(QStringLiteral("SendFeedback1"))->trigger();
     qputenv("RUNEWEAVE_WEB_HOST", host);  // the test's own again
     qunsetenv("RUNEWEAVE_CA_FILE");
@@ -405,8 +415,8 @@ class FeedbackFormTest : public QObject {
     QCOMPARE(recorder.messages.size(), 1);
     QCOMPARE(recorder.messages[0].caption, QStringLiteral("Success"));
     const auto requests = server.requests();
-    QCOMPARE(requests.size(), 1);
-    QCOMPARE(requests[0].body, QByteArray("cmd=feedback&appname=KESTRIL+-+Runeweave&version=2.3"
+    QCOMPARE(requests.size(), checks + 1);
+    QCOMPARE(requests[checks].body, QByteArray("cmd=feedback&appname=KESTRIL+-+Runeweave&version=2.3"
                                           "&feedback=I+like+it%21%0DWorks+well&email=new.user%40example.com"));
   }
 };

@@ -17,10 +17,10 @@
 #include <thread>
 
 #include "editor/editor_errors.h"
-#include "editor/qt_text.h"
 #include "editor/text_buffer.h"
 #include "engine/errors.h"
 #include "engine/text_box.h"
+#include "qt_text/qt_text.h"
 #include "tests/support/test_util.h"
 #include "textfiles/file_errors.h"
 #include "textfiles/text_file.h"

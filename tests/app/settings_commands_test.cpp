@@ -222,10 +222,10 @@ void TestSettings::settingsAndUpdateStoreShareOneFolder() {
   const QString bin = root.filePath(QStringLiteral("bin"));
   QVERIFY(QDir().mkpath(bin + QStringLiteral("/" RUNEWEAVE_DATA_FROM_BIN)));
   Services services;
-  TAppForm form(services.make(), QStringLiteral(RUNEWEAVE_EXECUTABLE), DataFolderPlaces{bin, QString()});
+  TAppForm form(std::make_shared<SilentTransport>(), services.make(), QStringLiteral(RUNEWEAVE_EXECUTABLE),
+                DataFolderPlaces{bin, QString()});
   QString store;
-  form.setUpdateCheckSetup({[&store](UpdateCheckConfig& config) { store = config.storePath; },
-                            std::make_shared<SilentTransport>()});
+  form.setUpdateCheckSetup({[&store](UpdateCheckConfig& config) { store = config.storePath; }});
   form.show();
   QTRY_VERIFY_WITH_TIMEOUT(form.updateCheckState().UpdateCheckDone.load(), 10000);
 

@@ -18,6 +18,7 @@
 
 #include "app/app_form.h"
 #include "app/new_version_form.h"
+#include "net/curl_transport.h"
 #include "net/form_encoding.h"
 #include "net/net_errors.h"
 #include "tests/support/form_server.h"
@@ -64,12 +65,15 @@ class User {
   }
 
   // A new window, its check set up by `setup` on top of this user's store.
-  std::unique_ptr<TAppForm> open(TAppForm::UpdateCheckSetup setup = {}) {
+  // Posting through `transport`, the libcurl one when none is given.
+  std::unique_ptr<TAppForm> open(TAppForm::UpdateCheckSetup setup = {},
+                                 std::shared_ptr<FormTransport> transport = nullptr) {
     UiServices ui;
     ui.beep = [] {};
     ui.messageBox = [this](MessageIcon, const QString&, const QString& text) { messages.append(text); };
     ui.openUrl = [](const QUrl&) { return true; };
-    auto form = std::make_unique<TAppForm>(ui, QStringLiteral(RUNEWEAVE_EXECUTABLE),
+    if (!transport) transport = std::make_shared<CurlTransport>();
+    auto form = std::make_unique<TAppForm>(std::move(transport), ui, QStringLiteral(RUNEWEAVE_EXECUTABLE),
                                            DataFolderPlaces{exe_.path(), config_.path()});
     const QString path = storePath();
     auto tune = setup.tune;
@@ -136,7 +140,7 @@ class UpdateWindowTest : public QObject {
     if (kUpdateCheckBuilt) QSKIP("the update check is built");
     User user;
     auto transport = std::make_shared<FakeTransport>(kValidAnswer);
-    auto form = user.open({{}, transport});
+    auto form = user.open({}, transport);
     QTRY_VERIFY_WITH_TIMEOUT(!form->findChild<QTimer*>(QStringLiteral("TimerChecker"))->isActive(), 3000);
     QVERIFY(!Toggle(*form)->isEnabled());
     QCOMPARE(transport->posts.load(), 0);
@@ -155,7 +159,7 @@ class UpdateWindowTest : public QObject {
   void aNewVersionShowsThePopupAndEnablesTheToggle() {
     User user;
     auto transport = std::make_shared<FakeTransport>(kValidAnswer);
-    auto form = user.open({{}, transport});
+    auto form = user.open({}, transport);
     QAction* toggle = Toggle(*form);
     QVERIFY(!toggle->isEnabled());
     QVERIFY(toggle->isChecked());
@@ -170,7 +174,7 @@ class UpdateWindowTest : public QObject {
 
   void theToggleWritesShowUpdate() {
     User user;
-    auto form = user.open({{}, std::make_shared<FakeTransport>(QStringLiteral("ERROR"))});
+    auto form = user.open({}, std::make_shared<FakeTransport>(QStringLiteral("ERROR")));
     QAction* toggle = Toggle(*form);
     QTRY_VERIFY_WITH_TIMEOUT(toggle->isEnabled(), 5000);
     QVERIFY(!PopupShown(*form));
@@ -187,7 +191,7 @@ class UpdateWindowTest : public QObject {
     User user;
     user.store("ShowUpdate", QStringLiteral("0"));
     auto transport = std::make_shared<FakeTransport>(kValidAnswer);
-    auto form = user.open({{}, transport});
+    auto form = user.open({}, transport);
     QTRY_VERIFY_WITH_TIMEOUT(Toggle(*form)->isEnabled(), 5000);
     QVERIFY(!Toggle(*form)->isChecked());
     QVERIFY(!PopupShown(*form));
@@ -205,8 +209,8 @@ class UpdateWindowTest : public QObject {
     auto form = user.open({[&](UpdateCheckConfig& config) {
                              config.storePath = blocker.fileName() + "/update.ini";
                              started = true;
-                           },
-                           std::make_shared<FakeTransport>(kValidAnswer)});
+                           }},
+                          std::make_shared<FakeTransport>(kValidAnswer));
     // The worker ends (and frees itself) without completing the check.
     QTRY_VERIFY_WITH_TIMEOUT(started && form->findChild<TChecker*>() == nullptr, 5000);
     QVERIFY(!form->updateCheckState().done());
@@ -341,7 +345,7 @@ class UpdateWindowTest : public QObject {
     QVERIFY(server.ok());
     qputenv("RUNEWEAVE_WEB_HOST", server.host().toUtf8());
     User user;
-    auto form = user.open({[fallback](UpdateCheckConfig& config) { config.plainHttpFallback = fallback; }, {}});
+    auto form = user.open({[fallback](UpdateCheckConfig& config) { config.plainHttpFallback = fallback; }});
     QTRY_VERIFY_WITH_TIMEOUT(Toggle(*form)->isEnabled(), 15000);
     const QString text = form->updateCheckState().CheckErrorText;
     if (fallback) {

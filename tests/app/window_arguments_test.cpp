@@ -178,7 +178,7 @@ void TestWindowArguments::realProgram() {
   QProcess program;
   program.setProcessEnvironment(environment);
   program.setWorkingDirectory(work.path());
-  program.start(QStringLiteral(RUNEWEAVE_EXECUTABLE), arguments);
+  program.start(QStringLiteral(RUNEWEAVE_DEMO_EXECUTABLE), arguments);
   QVERIFY(program.waitForFinished(60000));
   const QByteArray got_err = program.readAllStandardError();
   QCOMPARE(program.exitStatus(), QProcess::NormalExit);

@@ -9,16 +9,17 @@
 #include <QTest>
 
 #include <functional>
+#include <string>
 #include <optional>
 #include <random>
 #include <vector>
 
 #include "editor/editor_errors.h"
-#include "editor/qt_text.h"
 #include "editor/text_box_widget.h"
 #include "editor/text_buffer.h"
 #include "editor/text_view.h"
 #include "engine/simd.h"
+#include "qt_text/qt_text.h"
 
 using runeweave::EInvalidOperation;
 using runeweave::TextBox;
@@ -117,20 +118,15 @@ void TestTextBox::setText() {
   QFETCH(QString, text);
   QFETCH(int, lines);
 
-  // The rules hold with either editor, for any text and for a conversion's
-  // result; QPlainTextEdit, kept to measure against, is spared the long
-  // lines.
-  for (const TextBox::Editor editor : {TextBox::Editor::kTextView, TextBox::Editor::kPlainTextEdit}) {
-    if (editor == TextBox::Editor::kPlainTextEdit && incoming.size() > 1000) continue;
-    for (const bool converted : {false, true}) {
-      TextBox box(editor);
-      box.setText(current);
-      QSignalSpy spy(&box, &TextBox::changed);
-      QCOMPARE(converted ? box.setConverted(View(incoming)) : box.setText(incoming), changed);
-      QCOMPARE(spy.count(), changed ? 1 : 0);
-      QCOMPARE(box.text(), text);
-      if (box.view()) QCOMPARE(EditorLines(box), lines);
-    }
+  // The rules hold for any text and for a conversion's result.
+  for (const bool converted : {false, true}) {
+    TextBox box;
+    box.setText(current);
+    QSignalSpy spy(&box, &TextBox::changed);
+    QCOMPARE(converted ? box.setConverted(std::u16string(View(incoming))) : box.setText(incoming), changed);
+    QCOMPARE(spy.count(), changed ? 1 : 0);
+    QCOMPARE(box.text(), text);
+    QCOMPARE(EditorLines(box), lines);
   }
 }
 
@@ -215,7 +211,7 @@ void TestTextBox::capacity() {
     box.setCapacity(5);
     QSignalSpy spy(&box, &TextBox::changed);
     try {
-      QVERIFY(converted ? box.setConverted(View(incoming)) : box.setText(incoming));
+      QVERIFY(converted ? box.setConverted(std::u16string(View(incoming))) : box.setText(incoming));
       QVERIFY(fits);
     } catch (const EInvalidOperation& error) {
       QVERIFY(!fits);

@@ -7,13 +7,18 @@
 # working: the window opens a file as "Open With" starts it and keeps its
 # settings in the user's folder, not beside the executable.
 #
-#   install_test.sh BUILD_DIR APP_ID
+#   install_test.sh BUILD_DIR APP_ID DEMO
+#
+# DEMO is the window with the hidden options the tests drive it with
+# (tests/tools/runeweave_demo), which the installed program does not answer:
+# for the "Open With" check it stands in beside the installed program.
 #
 # Needs desktop-file-utils, appstream, man-db, file and binutils
 # (scripts/debian-packages.txt).
 set -euo pipefail
 build=$1
 id=$2
+demo=$3
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
@@ -140,13 +145,19 @@ mkdir -p "$work" "$stage/config"
 printf 'Hi\nthere' >"$work/notes.txt"
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 read -r -a command <<<"${exec_line//%f/$work/notes.txt}"
-command[0]=$usr/bin/${command[0]}
+[ "${command[0]}" = runeweave ] || fail "the Exec line starts ${command[0]}, not runeweave"
+cp "$demo" "$usr/bin/runeweave-demo"
+command[0]=$usr/bin/runeweave-demo
 said=$(cd "$work" && env QT_QPA_PLATFORM=offscreen RUNEWEAVE_DEMO_PRINT_INPUT=1 \
          XDG_CONFIG_HOME="$stage/config" RUNEWEAVE_WEB_HOST=127.0.0.1:9 LC_ALL=C.UTF-8 \
          timeout 60 "${command[@]}" 2>/dev/null) || fail "the window did not start: ${command[*]}"
 [ "$said" = $'input: Hi\r\nthere' ] || fail "the window's input box after \"Open With\": $(printf %q "$said")"
+rm "$usr/bin/runeweave-demo"
 # Settings go to the user's folder even where bin/ is writable (as here).
 [ -d "$stage/config/KESTRIL/Runeweave" ] || fail "no data folder in the user's configuration folder"
+if strings "$usr/bin/runeweave" | grep -qE 'RUNEWEAVE_DEMO|RUNEWEAVE_ANNOUNCE_READY'; then
+  fail "the installed window carries the hidden options of the tests"
+fi
 [ "$(ls "$usr/bin" | tr '\n' ' ')" = "runeweave runeweave-cli " ] || fail "bin/ holds more than the programs"
 
 # The installed window finds its translations in share/runeweave/: a usage

@@ -207,23 +207,29 @@ class CurlTransportTest : public QObject {
     QVERIFY(outcome.error.startsWith(QStringLiteral("Cannot read the certificate file \"/nonexistent/ca.pem\"")));
   }
 
-  void abortEndsAPostAtOnce() {
+  // Two posts under way at once, as the update check's and the feedback
+  // form's may be on the program's one transport: abort ends both.
+  void abortEndsEveryPostAtOnce() {
     FormServer server(Plan({{QStringLiteral("mode"), QStringLiteral("drip")}}));
     QVERIFY(server.ok());
     CurlTransport transport(Trusting());
-    Outcome outcome;
-    std::thread worker([&] { outcome = Post(transport, QStringLiteral("https://") + server.host() + u'/', 20000); });
-    QTRY_COMPARE(server.requests().size(), 1);
+    Outcome outcomes[2];
+    std::thread workers[2];
+    for (int i = 0; i < 2; ++i) {
+      workers[i] = std::thread(
+          [&, i] { outcomes[i] = Post(transport, QStringLiteral("https://") + server.host() + u'/', 20000); });
+    }
+    QTRY_COMPARE(server.requests().size(), 2);
     QElapsedTimer timer;
     timer.start();
     transport.abort();
-    worker.join();
+    for (std::thread& worker : workers) worker.join();
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
-    QCOMPARE(outcome.error, QStringLiteral("The request was cancelled"));
+    for (const Outcome& outcome : outcomes) QCOMPARE(outcome.error, QStringLiteral("The request was cancelled"));
     // And every later post fails the same way, without a connection.
     QCOMPARE(Post(transport, QStringLiteral("https://") + server.host() + u'/', 1000).error,
              QStringLiteral("The request was cancelled"));
-    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(server.requests().size(), 2);
   }
 };
 

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "app/app_form.h"
+#include "net/curl_transport.h"
 #include "app/conversion_controller.h"
 #include "editor/text_box_widget.h"
 
@@ -112,7 +113,8 @@ class Harness {
   // Creates (again) the window over these folders and shows it.
   void start() {
     form_.reset();
-    form_ = std::make_unique<TAppForm>(services.make(), QStringLiteral(RUNEWEAVE_EXECUTABLE),
+    form_ = std::make_unique<TAppForm>(std::make_shared<CurlTransport>(), services.make(),
+                                       QStringLiteral(RUNEWEAVE_EXECUTABLE),
                                        DataFolderPlaces{exeFolder(), configBase()});
     form_->show();
   }

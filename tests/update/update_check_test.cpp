@@ -22,6 +22,7 @@
 #include "engine/simple_cipher.h"
 #include "net/form_transport.h"
 #include "net/net_errors.h"
+#include "qt_text/qt_text.h"
 #include "update/check.h"
 #include "update/identity_fields.h"
 #include "update/update_response.h"
@@ -30,10 +31,6 @@ namespace runeweave {
 namespace {
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
-
-std::u16string_view View(const QString& text) {
-  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
 
 // Answers each scheme as told and records every post.
 class FakeTransport : public FormTransport {

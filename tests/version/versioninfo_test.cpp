@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "editor/qt_text.h"
+#include "qt_text/qt_text.h"
 #include "version/os_error.h"
 #include "version/version_block.h"
 #include "version/versioninfo.h"

@@ -1,4 +1,4 @@
-#include "app/demo_hooks.h"
+#include "tests/tools/demo_hooks.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 // nothing is converted: a QString is viewed as it is, and engine text is
 // copied into a QString unit for unit (lone surrogates included).
 
-#ifndef RUNEWEAVE_APP_QT_TEXT_H_
-#define RUNEWEAVE_APP_QT_TEXT_H_
+#ifndef RUNEWEAVE_QT_TEXT_QT_TEXT_H_
+#define RUNEWEAVE_QT_TEXT_QT_TEXT_H_
 
 #include <QString>
 
@@ -22,4 +22,4 @@ inline QString ToQString(std::u16string_view text) {
 
 }  // namespace runeweave
 
-#endif  // RUNEWEAVE_APP_QT_TEXT_H_
+#endif  // RUNEWEAVE_QT_TEXT_QT_TEXT_H_

@@ -45,8 +45,8 @@
 //                              command line has been loaded, or has failed
 //                              to load), then ends the program
 
-#ifndef RUNEWEAVE_APP_DEMO_HOOKS_H_
-#define RUNEWEAVE_APP_DEMO_HOOKS_H_
+#ifndef RUNEWEAVE_TESTS_TOOLS_DEMO_HOOKS_H_
+#define RUNEWEAVE_TESTS_TOOLS_DEMO_HOOKS_H_
 
 namespace runeweave {
 
@@ -56,4 +56,4 @@ void InstallDemoHooks(TAppForm& form);
 
 }  // namespace runeweave
 
-#endif  // RUNEWEAVE_APP_DEMO_HOOKS_H_
+#endif  // RUNEWEAVE_TESTS_TOOLS_DEMO_HOOKS_H_

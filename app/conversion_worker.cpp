@@ -1,0 +1,167 @@
+#include "app/conversion_worker.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "editor/box_text.h"
+#include "qt_text/qt_text.h"
+
+namespace runeweave {
+namespace {
+
+// A result whose length is known before it is made (PlaceResult) is written
+// straight into the box's text, which is in box form by what such results
+// are made of; no part is joined.
+ConversionOutcome ConvertPlaced(const ConversionJob& job, std::u16string_view input, const PlacedResult& placed,
+                      const ParallelControl& control, IndexedText& prepared) {
+  // Such a result holds no U+0000 that could make a longer one fit.
+  if (placed.length > static_cast<std::size_t>(std::min(job.capacity, kMaxBufferUnits))) return ConversionOutcome::kFailed;
+  QString text = NewBoxText(placed.length);
+  ConvertInPlace(*job.scheme, job.direction, input, job.options, placed, reinterpret_cast<char16_t*>(text.data()),
+                 control);
+  if (text == job.output) return ConversionOutcome::kUnchanged;
+  prepared = IndexedText{std::move(text), {0}};
+  return ConversionOutcome::kShown;
+}
+
+}  // namespace
+
+ConversionWorker::ConversionWorker(Deliver deliver)
+    : deliver_(std::move(deliver)),
+      converter_([](const Scheme& scheme, Direction direction, std::u16string_view text,
+                    const SchemeOptions& options, const ParallelControl& control) {
+        return ConvertParts(scheme, direction, text, options, control);
+      }) {}
+
+ConversionWorker::~ConversionWorker() {
+  {
+    const std::lock_guard lock(mutex_);
+    stop_ = true;
+    if (running_cancel_) running_cancel_->store(true);
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void ConversionWorker::SetConverter(Converter converter) {
+  converter_ = std::move(converter);
+  own_converter_ = false;
+}
+
+void ConversionWorker::QueueChange(InputChange change) {
+  const std::lock_guard lock(mutex_);
+  changes_.push_back(std::move(change));
+}
+
+void ConversionWorker::Start(ConversionJob job) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (running_cancel_) running_cancel_->store(true);
+    if (waiting_ && waiting_->replace_copy && !job.replace_copy) {
+      // The job that waits brought the whole text, and the changes queued
+      // since it came apply to that text: this one takes it over.
+      job.replace_copy = true;
+      job.whole = std::move(waiting_->whole);
+    } else if (job.replace_copy) {
+      changes_.clear();
+    }
+    waiting_ = std::move(job);
+    if (!thread_.joinable()) {
+      thread_ = std::thread([this] {
+        // The conversion yields to the user-interface thread, so that a
+        // keystroke is shown at once however busy the cores are; the
+        // threads it starts for its parts inherit this.
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 5);
+        Loop();
+      });
+    }
+  }
+  wake_.notify_all();
+}
+
+void ConversionWorker::Cancel(bool forget_changes) {
+  const std::lock_guard lock(mutex_);
+  if (running_cancel_) running_cancel_->store(true);
+  waiting_.reset();
+  if (forget_changes) changes_.clear();
+}
+
+double ConversionWorker::Progress() const {
+  const std::size_t total = total_.load();
+  return total == 0 ? 0.0 : static_cast<double>(done_.load()) / static_cast<double>(total);
+}
+
+void ConversionWorker::Loop() {
+  for (;;) {
+    ConversionJob job;
+    std::vector<InputChange> changes;
+    std::shared_ptr<std::atomic<bool>> cancel;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return stop_ || waiting_.has_value(); });
+      if (stop_) return;
+      job = std::move(*waiting_);
+      waiting_.reset();
+      changes.swap(changes_);
+      cancel = std::make_shared<std::atomic<bool>>(false);
+      running_cancel_ = cancel;
+    }
+    UpdateCopy(job, changes);
+    if (cancel->load()) continue;
+    done_ = 0;
+    total_ = copy_.size();
+    ConversionOutcome outcome = ConversionOutcome::kFailed;
+    auto prepared = std::make_shared<IndexedText>();
+    try {
+      ParallelControl control;
+      control.cancel = cancel.get();
+      control.done = &done_;
+      outcome = Convert(job, control, *prepared);
+    } catch (const ConversionCancelled&) {
+      continue;
+    } catch (const std::exception&) {
+      // Engine errors, a result the box cannot take, memory: only a beep
+      // tells.
+      outcome = ConversionOutcome::kFailed;
+    }
+    job.output = QString();
+    if (cancel->load()) continue;
+    deliver_(job.generation, outcome, std::move(prepared));
+  }
+}
+
+ConversionOutcome ConversionWorker::Convert(const ConversionJob& job, const ParallelControl& control, IndexedText& prepared) {
+  std::optional<PlacedResult> placed;
+  if (own_converter_) placed = PlaceResult(*job.scheme, job.direction, copy_, control);
+  if (placed) return ConvertPlaced(job, copy_, *placed, control, prepared);
+  std::vector<std::u16string> parts = converter_(*job.scheme, job.direction, copy_, job.options, control);
+  if (control.cancel->load()) throw ConversionCancelled();
+  std::optional<IndexedText> text = PrepareBoxText(std::move(parts), job.output, job.capacity, control.cancel);
+  if (!text) return ConversionOutcome::kUnchanged;
+  prepared = std::move(*text);
+  return ConversionOutcome::kShown;
+}
+
+void ConversionWorker::UpdateCopy(ConversionJob& job, std::vector<InputChange>& changes) {
+  if (job.replace_copy) {
+    copy_.assign(View(job.whole));
+    job.whole = QString();  // the input box's text is no longer shared
+  }
+  for (InputChange& change : changes) {
+    const auto from = static_cast<std::size_t>(std::clamp<qsizetype>(change.from, 0, qsizetype(copy_.size())));
+    const auto removed =
+        std::min(static_cast<std::size_t>(std::max<qsizetype>(change.removed, 0)), copy_.size() - from);
+    if (from == 0 && removed == copy_.size()) {
+      copy_.assign(View(change.inserted));
+    } else {
+      copy_.replace(from, removed, View(change.inserted));
+    }
+    change.inserted = QString();
+  }
+  changes.clear();
+}
+
+}  // namespace runeweave
