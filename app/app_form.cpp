@@ -36,6 +36,7 @@
 #include "about/about_box.h"
 #include "app/background_task.h"
 #include "app/conversion_controller.h"
+#include "app/encoding_dialogs.h"
 #include "app/error_handler.h"
 #include "app/feedback_form.h"
 #include "app/file_dialogs.h"
@@ -49,6 +50,7 @@
 #include "editor/text_box_widget.h"
 #include "editor/text_view.h"
 #include "engine/pipeline.h"
+#include "engine/text_box.h"
 #include "net/form_transport.h"
 #include "qt_text/qt_text.h"
 #include "textfiles/code_page.h"
@@ -140,6 +142,15 @@ TAppForm::TAppForm(std::shared_ptr<FormTransport> transport, UiServices ui, QStr
   // While the output is behind the input, the status bar says so; copying
   // from the output waits for the newest result.
   connect(controller_, &ConversionController::busyChanged, this, &TAppForm::ShowBusy);
+  // After a failed conversion, why and where, until one succeeds.
+  // The failure is what matters then: what the file was read as gives it
+  // the room.
+  connect(controller_, &ConversionController::pipelineRan, this, [this](bool succeeded) {
+    const QString failure = succeeded ? QString() : controller_->failureText();
+    FailureLabel->setText(failure);
+    FailureLabel->setToolTip(failure);
+    EncodingLabel->setVisible(failure.isEmpty() && !EncodingLabel->text().isEmpty());
+  });
   connect(controller_, &ConversionController::directionRestored, this, [this](Direction direction) {
     QRadioButton* button = direction == Direction::kDecode ? RadioButton1 : RadioButton2;
     const QSignalBlocker blocker(button);
@@ -302,6 +313,24 @@ void TAppForm::createMenus() {
   Loadfromfile1 = addCommand(input, "Loadfromfile1", tr("&Load from file..."),
                              &TAppForm::Loadfromfile1Click, ":/icons/open.svg");
   SetStandardKeys(Loadfromfile1, QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
+  // The file loaded last, read again: the common encodings, then a list of
+  // every one.
+  ReloadwithEncoding1 = input->addMenu(tr("&Reload with Encoding"));
+  ReloadwithEncoding1->setObjectName(QStringLiteral("ReloadwithEncoding1"));
+  // The encodings go by their own names, which are not translated.
+  auto* names = new QObject(ReloadwithEncoding1);
+  names->setObjectName(QStringLiteral("EncodingNames"));
+  for (const std::string& name : CommonEncodings()) {
+    const QString encoding = QString::fromStdString(name);
+    auto* action = new QAction(encoding, names);
+    ReloadwithEncoding1->addAction(action);
+    action->setObjectName(QStringLiteral("ReloadAs_") + encoding);
+    connect(action, &QAction::triggered, this,
+            [this, encoding] { RunCommand(ui_, [this, &encoding] { ReloadWithEncoding(encoding); }); });
+  }
+  ReloadwithEncoding1->addSeparator();
+  addCommand(ReloadwithEncoding1, "MoreEncodings1", tr("&More Encodings..."), &TAppForm::MoreEncodings1Click);
+  ReloadwithEncoding1->setEnabled(false);  // until a file is loaded
   input->addSeparator();
   Exit1 = addCommand(input, "Exit1", tr("E&xit"), &TAppForm::Exit1Click, ":/icons/exit.svg");
   SetStandardKeys(Exit1, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -311,10 +340,14 @@ void TAppForm::createMenus() {
   Savetofile1 = addCommand(output, "Savetofile1", tr("S&ave to file..."),
                            &TAppForm::Savetofile1Click, ":/icons/save.svg");
   SetStandardKeys(Savetofile1, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
+  SaveAswithEncoding1 = addCommand(output, "SaveAswithEncoding1", tr("Save As with &Encoding..."),
+                                   &TAppForm::SaveAswithEncoding1Click);
   output->addSeparator();
   FixBrokenUTF8Encoding1 = addCommand(output, "FixBrokenUTF8Encoding1",
                                       tr("&Fix Broken UTF-8 Encoding"),
                                       &TAppForm::FixBrokenUTF8Encoding1Click);
+  FixBrokenEncoding1 = addCommand(output, "FixBrokenEncoding1", tr("Fix &Broken Encoding..."),
+                                  &TAppForm::FixBrokenEncoding1Click);
 
   QMenu* settings = menuBar()->addMenu(tr("&Settings"));
   settings->setObjectName(QStringLiteral("Settings1"));
@@ -373,6 +406,15 @@ void TAppForm::createStatusBar() {
   auto* panel = new QLabel(StatusBar1);  // never written to
   panel->setFixedWidth(kStatusPanelWidth);
   StatusBar1->addWidget(panel);
+  FailureLabel = new QLabel(StatusBar1);
+  FailureLabel->setObjectName(QStringLiteral("FailureLabel"));
+  FailureLabel->setTextFormat(Qt::PlainText);
+  StatusBar1->addWidget(FailureLabel, 1);
+  EncodingLabel = new QLabel(StatusBar1);
+  EncodingLabel->setObjectName(QStringLiteral("EncodingLabel"));
+  EncodingLabel->setTextFormat(Qt::PlainText);
+  StatusBar1->addPermanentWidget(EncodingLabel);
+  EncodingLabel->hide();  // until a file is loaded
 
   // Shown only while the output is behind the input.
   BusyLabel = new QLabel(tr("Converting..."), StatusBar1);
@@ -613,7 +655,11 @@ void TAppForm::LoadInputFile(const QString& path) {
   if (!info.isFile() || info.size() < background_load_bytes_) {
     // By the box rules: an equal text changes nothing and runs nothing;
     // otherwise the change runs the conversion once.
-    Memo1->setText(ToQString(LoadTextFile(ToPath(path), DefaultLegacyCodePage())));
+    const std::string codepage = DefaultLegacyCodePage();
+    const std::string bytes = ReadFileBytes(ToPath(path));
+    Memo1->setText(ToQString(DecodeFileBytes(bytes, codepage)));
+    loaded_file_ = path;
+    ShowReadAs(HowFileBytesRead(bytes, codepage));
     return;
   }
   // A large file is read, decoded and made ready for the box on a thread of
@@ -622,6 +668,7 @@ void TAppForm::LoadInputFile(const QString& path) {
   std::atomic<bool> cancel{false};
   std::atomic<int> permille{0};
   std::optional<LoadedText> loaded;
+  ReadAs read_as;
   if (load_watcher_) load_watcher_([&cancel] { cancel = true; });
   WaitSetup setup;
   setup.label = tr("Loading...");
@@ -630,10 +677,83 @@ void TAppForm::LoadInputFile(const QString& path) {
   setup.cancel = [&cancel] { cancel = true; };
   RunInBackground(ui_, setup, [&, file = std::string(QFile::encodeName(path).constData()), shown = Memo1->text(),
                                capacity = Memo1->capacity()] {
-    loaded = LoadForBox(file, DefaultLegacyCodePage(), shown, capacity, cancel, permille);
+    loaded = LoadForBox(file, DefaultLegacyCodePage(), shown, capacity, cancel, permille, &read_as);
   });
   if (!loaded || cancel) return;
   if (loaded->changed) Memo1->takePrepared(std::move(loaded->text));
+  loaded_file_ = path;
+  ShowReadAs(read_as);
+}
+
+void TAppForm::ShowReadAs(const ReadAs& as) {
+  ReloadwithEncoding1->setEnabled(true);
+  const QString encoding = QString::fromStdString(as.encoding);
+  if (!as.legacy) {
+    ShowReadAs(tr("Read as %1").arg(encoding));
+  } else if (as.guess.empty()) {
+    ShowReadAs(tr("Read as %1 (not UTF-8)").arg(encoding));
+  } else {
+    ShowReadAs(tr("Read as %1 (not UTF-8); it looks like %2").arg(encoding, QString::fromStdString(as.guess)));
+  }
+}
+
+void TAppForm::ShowReadAs(const QString& said) {
+  EncodingLabel->setText(said);
+  EncodingLabel->setToolTip(said);
+  EncodingLabel->setVisible(FailureLabel->text().isEmpty());
+}
+
+void TAppForm::ReloadWithEncoding(const QString& encoding) {
+  if (loaded_file_.isEmpty()) return;
+  const std::string bytes = ReadFileBytes(ToPath(loaded_file_));
+  const std::u16string text = DecodeBytesIn(bytes, encoding.toStdString(), DefaultLegacyCodePage());
+  // One edit of the whole text, which the user can undo; by the box rules.
+  BoxUpdate update = SetBoxText(View(Memo1->text()), text);
+  ShowReadAs(tr("Read as %1").arg(encoding));
+  if (!update.changed) return;
+  if (static_cast<qsizetype>(update.text.size()) > Memo1->capacity()) throw EInvalidOperation(kMemoCapacityMessage);
+  const QString box_text = ToQString(update.text);
+  if (Memo1->view() == nullptr || !Memo1->view()->replaceText(0, Memo1->text().size(), box_text)) {
+    Memo1->setText(box_text);
+  }
+}
+
+void TAppForm::MoreEncodings1Click() {
+  EncodingListDialog dialog(this);
+  if (ui_.execDialog(dialog) != QDialog::Accepted) return;
+  const QString encoding = dialog.chosen();
+  if (!encoding.isEmpty()) ReloadWithEncoding(encoding);
+}
+
+void TAppForm::SaveAswithEncoding1Click() {
+  SaveEncodingDialog choice(this);
+  if (ui_.execDialog(choice) != QDialog::Accepted) return;
+  const SaveEncoding how = choice.chosen();
+  const QString name = ChooseSaveFile();
+  if (name.isEmpty() || !controller_->waitForNewest()) return;
+  try {
+    SaveTextFileAs(ToPath(name), View(Memo2->text()), how);
+  } catch (const EUnmappableCharacter& e) {
+    // Nothing was written; the old file is as it was.
+    const char32_t c = e.character();
+    const bool shown = c >= 0x20 && (c < 0xD800 || c > 0xDFFF);
+    const QString character = QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
+    ui_.messageBox(MessageIcon::kWarning, windowTitle(),
+                   tr("The character %1%2 at line %3, column %4 cannot be saved in %5. Nothing was written.")
+                       .arg(character,
+                            shown ? QStringLiteral(" \u201C") + QString::fromUcs4(&c, 1) + QStringLiteral("\u201D")
+                                  : QString(),
+                            QString::number(e.line()), QString::number(e.column()),
+                            QString::fromStdString(how.name)));
+  }
+}
+
+void TAppForm::FixBrokenEncoding1Click() {
+  // As "Fix Broken UTF-8 Encoding": only the output changes.
+  if (!controller_->waitForNewest()) return;
+  FixEncodingDialog dialog(Memo2->text(), this);
+  if (ui_.execDialog(dialog) != QDialog::Accepted) return;
+  Memo2->setText(dialog.repaired());
 }
 
 void TAppForm::OpenInputFile(const QString& path) {
@@ -642,14 +762,18 @@ void TAppForm::OpenInputFile(const QString& path) {
 
 void TAppForm::Exit1Click() { close(); }
 
-void TAppForm::Savetofile1Click() {
+QString TAppForm::ChooseSaveFile() {
   SaveFileDialog dialog(this, save_file_name_);
-  if (ui_.execDialog(dialog) != QDialog::Accepted) return;
+  if (ui_.execDialog(dialog) != QDialog::Accepted) return {};
   const QString name = dialog.fileName();
-  if (name.isEmpty()) return;
-  save_file_name_ = name;
+  if (!name.isEmpty()) save_file_name_ = name;
+  return name;
+}
+
+void TAppForm::Savetofile1Click() {
+  const QString name = ChooseSaveFile();
   // What is saved is the newest input's result.
-  if (!controller_->waitForNewest()) return;
+  if (name.isEmpty() || !controller_->waitForNewest()) return;
   SaveTextFile(ToPath(name), View(Memo2->text()));
 }
 

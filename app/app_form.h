@@ -25,6 +25,7 @@
 #include "app/ui_services.h"
 #include "settings/data_folder.h"
 #include "settings/settings_ini.h"
+#include "textfiles/encodings.h"
 
 QT_BEGIN_NAMESPACE
 class QAction;
@@ -95,6 +96,9 @@ class TAppForm : public QMainWindow {
   // failed menu command does.
   void LoadInputFile(const QString& path);
   void OpenInputFile(const QString& path);
+  // "Reload with Encoding": the file loaded last read again in `encoding`
+  // (an ICU converter name), as one undoable change of the input box.
+  void ReloadWithEncoding(const QString& encoding);
 
   // Tests: files of at least this many bytes load off the user-interface
   // thread (4 MiB by default), and a watcher told when such a load starts,
@@ -152,7 +156,15 @@ class TAppForm : public QMainWindow {
   void Loadfromfile1Click();
   void Exit1Click();
   void Savetofile1Click();
+  // The save dialog: the file chosen (remembered for next time), or empty.
+  QString ChooseSaveFile();
   void FixBrokenUTF8Encoding1Click();
+  void MoreEncodings1Click();
+  void SaveAswithEncoding1Click();
+  void FixBrokenEncoding1Click();
+  // The status bar names what the file loaded last was read as.
+  void ShowReadAs(const ReadAs& as);
+  void ShowReadAs(const QString& said);
   void ChangeFont1Click();
   void RemoveNullCharacters1Click();
   void ResettoDefaults1Click();
@@ -175,6 +187,7 @@ class TAppForm : public QMainWindow {
   int zoom_steps_ = 0;
   QString open_file_name_;  // the file chosen last in the open dialog
   QString save_file_name_;  // and in the save dialog
+  QString loaded_file_;     // the file loaded last, for "Reload with Encoding"
 
   QWidget* Panel1 = nullptr;
   QRadioButton* RadioButton1 = nullptr;
@@ -186,6 +199,8 @@ class TAppForm : public QMainWindow {
   QLabel* Label2 = nullptr;
   TextBox* Memo2 = nullptr;
   QStatusBar* StatusBar1 = nullptr;
+  QLabel* FailureLabel = nullptr;   // why the last conversion failed
+  QLabel* EncodingLabel = nullptr;  // what the file loaded last was read as
   QLabel* BusyLabel = nullptr;          // "Converting..." while the output is behind
   QProgressBar* BusyProgress = nullptr;
   QTimer* BusyTimer = nullptr;
@@ -195,6 +210,9 @@ class TAppForm : public QMainWindow {
   QAction* Exit1 = nullptr;
   QAction* Savetofile1 = nullptr;
   QAction* FixBrokenUTF8Encoding1 = nullptr;
+  QMenu* ReloadwithEncoding1 = nullptr;
+  QAction* SaveAswithEncoding1 = nullptr;
+  QAction* FixBrokenEncoding1 = nullptr;
   QAction* ChangeFont1 = nullptr;
   QAction* RemoveNullCharacters1 = nullptr;
   QAction* ResettoDefaults1 = nullptr;

@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "app/background_task.h"
+#include "app/conversion_failure.h"
 #include "app/conversion_worker.h"
+#include "engine/errors.h"
 #include "engine/pipeline.h"
 #include "engine/simple_cipher.h"
 #include "qt_text/qt_text.h"
@@ -17,9 +19,14 @@ ConversionController::ConversionController(TextHolder& input, TextHolder& output
                                            QObject* parent)
     : QObject(parent), input_(input), output_(output), ui_(std::move(ui)) {
   worker_ = std::make_unique<ConversionWorker>(
-      [this](std::uint64_t generation, ConversionOutcome outcome, std::shared_ptr<IndexedText> text) {
+      [this](std::uint64_t generation, ConversionOutcome outcome, std::shared_ptr<IndexedText> text,
+             QString failure) {
         QMetaObject::invokeMethod(
-            this, [this, generation, outcome, text] { Deliver(generation, outcome, text.get()); },
+            this,
+            [this, generation, outcome, text, failure] {
+              failure_ = failure;
+              Deliver(generation, outcome, text.get());
+            },
             Qt::QueuedConnection);
       });
   watching_ = input_.watchChanges(
@@ -53,9 +60,17 @@ void ConversionController::Memo1Change() {
     copy_current_ = false;
     SetPending(false);
     bool succeeded = true;
+    failure_.clear();
     try {
       output_.setConverted(
           ConvertText(View(scheme_), direction_, View(input), remove_null_characters_, encryption_key_));
+    } catch (const EngineError& e) {
+      succeeded = false;
+      if (row != nullptr) {
+        failure_ = DescribeFailure(*row, direction_, View(input),
+                                   SchemeOptions{remove_null_characters_, encryption_key_}, e);
+      }
+      ui_.beep();
     } catch (const std::exception&) {
       // Engine errors, a result too large for the output box, memory: the
       // output keeps what it showed, and only a beep tells.

@@ -97,6 +97,11 @@ class ConversionController : public QObject {
   // input (until the next change).
   bool waitForNewest();
 
+  // What went wrong in the last run, when it failed on its input (the
+  // scheme, where in the input and why); empty after a run that succeeded
+  // or failed otherwise.
+  const QString& failureText() const { return failure_; }
+
   // How far the conversion of the newest input has come, 0 to 1.
   double progress() const;
 
@@ -138,6 +143,7 @@ class ConversionController : public QObject {
   bool copy_current_ = false;  // the worker's copy of the input follows each change
   std::uint64_t generation_ = 0;  // of the newest run
   bool pending_ = false;          // its outcome is not shown yet
+  QString failure_;               // see failureText
   qsizetype background_units_ = kBackgroundUnits;
   int wait_dialog_delay_ms_ = 250;
 };

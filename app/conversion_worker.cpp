@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/conversion_failure.h"
 #include "editor/box_text.h"
+#include "engine/errors.h"
 #include "qt_text/qt_text.h"
 
 namespace runeweave {
@@ -114,6 +116,7 @@ void ConversionWorker::Loop() {
     done_ = 0;
     total_ = copy_.size();
     ConversionOutcome outcome = ConversionOutcome::kFailed;
+    QString failure;
     auto prepared = std::make_shared<IndexedText>();
     try {
       ParallelControl control;
@@ -122,14 +125,17 @@ void ConversionWorker::Loop() {
       outcome = Convert(job, control, *prepared);
     } catch (const ConversionCancelled&) {
       continue;
+    } catch (const EngineError& e) {
+      // The status bar says why and where.
+      outcome = ConversionOutcome::kFailed;
+      failure = DescribeFailure(*job.scheme, job.direction, copy_, job.options, e);
     } catch (const std::exception&) {
-      // Engine errors, a result the box cannot take, memory: only a beep
-      // tells.
+      // A result the box cannot take, memory: only a beep tells.
       outcome = ConversionOutcome::kFailed;
     }
     job.output = QString();
     if (cancel->load()) continue;
-    deliver_(job.generation, outcome, std::move(prepared));
+    deliver_(job.generation, outcome, std::move(prepared), std::move(failure));
   }
 }
 

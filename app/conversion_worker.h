@@ -64,7 +64,9 @@ class ConversionWorker {
  public:
   // Called on the worker's thread with each job's outcome (unless a newer
   // job cancelled it); `text` is the output box's new text for kShown.
-  using Deliver = std::function<void(std::uint64_t generation, ConversionOutcome outcome, std::shared_ptr<IndexedText> text)>;
+  // `failure`: what the status bar says of a failed conversion, if anything.
+  using Deliver = std::function<void(std::uint64_t generation, ConversionOutcome outcome,
+                                     std::shared_ptr<IndexedText> text, QString failure)>;
 
   explicit ConversionWorker(Deliver deliver);
   ~ConversionWorker();

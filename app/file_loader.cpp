@@ -294,7 +294,8 @@ bool ReadPieces(int fd, const std::string& path, std::size_t size, const std::at
 // bytes are not UTF-8 (the builder then holds a part of the text).
 bool LoadUtf8(int fd, const std::string& path, std::size_t size, const std::atomic<bool>& cancel,
               const std::function<void(std::size_t)>& progress, BoxTextBuilder& builder, bool& cancelled,
-              std::size_t& total) {
+              std::size_t& total, ReadAs& read_as) {
+  read_as = {"UTF-8", false, {}};
   bool first = true;
   bool utf8 = true;
   cancelled = !ReadPieces(
@@ -304,7 +305,10 @@ bool LoadUtf8(int fd, const std::string& path, std::size_t size, const std::atom
         const std::size_t whole = bytes.size();
         if (first) {
           first = false;
-          if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
+          if (bytes.starts_with(kUtf8Mark)) {
+            bytes.remove_prefix(kUtf8Mark.size());
+            read_as.encoding = "UTF-8 with BOM";
+          }
         }
         const std::size_t end = last ? bytes.size() : CompleteEnd(bytes);
         for (std::size_t at = 0; at < end && utf8;) {
@@ -332,7 +336,7 @@ bool LoadUtf8(int fd, const std::string& path, std::size_t size, const std::atom
 // The second way: by the byte-order mark, else the legacy code page.
 void LoadDetected(int fd, const std::string& path, std::size_t size, const std::string& codepage,
                   const std::atomic<bool>& cancel, const std::function<void(std::size_t)>& progress,
-                  BoxTextBuilder& builder, bool& cancelled, std::size_t& total) {
+                  BoxTextBuilder& builder, bool& cancelled, std::size_t& total, ReadAs& read_as) {
   enum class Form { kUnknown, kLittle, kBig, kLegacy } form = Form::kUnknown;
   std::optional<LegacyDecoder> legacy;
   std::u16string units;
@@ -345,11 +349,14 @@ void LoadDetected(int fd, const std::string& path, std::size_t size, const std::
           if (bytes.starts_with(kUtf8Mark)) throw EEncodingError(kNoMappingMessage);
           if (bytes.starts_with("\xFF\xFE")) {
             form = Form::kLittle;
+            read_as = {"UTF-16 LE", false, {}};
           } else if (bytes.starts_with("\xFE\xFF")) {
             form = Form::kBig;
+            read_as = {"UTF-16 BE", false, {}};
           } else {
             form = Form::kLegacy;
             legacy.emplace(codepage);
+            read_as = {codepage, true, DetectEncoding(bytes)};
           }
           if (form != Form::kLegacy) bytes.remove_prefix(2);
         }
@@ -383,7 +390,8 @@ void LoadDetected(int fd, const std::string& path, std::size_t size, const std::
 }
 
 std::optional<LoadedText> Load(const std::string& path, const std::string& codepage, const QString& shown,
-                               qsizetype capacity, const std::atomic<bool>& cancel, std::atomic<int>& permille) {
+                               qsizetype capacity, const std::atomic<bool>& cancel, std::atomic<int>& permille,
+                               ReadAs& read_as) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) ThrowOpenError(path, errno);
   struct Closer {
@@ -402,6 +410,7 @@ std::optional<LoadedText> Load(const std::string& path, const std::string& codep
     std::optional<std::string> bytes = ReadFileBytes(path, [&](std::size_t, std::size_t) { return !cancel.load(); });
     if (!bytes) return std::nullopt;
     const std::u16string decoded = DecodeFileBytes(*bytes, codepage);
+    read_as = HowFileBytesRead(*bytes, codepage);
     std::string().swap(*bytes);
     BoxTextBuilder builder(capacity, decoded.size());
     builder.Append(decoded);
@@ -418,7 +427,7 @@ std::optional<LoadedText> Load(const std::string& path, const std::string& codep
     std::optional<BoxTextBuilder> builder;
     // UTF-8 has at most one unit per byte.
     builder.emplace(capacity, size);
-    const bool utf8 = LoadUtf8(fd, path, size, cancel, progress, *builder, cancelled, total);
+    const bool utf8 = LoadUtf8(fd, path, size, cancel, progress, *builder, cancelled, total, read_as);
     if (cancelled) return std::nullopt;
     // A file that ended early was cut while it was read: what came is
     // not the file, whichever it is now.
@@ -431,7 +440,7 @@ std::optional<LoadedText> Load(const std::string& path, const std::string& codep
       // one per byte; a multi-byte one fewer.
       builder.emplace(capacity, total + 16);
       std::size_t again = 0;
-      LoadDetected(fd, path, size, codepage, cancel, progress, *builder, cancelled, again);
+      LoadDetected(fd, path, size, codepage, cancel, progress, *builder, cancelled, again, read_as);
       if (cancelled) return std::nullopt;
       if (again != total) ThrowChanged(path);
     }
@@ -454,10 +463,12 @@ std::optional<LoadedText> Load(const std::string& path, const std::string& codep
 
 std::optional<LoadedText> LoadForBox(const std::string& path, const std::string& codepage, const QString& shown,
                                      qsizetype capacity, const std::atomic<bool>& cancel,
-                                     std::atomic<int>& permille) {
+                                     std::atomic<int>& permille, ReadAs* read_as) {
   std::optional<LoadedText> loaded;
+  ReadAs as;
   try {
-    loaded = Load(path, codepage, shown, capacity, cancel, permille);
+    loaded = Load(path, codepage, shown, capacity, cancel, permille, as);
+    if (read_as != nullptr) *read_as = as;
   } catch (...) {
     // What the text held goes back to the system, as after a conversion.
     ReleaseFreedMemory();

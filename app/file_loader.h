@@ -13,6 +13,7 @@
 #include <string>
 
 #include "editor/text_buffer.h"
+#include "textfiles/encodings.h"
 
 namespace runeweave {
 
@@ -27,9 +28,10 @@ struct LoadedText {
 // loading's errors, and EInvalidOperation(kMemoCapacityMessage) for a text
 // the box cannot take; nothing when `cancel` was set meanwhile. `permille`
 // follows the work, 0 to 1000.
+// `read_as`, when given, is told what the file was read as.
 std::optional<LoadedText> LoadForBox(const std::string& path, const std::string& codepage, const QString& shown,
                                      qsizetype capacity, const std::atomic<bool>& cancel,
-                                     std::atomic<int>& permille);
+                                     std::atomic<int>& permille, ReadAs* read_as = nullptr);
 
 }  // namespace runeweave
 

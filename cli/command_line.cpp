@@ -5,6 +5,7 @@
 
 #include "engine/schemes.h"
 #include "engine/simple_cipher.h"
+#include "engine/text_helpers.h"
 #include "engine/utf8.h"
 
 namespace runeweave::cli {
@@ -21,9 +22,17 @@ struct OptionInfo {
   bool takes_value;
 };
 
-constexpr std::array<OptionInfo, 8> kOptions = {{
+constexpr std::array<OptionInfo, 16> kOptions = {{
+    {"--detect", 0, false},
+    {"--times", 0, true},
+    {"--input-encoding", 0, true},
+    {"--output-encoding", 0, true},
+    {"--line-breaks", 0, true},
+    {"--bom", 0, false},
     {"--key", 'k', true},
     {"--output", 'o', true},
+    {"--output-dir", 0, true},
+    {"--suffix", 0, true},
     {"--codepage", 0, true},
     {"--keep-nulls", 0, false},
     {"--box", 0, false},
@@ -41,6 +50,35 @@ void ApplyOption(Options& options, std::string_view name, std::string_view value
   } else if (name == "--output") {
     if (value.empty()) Usage("option " + Quoted(shown) + " needs a file name");
     options.output = value == "-" ? std::nullopt : std::optional<std::string>(value);
+  } else if (name == "--output-dir") {
+    if (value.empty()) Usage("option " + Quoted(shown) + " needs a folder name");
+    options.output_dir = std::string(value);
+    options.batch = true;
+  } else if (name == "--suffix") {
+    if (value.empty() || value.find('/') != std::string_view::npos) {
+      Usage("option " + Quoted(shown) + " needs a suffix without \"/\"");
+    }
+    options.suffix = std::string(value);
+    options.batch = true;
+  } else if (name == "--input-encoding") {
+    if (value != "detect" && !IsKnownCodePage(value)) Usage("unknown encoding " + Quoted(value));
+    options.input_encoding = std::string(value);
+  } else if (name == "--output-encoding") {
+    if (!IsKnownCodePage(value)) Usage("unknown encoding " + Quoted(value));
+    options.output_encoding = std::string(value);
+  } else if (name == "--line-breaks") {
+    if (value != "crlf" && value != "lf") Usage("invalid line breaks " + Quoted(value) + ": expected crlf or lf");
+    options.line_breaks = value == "crlf" ? LineBreaks::kCrLf : LineBreaks::kLf;
+  } else if (name == "--detect") {
+    options.detect = true;
+  } else if (name == "--times") {
+    const std::optional<std::int32_t> times = TryStrToInt(DecodeUtf8Lenient(value));
+    if (!times || *times < 1 || *times > 100 || value.empty() || value[0] == ' ') {
+      Usage("invalid count " + Quoted(value) + ": expected an integer from 1 to 100");
+    }
+    options.times = *times;
+  } else if (name == "--bom") {
+    options.bom = true;
   } else if (name == "--codepage") {
     if (!IsKnownCodePage(value)) Usage("unknown code page " + Quoted(value));
     options.codepage = std::string(value);
@@ -163,11 +201,27 @@ Options ParseCommandLine(std::span<const std::string_view> args) {
     Usage("unknown command " + Quoted(command) + "; try 'runeweave-cli --help'");
   }
 
-  const std::size_t allowed = file_index == 0 ? 1 : file_index + 1;
-  if (positional.size() > allowed) Usage("unexpected argument " + Quoted(positional[allowed]));
-  if (file_index != 0 && positional.size() > file_index && positional[file_index] != "-") {
-    options.input = std::string(positional[file_index]);
+  if (file_index == 0) {
+    if (positional.size() > 1) Usage("unexpected argument " + Quoted(positional[1]));
+    return options;
   }
+  const std::size_t files = positional.size() - std::min(positional.size(), file_index);
+  if (options.batch) {
+    // Each result goes where --output-dir and --suffix say.
+    if (options.output) Usage("-o names one result; --output-dir and --suffix name each file's");
+    if (files == 0) Usage("--output-dir and --suffix need the files to convert");
+    for (std::size_t k = file_index; k < positional.size(); ++k) {
+      if (positional[k] == "-") Usage("--output-dir and --suffix take files, not standard input");
+      options.inputs.emplace_back(positional[k]);
+    }
+    return options;
+  }
+  if (files > 1) {
+    if (options.output) Usage("-o takes one input; for more, use --output-dir or --suffix");
+    Usage("unexpected argument " + Quoted(positional[file_index + 1]) + "; for more than one file, use "
+          "--output-dir or --suffix");
+  }
+  if (files == 1 && positional[file_index] != "-") options.input = std::string(positional[file_index]);
   return options;
 }
 
@@ -187,9 +241,9 @@ std::string HelpText() {
   }
   // The continuation lines start with "or:", as GNU programs write them, so
   // that the manual page made from this text shows every form.
-  return "Usage: runeweave-cli encode SCHEME [FILE] [options]\n"
-         "  or:  runeweave-cli decode SCHEME [FILE] [options]\n"
-         "  or:  runeweave-cli repair [FILE] [options]\n"
+  return "Usage: runeweave-cli encode SCHEME [FILE...] [options]\n"
+         "  or:  runeweave-cli decode SCHEME [FILE...] [options]\n"
+         "  or:  runeweave-cli repair [FILE...] [options]\n"
          "  or:  runeweave-cli list [--aliases]\n"
          "  or:  runeweave-cli --help | --version\n"
          "\n"
@@ -218,14 +272,40 @@ std::string HelpText() {
          "                       dropped, in the input and in the result\n"
          "      --codepage NAME  legacy code page for reading and repair\n"
          "                       (default windows-1252)\n"
+         "      --detect         repair: from the code page whose repair gives UTF-8\n"
+         "                       with the fewest characters lost (tried in order:\n"
+         "                       windows-1252, ISO-8859-1, ISO-8859-15, windows-1250,\n"
+         "                       windows-1251, KOI8-R, IBM437, IBM850, Shift_JIS, GBK,\n"
+         "                       Big5, EUC-KR)\n"
+         "      --times N        repair: N times over, for text damaged N times\n"
+         "                       (default 1)\n"
+         "      --input-encoding NAME\n"
+         "                       read FILE in this encoding (any ICU converter name,\n"
+         "                       such as UTF-16LE, windows-1251 or Shift_JIS), or\n"
+         "                       \"detect\" for the best guess at it\n"
+         "      --output-encoding NAME\n"
+         "                       write the result in this encoding; a character it\n"
+         "                       cannot hold fails the conversion, nothing written\n"
+         "      --bom            start the result with a byte-order mark (UTF-8, UTF-16)\n"
+         "      --line-breaks crlf|lf\n"
+         "                       write every line break of the result so\n"
          "  -o, --output FILE    write to FILE, replacing it only once the whole\n"
          "                       result is written (default: standard output)\n"
+         "      --output-dir DIR each FILE's result under its own name in DIR\n"
+         "                       (made if missing); for one or more files\n"
+         "      --suffix S       each FILE's result beside it, S added to its name\n"
+         "                       (with --output-dir: in DIR, S added)\n"
          "      --aliases        list: print the aliases instead of the names\n"
          "  -h, --help           print this help\n"
          "      --version        print the version\n"
          "\n"
+         "Several files are converted side by side, each result written whole or\n"
+         "not at all; a file that fails is named on standard error and the others\n"
+         "still finish.\n"
+         "\n"
          "Exit status: 0 on success, 1 when the conversion fails, 2 for a usage\n"
-         "error or an input or output that cannot be used.\n";
+         "error or an input or output that cannot be used; for several files, the\n"
+         "worst of theirs.\n";
 }
 
 }  // namespace runeweave::cli

@@ -3,8 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
@@ -24,6 +28,7 @@
 #include "engine/stream.h"
 #include "engine/utf8.h"
 #include "textfiles/code_page.h"
+#include "textfiles/encodings.h"
 #include "textfiles/text_file.h"
 
 namespace runeweave::cli {
@@ -278,6 +283,119 @@ constexpr std::string_view kNotUtf8Throughout =
     "The input is not UTF-8 throughout: its first megabytes were, so it was converted as UTF-8 as it came. "
     "Give text in another encoding as a file";
 
+// What of an input that streams in is kept to say where a failure lies:
+// all of it up to kKeptBytes, else the last part of it (at least half of
+// that), with the line, column and unit at which that part begins.
+class SeenText {
+ public:
+  void Add(std::string_view bytes) {
+    if (in_lead_) {
+      std::size_t k = 0;
+      while (k < bytes.size() && static_cast<unsigned char>(bytes[k]) <= 0x20) ++k;
+      lead_ += k;
+      in_lead_ = k == bytes.size();
+    }
+    // Room for twice the bound at once, so that the text never moves.
+    if (kept_.capacity() < 2 * kKeptBytes) kept_.reserve(2 * kKeptBytes);
+    if (kept_.size() + bytes.size() > 2 * kKeptBytes) DropFront();
+    kept_ += bytes;
+    if (kept_.size() > kKeptBytes) DropFront();
+  }
+
+  // Whether all of the input is kept.
+  bool Whole() const noexcept { return base_units_ == 0; }
+  std::string_view Kept() const noexcept { return kept_; }
+  // The white space (up to U+0020) the input begins with, in units.
+  std::size_t Lead() const noexcept { return lead_; }
+
+  // Where unit `position` of the whole input stands, if it is kept.
+  std::optional<LineColumn> Place(std::size_t position) const {
+    if (position < base_units_) return std::nullopt;
+    const LineColumn in_kept = LineColumnOf(DecodeUtf8Lenient(kept_), position - base_units_);
+    if (in_kept.line == 1) return LineColumn{base_.line, base_.column + in_kept.column - 1};
+    return LineColumn{base_.line + in_kept.line - 1, in_kept.column};
+  }
+
+ private:
+  static constexpr std::size_t kKeptBytes = std::size_t{8} << 20;
+
+  static bool Continues(char c) noexcept { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+  // Of well-formed UTF-8: the characters (bytes that begin one) and those
+  // beyond the BMP (F0 to F4, two units each), eight bytes at a time.
+  struct Counts {
+    std::size_t characters = 0;
+    std::size_t pairs = 0;
+  };
+  static Counts Count(std::string_view bytes) noexcept {
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    // The sum of the eight byte lanes (each up to 255): in four 16-bit
+    // lanes first, which then add up without overflowing.
+    const auto lanes = [](std::uint64_t sums) {
+      constexpr std::uint64_t kEven = 0x00FF00FF00FF00FFull;
+      const std::uint64_t pairs = (sums & kEven) + ((sums >> 8) & kEven);
+      return static_cast<std::size_t>((pairs * 0x0001000100010001ull) >> 48);
+    };
+    Counts counts;
+    std::size_t k = 0;
+    while (k + 8 <= bytes.size()) {
+      // Per byte lane, up to 255 at a time.
+      std::uint64_t continuations = 0;
+      std::uint64_t fours = 0;
+      std::size_t words = 0;
+      for (; words < 255 && k + 8 <= bytes.size(); ++words, k += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, bytes.data() + k, 8);
+        // Bit 7 of each byte, with bit 6 (5, 4) of the same byte moved there.
+        continuations += (v & ~(v << 1) & kHigh) >> 7;
+        fours += (v & (v << 1) & (v << 2) & (v << 3) & kHigh) >> 7;
+      }
+      counts.characters += 8 * words - lanes(continuations);
+      counts.pairs += lanes(fours);
+    }
+    for (; k < bytes.size(); ++k) {
+      counts.characters += Continues(bytes[k]) ? 0 : 1;
+      counts.pairs += static_cast<unsigned char>(bytes[k]) >= 0xF0 ? 1 : 0;
+    }
+    return counts;
+  }
+
+  // Lets go of the first half, cut before a character and never between
+  // a CR and what follows it, counting its lines and characters.
+  void DropFront() {
+    if (kept_.size() < 2) return;
+    std::size_t cut = kept_.size() / 2;
+    while (cut < kept_.size() && (Continues(kept_[cut]) || kept_[cut - 1] == '\r')) ++cut;
+    const std::string_view dropped = std::string_view(kept_).substr(0, cut);
+    const Counts all = Count(dropped);
+    base_units_ += all.characters + all.pairs;
+    // Line breaks: each LF, and each CR that no LF follows.
+    const char* const begin = dropped.data();
+    const char* const end = begin + dropped.size();
+    const char* line_start = nullptr;
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr; ++p) {
+      ++base_.line;
+      line_start = p + 1;
+    }
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\r', end - p))) != nullptr; ++p) {
+      if (p + 1 != end && p[1] == '\n') continue;
+      ++base_.line;
+      if (line_start == nullptr || p + 1 > line_start) line_start = p + 1;
+    }
+    // The characters after the last break.
+    base_.column = line_start == nullptr
+                       ? base_.column + all.characters
+                       : 1 + Count(std::string_view(line_start, static_cast<std::size_t>(end - line_start))).characters;
+    kept_.erase(0, cut);
+  }
+
+  std::string kept_;
+  std::size_t base_units_ = 0;  // units let go of
+  LineColumn base_;             // where the kept part begins
+  std::size_t lead_ = 0;
+  bool in_lead_ = true;
+};
+
 // Input read per piece: small enough that each piece's buffers (up to 17
 // units of result per character) are reused from the heap.
 constexpr std::size_t kPieceBytes = std::size_t{256} << 10;
@@ -291,25 +409,71 @@ std::u16string AsBoxText(std::u16string_view text) {
   return std::move(sink.text());
 }
 
+// A failure's message with where it failed: "... (line L, column C)", both
+// from 1, in characters.
+std::string WithPlace(const std::string& message, const std::optional<LineColumn>& place) {
+  if (!place) return message;
+  return message + " (line " + std::to_string(place->line) + ", column " + std::to_string(place->column) + ")";
+}
+
+// The message of a failed conversion of `text` (the text as it was fed),
+// with where it failed.
+std::string FailureMessage(const EngineError& error, const Scheme& scheme, Direction direction,
+                           const SchemeOptions& options, std::u16string_view text) {
+  const FailureSpot spot = FailureInText(scheme, direction, text, options, error);
+  if (!spot.Known()) return error.what();
+  return WithPlace(error.what(), LineColumnOf(text, spot.position));
+}
+
+// Whether the result is written otherwise than as UTF-8 as it comes.
+bool EncodesResult(const Options& options) {
+  return !options.output_encoding.empty() || options.bom || options.line_breaks != LineBreaks::kAsTheyAre;
+}
+
+// The bytes of a whole result as the options say to write it. Raises
+// EUnmappableCharacter.
+std::string ResultBytes(const Options& options, std::u16string_view text) {
+  return EncodeText(text, SaveEncoding{options.output_encoding.empty() ? "UTF-8" : options.output_encoding,
+                                       options.bom, options.line_breaks});
+}
+
+// The input's text by the load rules, or in the encoding the options name.
+std::u16string InputText(const Options& options, std::string_view bytes) {
+  if (!options.input_encoding.empty()) return DecodeBytesIn(bytes, options.input_encoding, options.codepage);
+  return DecodeFileBytes(bytes, options.codepage);
+}
+
 int Repair(const Options& options, InputBytes& input) {
   std::u16string text;
   try {
-    text = DecodeFileBytes(input.bytes(), options.codepage);
+    text = InputText(options, input.bytes());
   } catch (const EngineError& e) {
-    return Fail(kUnusable, e.what());
+    return Fail(kUnusable, options.message_prefix + e.what());
   }
   input.Release();
   if (options.box) text = AsBoxText(text);
   std::u16string result;
   try {
-    result = RepairText(text, options.codepage);
+    result = std::move(text);
+    for (int pass = 0; pass < options.times; ++pass) {
+      const std::string codepage = options.detect ? DetectRepairCodePage(result) : options.codepage;
+      result = RepairText(result, codepage);
+    }
   } catch (const EngineError& e) {
-    return Fail(kConversionFailed, e.what());
+    return Fail(kConversionFailed, options.message_prefix + e.what());
   }
   std::u16string().swap(text);
   if (options.box) result = AsBoxText(result);
   Output output(options.output);
-  output.Write(EncodeForSave(result));
+  if (EncodesResult(options)) {
+    try {
+      output.Write(ResultBytes(options, result));
+    } catch (const EngineError& e) {
+      return Fail(kConversionFailed, options.message_prefix + e.what());
+    }
+  } else {
+    output.Write(EncodeForSave(result));
+  }
   output.Commit();
   return kSuccess;
 }
@@ -337,13 +501,13 @@ int Convert(const Options& options, InputBytes& input) {
   // side: making it whole first costs more than the cores save). It is
   // first made whole (in a temporary file) when the conversion reads the
   // whole text first, or the first bytes are not UTF-8, which the second
-  // load attempt reads whole.
+  // load attempt reads whole, or it is to be read in a chosen encoding.
   std::optional<Utf8Check> streamed;
   if (!input.Whole()) {
     const std::string_view first = input.bytes();
     const std::size_t mark = first.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
     streamed.emplace();
-    if (!streamed->Add(first.substr(mark)) || row.needs_survey) {
+    if (!streamed->Add(first.substr(mark)) || row.needs_survey || !options.input_encoding.empty()) {
       Reading([&] { input.MakeWhole(); });
       streamed.reset();
     }
@@ -354,13 +518,13 @@ int Convert(const Options& options, InputBytes& input) {
   const std::size_t mark = bytes.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
   const std::string_view body = bytes.substr(mark);
   const Utf8Form checked = streamed ? Utf8Form{true, false} : CheckUtf8(body, input, mark);
-  const bool utf8 = checked.utf8;
+  const bool utf8 = options.input_encoding.empty() && checked.utf8;
   std::u16string text;
   if (!utf8) {
     try {
-      text = DecodeFileBytes(bytes, options.codepage);
+      text = InputText(options, bytes);
     } catch (const EngineError& e) {
-      return Fail(kUnusable, e.what());
+      return Fail(kUnusable, options.message_prefix + e.what());
     }
     input.Release();
   }
@@ -374,10 +538,15 @@ int Convert(const Options& options, InputBytes& input) {
   // written part of its result to standard output (never to an output file,
   // which only a whole result replaces), and says so by its exit status.
   Output output(options.output);
+  // A result written in another form than UTF-8 as it comes is encoded
+  // whole at the end.
+  const bool encoded = EncodesResult(options);
+  TextSink result_text;
   Utf8Sink result_bytes([&](std::string_view piece) { output.Write(piece); });
   std::optional<BoxTextFilter> result_box;
-  StreamSink* result = &result_bytes;
-  if (options.box) result = &result_box.emplace(result_bytes);
+  StreamSink& result_base = encoded ? static_cast<StreamSink&>(result_text) : result_bytes;
+  StreamSink* result = &result_base;
+  if (options.box) result = &result_box.emplace(result_base);
   FeedSink feed(converter, *result);
   std::optional<BoxTextFilter> input_box;
   if (options.box) input_box.emplace(feed);
@@ -388,15 +557,23 @@ int Convert(const Options& options, InputBytes& input) {
 
   const bool side_by_side =
       !streamed && utf8 && !options.box && WorthSideBySide(direction, row, body.size(), threads);
+  // What streamed in, kept to say where a failure lies.
+  SeenText seen;
+  const bool keeping = streamed && converter.CanFail();
+  const auto keep_seen = [&](std::string_view piece) {
+    if (keeping) seen.Add(piece);
+  };
   try {
     if (streamed) {
+      keep_seen(body);
       feed_bytes(body);
       std::string piece;
       while (Reading([&] { return input.ReadMore(piece); })) {
-        if (!streamed->Add(piece)) return Fail(kUnusable, kNotUtf8Throughout);
+        if (!streamed->Add(piece)) return Fail(kUnusable, options.message_prefix + std::string(kNotUtf8Throughout));
+        keep_seen(piece);
         feed_bytes(piece);
       }
-      if (!streamed->Finish()) return Fail(kUnusable, kNotUtf8Throughout);
+      if (!streamed->Finish()) return Fail(kUnusable, options.message_prefix + std::string(kNotUtf8Throughout));
     } else if (side_by_side) {
       // A large input in segments side by side, on every core; the pages
       // of the segments written leave memory.
@@ -429,12 +606,33 @@ int Convert(const Options& options, InputBytes& input) {
     if (result_box) result_box->Finish();
     result_bytes.Finish();
   } catch (const EngineError& e) {
-    return Fail(kConversionFailed, e.what());
+    // The text the converter was fed, to say where it failed; of an input
+    // that streamed in, what was kept of it.
+    const SchemeOptions scheme_options{options.remove_nulls, options.key};
+    if (!streamed || seen.Whole()) {
+      std::u16string fed = streamed ? DecodeUtf8Lenient(seen.Kept()) : utf8 ? DecodeUtf8Lenient(body) : std::move(text);
+      if (options.box) fed = AsBoxText(fed);
+      return Fail(kConversionFailed,
+                  options.message_prefix + FailureMessage(e, *options.scheme, direction, scheme_options, fed));
+    }
+    // Only the last part is kept: the place of a failure that says where
+    // it is (in the text without its leading white space, for a scheme
+    // that trims), when it lies there; the box rules would move it.
+    std::optional<LineColumn> place;
+    if (e.spot().Known() && !options.box) place = seen.Place(e.spot().position + (row.trims ? seen.Lead() : 0));
+    return Fail(kConversionFailed, options.message_prefix + WithPlace(e.what(), place));
   } catch (const std::bad_alloc&) {
-    return Fail(kUnusable, kNoMemory);
+    return Fail(kUnusable, options.message_prefix + std::string(kNoMemory));
   }
   input.Release();
   std::u16string().swap(text);
+  if (encoded) {
+    try {
+      output.Write(ResultBytes(options, result_text.text()));
+    } catch (const EngineError& e) {
+      return Fail(kConversionFailed, options.message_prefix + e.what());
+    }
+  }
   output.Commit();
   return kSuccess;
 }
@@ -444,6 +642,92 @@ int Print(std::string_view text) {
   output.Write(text);
   output.Commit();
   return kSuccess;
+}
+
+// One input (a file or standard input) to its result.
+int ConvertOne(const Options& options) {
+  std::optional<InputBytes> input;
+  try {
+    input.emplace(options.input);
+  } catch (const std::system_error& e) {
+    return Fail(kUnusable, options.message_prefix + "Cannot read standard input. " + e.code().message());
+  } catch (const EngineError& e) {
+    return Fail(kUnusable, options.message_prefix + e.what());
+  } catch (const std::bad_alloc&) {
+    return Fail(kUnusable, options.message_prefix + "Not enough memory to read the input");
+  }
+  try {
+    // Repairing reads the whole text first.
+    if (options.command == Command::kRepair) Reading([&] { input->MakeWhole(); });
+    return options.command == Command::kRepair ? Repair(options, *input) : Convert(options, *input);
+  } catch (const OutputFailed& e) {
+    return Fail(kUnusable, options.message_prefix + e.what());
+  } catch (const InputFailed& e) {
+    return Fail(kUnusable, options.message_prefix + e.what());
+  }
+}
+
+// Where the result of `input` goes: under its own file name in the output
+// folder (or beside it), the suffix added.
+std::filesystem::path ResultPath(const Options& options, const std::string& input) {
+  const std::filesystem::path from(input);
+  std::filesystem::path name = from.filename();
+  name += options.suffix;
+  return options.output_dir ? std::filesystem::path(*options.output_dir) / name : from.parent_path() / name;
+}
+
+// The same path however it is spelt, for comparing two.
+std::string SamePath(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::weakly_canonical(std::filesystem::absolute(path), error);
+  return (error ? path : whole).string();
+}
+
+// Several files, side by side on the cores: each converted as it would be
+// alone, into its own result; the exit status is the worst of theirs.
+int ConvertFiles(const Options& options) {
+  const std::size_t n = options.inputs.size();
+  std::vector<std::filesystem::path> targets;
+  std::vector<std::string> seen;
+  for (const std::string& input : options.inputs) {
+    targets.push_back(ResultPath(options, input));
+    const std::string target = SamePath(targets.back());
+    if (target == SamePath(input)) {
+      return Fail(kUnusable, OneLine(input) + ": the result would replace the file itself; use --suffix");
+    }
+    if (std::find(seen.begin(), seen.end(), target) != seen.end()) {
+      return Fail(kUnusable, "two results would be written to \"" + OneLine(targets.back().string()) + "\"");
+    }
+    seen.push_back(target);
+  }
+  if (options.output_dir) {
+    std::error_code error;
+    std::filesystem::create_directories(*options.output_dir, error);
+    if (error) {
+      return Fail(kUnusable, "Cannot create folder \"" + OneLine(*options.output_dir) + "\". " + error.message());
+    }
+  }
+  const unsigned cores = UsableCores();
+  const unsigned side_by_side = static_cast<unsigned>(std::min<std::size_t>(cores, n));
+  std::vector<int> statuses(n, kSuccess);
+  RunSideBySide(n, side_by_side, [&](std::size_t i) {
+    Options one = options;
+    one.batch = false;
+    one.inputs.clear();
+    one.input = options.inputs[i];
+    one.output = targets[i].string();
+    one.message_prefix = OneLine(options.inputs[i]) + ": ";
+    // The cores are shared out between the files converted at once.
+    one.threads = std::max(1u, cores / side_by_side);
+    try {
+      statuses[i] = ConvertOne(one);
+    } catch (const std::bad_alloc&) {
+      statuses[i] = Fail(kUnusable, one.message_prefix + std::string(kNoMemory));
+    } catch (const std::exception& e) {
+      statuses[i] = Fail(kUnusable, one.message_prefix + e.what());
+    }
+  });
+  return *std::max_element(statuses.begin(), statuses.end());
 }
 
 int RunCommand(const Options& options) {
@@ -470,19 +754,7 @@ int RunCommand(const Options& options) {
     case Command::kRepair:
       break;
   }
-  std::optional<InputBytes> input;
-  try {
-    input.emplace(options.input);
-  } catch (const std::system_error& e) {
-    return Fail(kUnusable, "Cannot read standard input. " + e.code().message());
-  } catch (const EngineError& e) {
-    return Fail(kUnusable, e.what());
-  } catch (const std::bad_alloc&) {
-    return Fail(kUnusable, "Not enough memory to read the input");
-  }
-  // Repairing reads the whole text first.
-  if (options.command == Command::kRepair) Reading([&] { input->MakeWhole(); });
-  return options.command == Command::kRepair ? Repair(options, *input) : Convert(options, *input);
+  return options.batch ? ConvertFiles(options) : ConvertOne(options);
 }
 
 }  // namespace

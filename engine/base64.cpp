@@ -222,7 +222,19 @@ std::string TBase64Encoding::DecodeToBytes(std::u16string_view text) { return De
 std::string TBase64Encoding::DecodeToBytes(std::string_view text) { return DecodeText(text); }
 
 std::u16string TBase64Encoding::Decode(std::u16string_view text) const {
-  return DecodeUtf8Strict(DecodeToBytes(text));
+  return DecodeUtf8Locating(DecodeToBytes(text), [&](std::size_t byte) { return Base64Utf8Failure(text, byte); });
+}
+
+FailureSpot Base64Utf8Failure(std::u16string_view text, std::size_t byte) {
+  // Byte 3g + j of the decoded bytes begins in alphabet character 4g + j,
+  // every character outside the alphabet being skipped.
+  const std::size_t wanted = byte / 3 * 4 + byte % 3;
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (ValueOf(text[i]) < 0) continue;
+    if (seen++ == wanted) return FailureSpot{i, 1, FailureReason::kNotUtf8};
+  }
+  return FailureSpot{text.size(), 0, FailureReason::kNotUtf8};
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/errors.h"
 #include "engine/net_encoding.h"
 
 namespace runeweave {
@@ -59,6 +60,11 @@ class TBase64Encoding : public TNetEncoding {
   template <typename CharT>
   std::basic_string<CharT> EncodeTo(std::string_view bytes) const;
 };
+
+// Where the bytes that `text` decodes to stop being UTF-8, given the offset
+// of their first ill-formed byte (FirstIllFormedUtf8): the alphabet
+// character in which that byte begins.
+FailureSpot Base64Utf8Failure(std::u16string_view text, std::size_t byte);
 
 // How many characters of `text` are in the 64-character alphabet: the ones
 // the decoder reads (every fourth of them ends a group).

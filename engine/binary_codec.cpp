@@ -164,7 +164,8 @@ std::u16string TextToBinary(std::u16string_view text) {
 }
 
 [[noreturn]] void ThrowEmptyBinaryGroup(std::size_t position) {
-  throw EConvertError("Empty binary group at position " + std::to_string(position));
+  throw EConvertError("Empty binary group at position " + std::to_string(position),
+                      FailureSpot{position, 0, FailureReason::kEmptyPiece});
 }
 
 std::size_t BinaryDecodeCut(std::u16string_view known, std::size_t from) noexcept {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/errors.h"
 #include "engine/kernels.h"
 #include "engine/output_buffer.h"
 #include "engine/simd.h"
@@ -156,14 +157,22 @@ std::size_t AsciiCodesDecodeCut(std::u16string_view known, std::size_t from, cha
   return 0;
 }
 
+[[noreturn]] void ThrowBadCode(std::u16string_view piece, std::size_t position) {
+  throw EConvertError("'" + ToMessageText(piece) + "' is not a valid integer value",
+                      FailureSpot{position, piece.size(),
+                                  piece.empty() ? FailureReason::kEmptyPiece : FailureReason::kNotANumber});
+}
+
 namespace {
 
 // AsciiCodesToText with `separator`. With `watch_dash` (a space as the
 // separator, chosen because no "-" was expected), every unit read is also
 // looked at for a "-": at the first one met it stops, sets `dash`, and what
 // it returns is no result. A piece that is not an integer raises its error
-// only when no "-" follows it either.
-std::u16string ReadAsciiCodes(std::u16string_view text, char16_t separator, bool watch_dash, bool& dash) {
+// only when no "-" follows it either. Positions in errors count from
+// `position_base`.
+std::u16string ReadAsciiCodes(std::u16string_view text, char16_t separator, bool watch_dash, bool& dash,
+                              std::size_t position_base) {
   // Every piece but the last is at least one character and one separator;
   // the room is taken a block of pieces at a time.
   const std::size_t n = text.size();
@@ -227,7 +236,7 @@ std::u16string ReadAsciiCodes(std::u16string_view text, char16_t separator, bool
         dash = true;
         return {};
       }
-      StrToInt(text.substr(i, k - i));  // raises the piece's error
+      ThrowBadCode(text.substr(i, k - i), position_base + i);
     }
     *p++ = static_cast<char16_t>(*read);
     i = k + 1;
@@ -240,18 +249,18 @@ std::u16string ReadAsciiCodes(std::u16string_view text, char16_t separator, bool
 
 }  // namespace
 
-std::u16string AsciiCodesToText(std::u16string_view text, char16_t separator) {
+std::u16string AsciiCodesToText(std::u16string_view text, char16_t separator, std::size_t position_base) {
   bool dash = false;
-  return ReadAsciiCodes(text, separator, false, dash);
+  return ReadAsciiCodes(text, separator, false, dash, position_base);
 }
 
 std::u16string AsciiCodesToText(std::u16string_view text) {
   // Read with a space first, the usual separator; a "-" met on the way
   // means the text is read again with it.
   bool dash = false;
-  std::u16string result = ReadAsciiCodes(text, u' ', true, dash);
+  std::u16string result = ReadAsciiCodes(text, u' ', true, dash, 0);
   if (!dash) return result;
-  return ReadAsciiCodes(text, u'-', false, dash);
+  return ReadAsciiCodes(text, u'-', false, dash, 0);
 }
 
 std::u16string TextToUnicodeEscapes(std::u16string_view text) {

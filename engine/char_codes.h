@@ -18,9 +18,13 @@ std::u16string TextToAsciiCodes(std::u16string_view text, char16_t separator);
 // Splits at `separator` and reads each piece by the integer text rule
 // (StrToInt); the character is the value's low 16 bits. An empty last piece
 // adds nothing; any other empty piece, or a piece that is not an integer,
-// raises EConvertError ("'<piece>' is not a valid integer value", from
-// StrToInt) and nothing is returned.
-std::u16string AsciiCodesToText(std::u16string_view text, char16_t separator);
+// raises EConvertError ("'<piece>' is not a valid integer value", as
+// StrToInt says it) and nothing is returned. The error's spot is the piece,
+// counted from `position_base` for a text that is a part of a longer one.
+std::u16string AsciiCodesToText(std::u16string_view text, char16_t separator, std::size_t position_base = 0);
+
+// Raises the error of AsciiCodesToText for `piece` at `position`.
+[[noreturn]] void ThrowBadCode(std::u16string_view piece, std::size_t position);
 
 // The same with the separator of a whole text: "-" when the text holds one
 // anywhere, else a space. The text is looked at for "-" as it is read,

@@ -8,16 +8,53 @@
 #ifndef RUNEWEAVE_ENGINE_ERRORS_H_
 #define RUNEWEAVE_ENGINE_ERRORS_H_
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
 namespace runeweave {
 
+// What kind of piece of the text a conversion failed on.
+enum class FailureReason {
+  kUnknown,
+  kNotANumber,         // a piece that is not an integer ("ASCII Code")
+  kEmptyPiece,         // nothing between two separators
+  kBadEscape,          // a "%" not followed by two hex digits
+  kCutEscape,          // a "%" cut short by the end of the text
+  kNotUtf8,            // the bytes decoded from here on are not UTF-8
+  kUnpairedSurrogate,  // half of a surrogate pair
+};
+
+// Where a conversion failed: the piece of the text that failed, as a
+// zero-based offset and a length in UTF-16 units of the text the codec read
+// (after the scheme's own trimming, SchemeDirection::trims). The messages
+// stay the codecs' own; this is carried beside them.
+struct FailureSpot {
+  static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+  std::size_t position = kNowhere;
+  std::size_t length = 0;
+  FailureReason reason = FailureReason::kUnknown;
+
+  bool Known() const noexcept { return position != kNowhere; }
+};
+
 class EngineError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit EngineError(const std::string& message, FailureSpot spot = {})
+      : std::runtime_error(message), spot_(spot) {}
+  explicit EngineError(const char* message, FailureSpot spot = {}) : std::runtime_error(message), spot_(spot) {}
   // The name of the most derived class, e.g. "EEncodingError".
   virtual const char* ClassName() const noexcept { return "EngineError"; }
+
+  const FailureSpot& spot() const noexcept { return spot_; }
+  void set_spot(const FailureSpot& spot) noexcept { spot_ = spot; }
+  // The same spot moved by `units`, for a text that is a part of a longer one.
+  void Shift(std::size_t units) noexcept {
+    if (spot_.Known()) spot_.position += units;
+  }
+
+ private:
+  FailureSpot spot_;
 };
 
 #define RUNEWEAVE_DECLARE_ERROR(Name)                                  \

@@ -914,6 +914,10 @@ void ConvertInPlace(const Scheme& scheme, Direction direction, std::u16string_vi
                control);
 }
 
+void RunSideBySide(std::size_t n, unsigned threads, const std::function<void(std::size_t)>& job) {
+  RethrowFirst(RunJobs(n, std::max(threads, 1u), job), ParallelControl{});
+}
+
 std::u16string JoinParts(std::vector<std::u16string>&& parts) {
   if (parts.size() == 1) return std::move(parts.front());
   std::size_t total = 0;

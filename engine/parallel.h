@@ -24,6 +24,7 @@
 #include <atomic>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,12 @@ class ConversionCancelled : public std::exception {
 // (taskset, a container's CPU set) where the system tells them, else every
 // core of the machine; at least 1.
 unsigned UsableCores() noexcept;
+
+// Runs job(i) for every i in [0, n) side by side on up to `threads`
+// threads, the calling one among them: for work made of whole conversions
+// (files converted at once). A job that raises stops the jobs not yet
+// begun, and the first error is raised again.
+void RunSideBySide(std::size_t n, unsigned threads, const std::function<void(std::size_t)>& job);
 
 struct ParallelControl {
   // Threads at most, the calling one included; 0: one per usable core.

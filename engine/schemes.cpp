@@ -21,6 +21,7 @@
 #include "engine/text_helpers.h"
 #include "engine/url_encoding.h"
 #include "engine/url_path.h"
+#include "engine/utf16.h"
 #include "engine/utf8.h"
 
 namespace runeweave {
@@ -231,21 +232,26 @@ class AsciiDecodeConverter final : public CutConverter {
   std::size_t LastCut(std::u16string_view known, std::size_t from) const override {
     return separator_ ? AsciiCodesDecodeCut(known, from, *separator_) : 0;
   }
-  void Convert(std::u16string_view piece, std::size_t, bool last, StreamSink& out) override {
+  void Convert(std::u16string_view piece, std::size_t offset, bool last, StreamSink& out) override {
     if (!separator_) {  // the whole text
-      out.AppendOwned(AsciiCodesToText(piece));
+      try {
+        out.AppendOwned(AsciiCodesToText(piece));
+      } catch (EngineError& e) {
+        e.Shift(offset);
+        throw;
+      }
       return;
     }
     if (last) {
-      out.AppendOwned(AsciiCodesToText(piece, *separator_));
+      out.AppendOwned(AsciiCodesToText(piece, *separator_, offset));
       return;
     }
     // The piece ends in its separator, and more codes follow: its own codes
     // must not end in an empty one. Its codes are read first, so that an
     // earlier bad code is the one reported.
     const std::u16string_view codes = piece.substr(0, piece.size() - 1);
-    std::u16string text = AsciiCodesToText(codes, *separator_);
-    if (codes.empty() || codes.back() == *separator_) StrToInt(u"");  // "'' is not a valid integer value"
+    std::u16string text = AsciiCodesToText(codes, *separator_, offset);
+    if (codes.empty() || codes.back() == *separator_) ThrowBadCode(u"", offset + codes.size());
     out.AppendOwned(std::move(text));
   }
 
@@ -931,5 +937,40 @@ StreamConverter::StreamConverter(const Scheme& scheme, Direction direction, cons
                                  StreamInput input, const TextSurvey* survey)
     : converter_(scheme[direction].pieces(options, input, survey)),
       can_fail_(input == StreamInput::kText ? scheme[direction].fails_on_text : scheme[direction].fails_on_utf8) {}
+
+FailureSpot FailureInText(const Scheme& scheme, Direction direction, std::u16string_view text,
+                          const SchemeOptions& options, const EngineError& error) {
+  const SchemeDirection& row = scheme[direction];
+  FailureSpot spot = error.spot();
+  if (!spot.Known()) {
+    try {
+      row.convert(text, options);
+    } catch (const EngineError& again) {
+      spot = again.spot();
+    }
+  }
+  if (spot.Known() && row.trims) {
+    std::size_t lead = 0;
+    while (lead < text.size() && text[lead] <= u' ') ++lead;
+    spot.position += lead;
+  }
+  if (spot.Known()) spot.position = std::min(spot.position, text.size());
+  return spot;
+}
+
+LineColumn LineColumnOf(std::u16string_view text, std::size_t position) noexcept {
+  LineColumn place;
+  position = std::min(position, text.size());
+  for (std::size_t i = 0; i < position; ++i) {
+    const char16_t c = text[i];
+    if (c == u'\n' || (c == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n'))) {
+      ++place.line;
+      place.column = 1;
+    } else if (c != u'\r' && !(IsLowSurrogate(c) && i > 0 && IsHighSurrogate(text[i - 1]))) {
+      ++place.column;
+    }
+  }
+  return place;
+}
 
 }  // namespace runeweave

@@ -128,6 +128,26 @@ const Scheme* FindScheme(std::u16string_view name) noexcept;
 // without regard to the case of A-Z; or nullptr.
 const Scheme* FindSchemeByAlias(std::string_view name) noexcept;
 
+class EngineError;
+struct FailureSpot;
+
+// Where converting `text` failed with `error`, as a spot in `text` itself
+// (the scheme's trimming undone): the error's own spot, or, for an error
+// found only once the parts of the text were joined (bytes that are not
+// UTF-8), the spot that converting the whole text again on this thread
+// finds. Unknown (FailureSpot::Known) when neither says.
+FailureSpot FailureInText(const Scheme& scheme, Direction direction, std::u16string_view text,
+                          const SchemeOptions& options, const EngineError& error);
+
+// The line and column of unit `position` of `text`, both counted from 1 in
+// characters (a surrogate pair is one); lines end at CR LF, a lone CR or a
+// lone LF.
+struct LineColumn {
+  std::size_t line = 1;
+  std::size_t column = 1;
+};
+LineColumn LineColumnOf(std::u16string_view text, std::size_t position) noexcept;
+
 }  // namespace runeweave
 
 #endif  // RUNEWEAVE_ENGINE_SCHEMES_H_

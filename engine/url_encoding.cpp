@@ -11,6 +11,7 @@
 #include "engine/percent_escapes.h"
 #include "engine/simd.h"
 #include "engine/text_helpers.h"
+#include "engine/utf16.h"
 #include "engine/utf8.h"
 
 namespace runeweave {
@@ -42,8 +43,6 @@ constexpr std::array<UnitPattern, 256> kUrlPatterns = [] {
   return table;
 }();
 constexpr ByteEscaper kUrlEscaper = MakeByteEscaper(kUrlPatterns);
-
-constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
 // Code units converted per step, so that the result is filled in small
 // steps (see OutputBuffer).
@@ -81,7 +80,31 @@ std::u16string TURLEncoding::Encode(std::u16string_view text) const {
 }
 
 std::u16string TURLEncoding::Decode(std::u16string_view text) const {
-  return DecodeUtf8Strict(DecodeToBytes(text));
+  return DecodeUtf8Locating(DecodeToBytes(text), [&](std::size_t byte) { return UrlUtf8Failure(text, byte); });
+}
+
+FailureSpot UrlUtf8Failure(std::u16string_view text, std::size_t byte) {
+  // Each step gives one byte (an escape, "+", an ASCII character) or the
+  // UTF-8 of one character, which is always well-formed.
+  std::size_t made = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char16_t c = text[i];
+    std::size_t units = 1;
+    std::size_t bytes = 1;
+    if (c == u'%') {
+      units = i + 1 < text.size() && text[i + 1] == u'%' ? 2 : 3;
+    } else if (c >= 0x80) {
+      const bool pair = IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
+      units = pair ? 2 : 1;
+      bytes = pair ? 4 : c < 0x800 ? 2 : 3;
+    }
+    units = std::min(units, text.size() - i);
+    if (byte < made + bytes) return FailureSpot{i, units, FailureReason::kNotUtf8};
+    made += bytes;
+    i += units;
+  }
+  return FailureSpot{text.size(), 0, FailureReason::kNotUtf8};
 }
 
 std::size_t UrlDecodeCut(std::u16string_view known, std::size_t from) noexcept {
@@ -124,13 +147,15 @@ std::string TURLEncoding::DecodeToBytes(std::u16string_view text, std::size_t po
         }
         if (n - i - 1 < 2) {
           throw EHTTPException("Error decoding URL style (%XX) encoded string at position " +
-                               std::to_string(position_base + i + 1));
+                                   std::to_string(position_base + i + 1),
+                               FailureSpot{position_base + i, n - i, FailureReason::kCutEscape});
         }
         const int high = HexDigitValue(text[i + 1]);
         const int low = HexDigitValue(text[i + 2]);
         if (high < 0 || low < 0) {
           throw EConvertError("Invalid URL encoded character (" + ToMessageText(text.substr(i, 3)) +
-                              ") at position " + std::to_string(position_base + i + 1));
+                                  ") at position " + std::to_string(position_base + i + 1),
+                              FailureSpot{position_base + i, 3, FailureReason::kBadEscape});
         }
         *o++ = static_cast<char>(high << 4 | low);
         // An escape may reach past the block: the next block starts after it.

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/errors.h"
 #include "engine/net_encoding.h"
 
 namespace runeweave {
@@ -45,6 +46,11 @@ class TURLEncoding : public TNetEncoding {
 // (see LastCut in engine/stream_parts.h): where no escape reaches across, so
 // with no "%" among the two units before the cut ("%XX" and "%%").
 std::size_t UrlDecodeCut(std::u16string_view known, std::size_t from) noexcept;
+
+// Where the bytes of TURLEncoding::DecodeToBytes(text) stop being UTF-8,
+// given the offset of their first ill-formed byte (FirstIllFormedUtf8): the
+// escape or character that made that byte.
+FailureSpot UrlUtf8Failure(std::u16string_view text, std::size_t byte);
 
 }  // namespace runeweave
 

@@ -86,13 +86,15 @@ std::size_t CheckedRunEnd(std::u16string_view text, std::size_t i, Escaped escap
       if (end + 1 >= n || !IsLowSurrogate(text[end + 1])) {
         throw EArgumentOutOfRangeException(
             "High surrogate char without a following low surrogate char at index: " +
-            std::to_string(index_base + end) + ". Check that the string is encoded properly");
+                std::to_string(index_base + end) + ". Check that the string is encoded properly",
+            FailureSpot{index_base + end, 1, FailureReason::kUnpairedSurrogate});
       }
       end += 2;
     } else if (IsLowSurrogate(u)) {
       throw EArgumentOutOfRangeException(
           "Low surrogate char without a preceding high surrogate char at index: " +
-          std::to_string(index_base + end) + ". Check that the string is encoded properly");
+              std::to_string(index_base + end) + ". Check that the string is encoded properly",
+          FailureSpot{index_base + end, 1, FailureReason::kUnpairedSurrogate});
     } else {
       ++end;
     }

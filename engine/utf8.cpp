@@ -268,6 +268,20 @@ std::u16string DecodeUtf8Lenient(std::string_view bytes) {
   return text;
 }
 
+std::size_t FirstIllFormedUtf8(std::string_view bytes) noexcept {
+  const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* p = begin;
+  const auto* end = p + bytes.size();
+  while (p < end) {
+    p += simd::AsciiPrefix(p, static_cast<std::size_t>(end - p));
+    if (p == end) break;
+    const Sequence seq = ReadSequence(p, end);
+    if (!seq.ok) return static_cast<std::size_t>(p - begin);
+    p += seq.length;
+  }
+  return bytes.size();
+}
+
 bool IsWellFormedUtf8(std::string_view bytes) noexcept {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* end = p + bytes.size();

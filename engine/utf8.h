@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/errors.h"
+
 namespace runeweave {
 
 // Text to UTF-8. A high surrogate followed by a low surrogate is one code
@@ -42,6 +44,21 @@ std::u16string DecodeUtf8Lenient(std::string_view bytes);
 
 // True when `bytes` is well-formed UTF-8 (DecodeUtf8Strict would succeed).
 bool IsWellFormedUtf8(std::string_view bytes) noexcept;
+// Where the first ill-formed sequence of `bytes` begins (a sequence cut
+// short by the end included); bytes.size() for well-formed UTF-8.
+std::size_t FirstIllFormedUtf8(std::string_view bytes) noexcept;
+
+// DecodeUtf8Strict, its error given the spot that `locate` names for the
+// offset of the first ill-formed byte.
+template <typename Locate>
+std::u16string DecodeUtf8Locating(std::string_view bytes, Locate locate) {
+  try {
+    return DecodeUtf8Strict(bytes);
+  } catch (EEncodingError& e) {
+    e.set_spot(locate(FirstIllFormedUtf8(bytes)));
+    throw;
+  }
+}
 
 // Convenience for tests and front ends: a UTF-8 literal as text.
 inline std::u16string FromUtf8(std::string_view bytes) { return DecodeUtf8Strict(bytes); }

@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   control.part_units = part;
   control.threads = 2;
   if (const std::optional<PlacedResult> placed = PlaceResult(scheme, direction, text, control)) {
-    const testing::Outcome in_place = testing::Run([&] {
+    const testing::Outcome in_place = testing::Run(scheme, direction, scheme_options, text, [&] {
       std::u16string result(placed->length, u'?');
       ConvertInPlace(scheme, direction, text, scheme_options, *placed, result.data(), control);
       return way.text_sink ? testing::Units(result) : EncodeUtf8(result);
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // writes.
   if (!utf8_whole || scheme[direction].split == Split::kNone) return 0;
   const testing::Outcome saved = way.text_sink ? testing::Whole(scheme, direction, scheme_options, text) : whole;
-  const testing::Outcome segments = testing::Run([&] {
+  const testing::Outcome segments = testing::Run(scheme, direction, scheme_options, text, [&] {
     std::string bytes;
     Utf8Sink sink([&](std::string_view out) { bytes += out; });
     cli::ConvertSideBySide(scheme, direction, scheme_options, utf8, ascii ? StreamInput::kAscii : StreamInput::kUtf8,

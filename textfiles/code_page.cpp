@@ -17,41 +17,21 @@
 
 #include "engine/utf8.h"
 #include "textfiles/file_errors.h"
+#include "textfiles/icu_converter.h"
 
 namespace runeweave {
 namespace {
 
-struct ConverterCloser {
-  void operator()(UConverter* cnv) const noexcept { ucnv_close(cnv); }
-};
 struct SetCloser {
   void operator()(USet* set) const noexcept { uset_close(set); }
 };
 struct TransliteratorCloser {
   void operator()(UTransliterator* trans) const noexcept { utrans_close(trans); }
 };
-using Converter = std::unique_ptr<UConverter, ConverterCloser>;
-
-// ICU reads an empty name as "the default converter"; we do not.
-Converter TryOpenConverter(std::string_view codepage) noexcept {
-  if (codepage.empty() || codepage.find('\0') != std::string_view::npos) return nullptr;
-  const std::string name(codepage);
-  UErrorCode err = U_ZERO_ERROR;
-  Converter cnv(ucnv_open(name.c_str(), &err));
-  if (U_FAILURE(err)) return nullptr;
-  return cnv;
-}
-
-Converter OpenConverter(std::string_view codepage) {
-  Converter cnv = TryOpenConverter(codepage);
-  if (!cnv) throw ECodePageError("Unknown code page \"" + std::string(codepage) + "\"");
-  return cnv;
-}
-
-[[noreturn]] void ThrowIcuFailure(UErrorCode err) {
-  if (err == U_MEMORY_ALLOCATION_ERROR) throw std::bad_alloc();
-  throw EEncodingError(std::string("Code page conversion failed: ") + u_errorName(err));
-}
+using icu::Converter;
+using icu::OpenConverter;
+using icu::ThrowIcuFailure;
+using icu::TryOpenConverter;
 
 // Bytes the code page does not define read as U+FFFD (ICU's own substitute
 // for single-byte sets is U+001A, which would pass for a control character).
@@ -277,6 +257,51 @@ std::u16string ReinterpretAsUTF8(std::string_view bytes) { return DecodeUtf8Leni
 
 std::u16string RepairText(std::u16string_view text, std::string_view codepage) {
   return ReinterpretAsUTF8(ToLegacyCodePage(text, codepage));
+}
+
+const std::vector<std::string>& RepairCodePages() {
+  static const std::vector<std::string> kCodePages = {
+      "windows-1252", "ISO-8859-1", "ISO-8859-15", "windows-1250", "windows-1251", "KOI8-R",
+      "IBM437",       "IBM850",     "Shift_JIS",   "GBK",          "Big5",         "EUC-KR"};
+  return kCodePages;
+}
+
+RepairScore ScoreRepair(std::u16string_view text, std::string_view codepage) {
+  const std::string bytes = ToLegacyCodePage(text, codepage);
+  RepairScore score;
+  score.valid_utf8 = IsWellFormedUtf8(bytes);
+  const std::u16string repaired = ReinterpretAsUTF8(bytes);
+  const auto count = [](std::u16string_view s, char16_t c) {
+    return static_cast<std::size_t>(std::count(s.begin(), s.end(), c));
+  };
+  // Characters the code page did not hold exactly (a substitute or "?"
+  // went in their place), and bytes that are not UTF-8.
+  const std::u16string back = FromLegacyCodePage(bytes, codepage);
+  std::size_t changed = 0;
+  if (back.size() == text.size()) {
+    for (std::size_t i = 0; i < text.size(); ++i) changed += back[i] != text[i] ? 1 : 0;
+  } else {
+    const auto differ = std::mismatch(text.begin(), text.end(), back.begin(), back.end());
+    changed = static_cast<std::size_t>(text.end() - differ.first);
+  }
+  score.lost = count(repaired, u'\uFFFD') + changed;
+  return score;
+}
+
+std::string DetectRepairCodePage(std::u16string_view text) {
+  const std::vector<std::string>& pages = RepairCodePages();
+  std::size_t best = 0;
+  RepairScore best_score;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const RepairScore score = ScoreRepair(text, pages[i]);
+    const bool better = i == 0 || (score.valid_utf8 && !best_score.valid_utf8) ||
+                        (score.valid_utf8 == best_score.valid_utf8 && score.lost < best_score.lost);
+    if (better) {
+      best = i;
+      best_score = score;
+    }
+  }
+  return pages[best];
 }
 
 }  // namespace runeweave

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace runeweave {
 
@@ -75,6 +76,26 @@ std::u16string ReinterpretAsUTF8(std::string_view bytes);
 // mojibake is not protected: a lone "é" becomes U+FFFD; ASCII stays as it is.
 // ReinterpretAsUTF8(ToLegacyCodePage(text, codepage)).
 std::u16string RepairText(std::u16string_view text, std::string_view codepage);
+
+// The code pages a text may have been misread as, in the order they are
+// offered: windows-1252 first, then ISO-8859-1 and -15, windows-1250 and
+// -1251, KOI8-R, IBM437 and IBM850, Shift_JIS, GBK, Big5, EUC-KR.
+const std::vector<std::string>& RepairCodePages();
+
+// How well RepairText(text, codepage) repairs `text`: whether the bytes are
+// well-formed UTF-8, and how many characters were lost: each U+FFFD of the
+// result, and each character of `text` the code page could not hold
+// exactly (a substitute or "?" went in its place). Less is better.
+struct RepairScore {
+  bool valid_utf8 = false;
+  std::size_t lost = 0;
+};
+RepairScore ScoreRepair(std::u16string_view text, std::string_view codepage);
+
+// The code page of RepairCodePages whose repair gives well-formed UTF-8
+// with the fewest characters lost (the earlier in the list on a tie); where
+// none gives well-formed UTF-8, the one that loses fewest.
+std::string DetectRepairCodePage(std::u16string_view text);
 
 }  // namespace runeweave
 

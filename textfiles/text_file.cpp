@@ -79,19 +79,6 @@ int WriteAll(int fd, std::string_view bytes) noexcept {
   return 0;
 }
 
-// UTF-16 code units as they are; a lone last byte becomes U+FFFD.
-std::u16string DecodeUtf16(std::string_view bytes, bool little_endian) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t units = bytes.size() / 2;
-  std::u16string text(units + bytes.size() % 2, u'\0');
-  for (std::size_t i = 0; i < units; ++i, p += 2) {
-    text[i] = little_endian ? static_cast<char16_t>(p[0] | (p[1] << 8))
-                            : static_cast<char16_t>((p[0] << 8) | p[1]);
-  }
-  if (bytes.size() % 2 != 0) text[units] = u'\uFFFD';
-  return text;
-}
-
 // A name for the new file beside the target, unlikely to be taken.
 std::filesystem::path TemporarySibling(const std::filesystem::path& target) {
   static std::atomic<unsigned> counter{0};
@@ -124,6 +111,18 @@ std::filesystem::path ResolveLinks(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+std::u16string DecodeUtf16(std::string_view bytes, bool little_endian) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t units = bytes.size() / 2;
+  std::u16string text(units + bytes.size() % 2, u'\0');
+  for (std::size_t i = 0; i < units; ++i, p += 2) {
+    text[i] = little_endian ? static_cast<char16_t>(p[0] | (p[1] << 8))
+                            : static_cast<char16_t>((p[0] << 8) | p[1]);
+  }
+  if (bytes.size() % 2 != 0) text[units] = u'\uFFFD';
+  return text;
+}
 
 std::u16string DecodeFileBytes(std::string_view bytes, std::string_view codepage) {
   // First attempt: UTF-8, its mark skipped.

@@ -35,6 +35,10 @@ namespace runeweave {
 // are taken as they are, unpaired surrogates included.
 std::u16string DecodeFileBytes(std::string_view bytes, std::string_view codepage);
 
+// UTF-16 code units as they are, unpaired surrogates included; a lone last
+// byte becomes U+FFFD.
+std::u16string DecodeUtf16(std::string_view bytes, bool little_endian);
+
 // Every byte of the file, in one buffer. EFOpenError
 // ("Cannot open file \"<full path>\". <system message>") when the file
 // cannot be opened or read (missing, no rights, a folder).

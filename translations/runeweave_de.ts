@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>ConversionFailure</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is not a number</source>
+        <translation>%1: „%2“ in Zeile %3, Spalte %4 ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>%1: empty piece at line %2, column %3</source>
+        <translation>%1: leeres Stück in Zeile %2, Spalte %3</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is not a valid escape</source>
+        <translation>%1: „%2“ in Zeile %3, Spalte %4 ist keine gültige Escape-Sequenz</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is cut short</source>
+        <translation>%1: „%2“ in Zeile %3, Spalte %4 ist abgeschnitten</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 does not decode to UTF-8 text</source>
+        <translation>%1: „%2“ in Zeile %3, Spalte %4 ergibt keinen UTF-8-Text</translation>
+    </message>
+    <message>
+        <source>%1: unpaired surrogate at line %2, column %3</source>
+        <translation>%1: Surrogat ohne Partner in Zeile %2, Spalte %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 at line %3, column %4</source>
+        <translation>%1: %2 in Zeile %3, Spalte %4</translation>
+    </message>
+</context>
+<context>
     <name>Runeweave</name>
     <message>
         <source>Text File (*.txt)</source>
@@ -405,6 +440,103 @@ angenommen. Für Umwandlungen auf der Kommandozeile siehe runeweave-cli(1).
     </message>
 </context>
 <context>
+    <name>runeweave::EncodingListDialog</name>
+    <message>
+        <source>Reload with Encoding</source>
+        <translation>Mit Kodierung neu laden</translation>
+    </message>
+    <message>
+        <source>&amp;Search:</source>
+        <translation>&amp;Suchen:</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::FixEncodingDialog</name>
+    <message>
+        <source>Fix Broken Encoding</source>
+        <translation>Fehlerhafte Kodierung reparieren</translation>
+    </message>
+    <message>
+        <source>The text was misread &amp;as:</source>
+        <translation>Der Text wurde fälschlich gelesen &amp;als:</translation>
+    </message>
+    <message>
+        <source>&amp;Detect</source>
+        <translation>&amp;Erkennen</translation>
+    </message>
+    <message>
+        <source>&amp;Repeat</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>Repair the preview once more, for text that was damaged twice</source>
+        <translation>Die Vorschau noch einmal reparieren, für zweimal beschädigten Text</translation>
+    </message>
+    <message>
+        <source>&amp;Preview:</source>
+        <translation>&amp;Vorschau:</translation>
+    </message>
+    <message>
+        <source>A&amp;pply</source>
+        <translation>&amp;Übernehmen</translation>
+    </message>
+    <message>
+        <source>Repaired once</source>
+        <translation>Einmal repariert</translation>
+    </message>
+    <message>
+        <source>Repaired %1 times</source>
+        <translation>%1-mal repariert</translation>
+    </message>
+    <message>
+        <source>%1 from %2: nothing lost.</source>
+        <translation>%1 aus %2: nichts verloren.</translation>
+    </message>
+    <message>
+        <source>%1 from %2: %3 characters could not be repaired.</source>
+        <translation>%1 aus %2: %3 Zeichen ließen sich nicht reparieren.</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::SaveEncodingDialog</name>
+    <message>
+        <source>Save As with Encoding</source>
+        <translation>Speichern unter mit Kodierung</translation>
+    </message>
+    <message>
+        <source>UTF-8</source>
+        <translation>UTF-8</translation>
+    </message>
+    <message>
+        <source>UTF-8 with BOM</source>
+        <translation>UTF-8 mit BOM</translation>
+    </message>
+    <message>
+        <source>UTF-16 LE with BOM</source>
+        <translation>UTF-16 LE mit BOM</translation>
+    </message>
+    <message>
+        <source>UTF-16 BE with BOM</source>
+        <translation>UTF-16 BE mit BOM</translation>
+    </message>
+    <message>
+        <source>&amp;Encoding:</source>
+        <translation>&amp;Kodierung:</translation>
+    </message>
+    <message>
+        <source>Line breaks</source>
+        <translation>Zeilenumbrüche</translation>
+    </message>
+    <message>
+        <source>&amp;CR LF (as the text boxes hold them)</source>
+        <translation>&amp;CR LF (wie in den Textfeldern)</translation>
+    </message>
+    <message>
+        <source>&amp;LF</source>
+        <translation>&amp;LF</translation>
+    </message>
+</context>
+<context>
     <name>runeweave::TAppForm</name>
     <message>
         <source>DECODE</source>
@@ -439,6 +571,14 @@ angenommen. Für Umwandlungen auf der Kommandozeile siehe runeweave-cli(1).
         <translation>Aus &amp;Datei laden...</translation>
     </message>
     <message>
+        <source>&amp;Reload with Encoding</source>
+        <translation>Mit Kodierung &amp;neu laden</translation>
+    </message>
+    <message>
+        <source>&amp;More Encodings...</source>
+        <translation>&amp;Weitere Kodierungen...</translation>
+    </message>
+    <message>
         <source>E&amp;xit</source>
         <translation>&amp;Beenden</translation>
     </message>
@@ -451,8 +591,16 @@ angenommen. Für Umwandlungen auf der Kommandozeile siehe runeweave-cli(1).
         <translation>In Datei &amp;speichern...</translation>
     </message>
     <message>
+        <source>Save As with &amp;Encoding...</source>
+        <translation>Speichern &amp;unter mit Kodierung...</translation>
+    </message>
+    <message>
         <source>&amp;Fix Broken UTF-8 Encoding</source>
         <translation>Defekte UTF-8-Kodierung &amp;reparieren</translation>
+    </message>
+    <message>
+        <source>Fix &amp;Broken Encoding...</source>
+        <translation>Fehlerhafte &amp;Kodierung reparieren...</translation>
     </message>
     <message>
         <source>&amp;Settings</source>
@@ -501,6 +649,22 @@ angenommen. Für Umwandlungen auf der Kommandozeile siehe runeweave-cli(1).
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Read as %1</source>
+        <translation>Gelesen als %1</translation>
+    </message>
+    <message>
+        <source>Read as %1 (not UTF-8)</source>
+        <translation>Gelesen als %1 (kein UTF-8)</translation>
+    </message>
+    <message>
+        <source>Read as %1 (not UTF-8); it looks like %2</source>
+        <translation>Gelesen als %1 (kein UTF-8); sieht nach %2 aus</translation>
+    </message>
+    <message>
+        <source>The character %1%2 at line %3, column %4 cannot be saved in %5. Nothing was written.</source>
+        <translation>Das Zeichen %1%2 in Zeile %3, Spalte %4 lässt sich nicht in %5 speichern. Es wurde nichts geschrieben.</translation>
     </message>
 </context>
 <context>

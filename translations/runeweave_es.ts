@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="en">
 <context>
+    <name>ConversionFailure</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is not a number</source>
+        <translation>%1: «%2» en la línea %3, columna %4 no es un número</translation>
+    </message>
+    <message>
+        <source>%1: empty piece at line %2, column %3</source>
+        <translation>%1: fragmento vacío en la línea %2, columna %3</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is not a valid escape</source>
+        <translation>%1: «%2» en la línea %3, columna %4 no es una secuencia de escape válida</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is cut short</source>
+        <translation>%1: «%2» en la línea %3, columna %4 está incompleto</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 does not decode to UTF-8 text</source>
+        <translation>%1: «%2» en la línea %3, columna %4 no se decodifica como texto UTF-8</translation>
+    </message>
+    <message>
+        <source>%1: unpaired surrogate at line %2, column %3</source>
+        <translation>%1: suplente sin pareja en la línea %2, columna %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 at line %3, column %4</source>
+        <translation>%1: %2 en la línea %3, columna %4</translation>
+    </message>
+</context>
+<context>
     <name>Runeweave</name>
     <message>
         <source>Text File (*.txt)</source>
@@ -405,6 +440,103 @@ También se aceptan las opciones propias de Qt, como -platform NOMBRE o
     </message>
 </context>
 <context>
+    <name>runeweave::EncodingListDialog</name>
+    <message>
+        <source>Reload with Encoding</source>
+        <translation>Recargar con codificación</translation>
+    </message>
+    <message>
+        <source>&amp;Search:</source>
+        <translation>&amp;Buscar:</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::FixEncodingDialog</name>
+    <message>
+        <source>Fix Broken Encoding</source>
+        <translation>Reparar codificación estropeada</translation>
+    </message>
+    <message>
+        <source>The text was misread &amp;as:</source>
+        <translation>El texto se leyó por error &amp;como:</translation>
+    </message>
+    <message>
+        <source>&amp;Detect</source>
+        <translation>&amp;Detectar</translation>
+    </message>
+    <message>
+        <source>&amp;Repeat</source>
+        <translation>&amp;Repetir</translation>
+    </message>
+    <message>
+        <source>Repair the preview once more, for text that was damaged twice</source>
+        <translation>Reparar la vista previa una vez más, para texto dañado dos veces</translation>
+    </message>
+    <message>
+        <source>&amp;Preview:</source>
+        <translation>&amp;Vista previa:</translation>
+    </message>
+    <message>
+        <source>A&amp;pply</source>
+        <translation>A&amp;plicar</translation>
+    </message>
+    <message>
+        <source>Repaired once</source>
+        <translation>Reparado una vez</translation>
+    </message>
+    <message>
+        <source>Repaired %1 times</source>
+        <translation>Reparado %1 veces</translation>
+    </message>
+    <message>
+        <source>%1 from %2: nothing lost.</source>
+        <translation>%1 desde %2: no se perdió nada.</translation>
+    </message>
+    <message>
+        <source>%1 from %2: %3 characters could not be repaired.</source>
+        <translation>%1 desde %2: no se pudieron reparar %3 caracteres.</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::SaveEncodingDialog</name>
+    <message>
+        <source>Save As with Encoding</source>
+        <translation>Guardar como con codificación</translation>
+    </message>
+    <message>
+        <source>UTF-8</source>
+        <translation>UTF-8</translation>
+    </message>
+    <message>
+        <source>UTF-8 with BOM</source>
+        <translation>UTF-8 con BOM</translation>
+    </message>
+    <message>
+        <source>UTF-16 LE with BOM</source>
+        <translation>UTF-16 LE con BOM</translation>
+    </message>
+    <message>
+        <source>UTF-16 BE with BOM</source>
+        <translation>UTF-16 BE con BOM</translation>
+    </message>
+    <message>
+        <source>&amp;Encoding:</source>
+        <translation>C&amp;odificación:</translation>
+    </message>
+    <message>
+        <source>Line breaks</source>
+        <translation>Saltos de línea</translation>
+    </message>
+    <message>
+        <source>&amp;CR LF (as the text boxes hold them)</source>
+        <translation>&amp;CR LF (como en los cuadros de texto)</translation>
+    </message>
+    <message>
+        <source>&amp;LF</source>
+        <translation>&amp;LF</translation>
+    </message>
+</context>
+<context>
     <name>runeweave::TAppForm</name>
     <message>
         <source>DECODE</source>
@@ -439,6 +571,14 @@ También se aceptan las opciones propias de Qt, como -platform NOMBRE o
         <translation>&amp;Cargar desde archivo...</translation>
     </message>
     <message>
+        <source>&amp;Reload with Encoding</source>
+        <translation>&amp;Recargar con codificación</translation>
+    </message>
+    <message>
+        <source>&amp;More Encodings...</source>
+        <translation>&amp;Más codificaciones...</translation>
+    </message>
+    <message>
         <source>E&amp;xit</source>
         <translation>&amp;Salir</translation>
     </message>
@@ -451,8 +591,16 @@ También se aceptan las opciones propias de Qt, como -platform NOMBRE o
         <translation>&amp;Guardar en archivo...</translation>
     </message>
     <message>
+        <source>Save As with &amp;Encoding...</source>
+        <translation>Guardar como con &amp;codificación...</translation>
+    </message>
+    <message>
         <source>&amp;Fix Broken UTF-8 Encoding</source>
         <translation>&amp;Reparar codificación UTF-8 dañada</translation>
+    </message>
+    <message>
+        <source>Fix &amp;Broken Encoding...</source>
+        <translation>Reparar codificación &amp;estropeada...</translation>
     </message>
     <message>
         <source>&amp;Settings</source>
@@ -501,6 +649,22 @@ También se aceptan las opciones propias de Qt, como -platform NOMBRE o
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Read as %1</source>
+        <translation>Leído como %1</translation>
+    </message>
+    <message>
+        <source>Read as %1 (not UTF-8)</source>
+        <translation>Leído como %1 (no es UTF-8)</translation>
+    </message>
+    <message>
+        <source>Read as %1 (not UTF-8); it looks like %2</source>
+        <translation>Leído como %1 (no es UTF-8); parece %2</translation>
+    </message>
+    <message>
+        <source>The character %1%2 at line %3, column %4 cannot be saved in %5. Nothing was written.</source>
+        <translation>El carácter %1%2 de la línea %3, columna %4 no se puede guardar en %5. No se escribió nada.</translation>
     </message>
 </context>
 <context>

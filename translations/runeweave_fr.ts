@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr" sourcelanguage="en">
 <context>
+    <name>ConversionFailure</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is not a number</source>
+        <translation>%1 : « %2 » à la ligne %3, colonne %4 n&apos;est pas un nombre</translation>
+    </message>
+    <message>
+        <source>%1: empty piece at line %2, column %3</source>
+        <translation>%1 : élément vide à la ligne %2, colonne %3</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is not a valid escape</source>
+        <translation>%1 : « %2 » à la ligne %3, colonne %4 n&apos;est pas un échappement valide</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is cut short</source>
+        <translation>%1 : « %2 » à la ligne %3, colonne %4 est tronqué</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 does not decode to UTF-8 text</source>
+        <translation>%1 : « %2 » à la ligne %3, colonne %4 ne donne pas un texte UTF-8</translation>
+    </message>
+    <message>
+        <source>%1: unpaired surrogate at line %2, column %3</source>
+        <translation>%1 : substitut non apparié à la ligne %2, colonne %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 at line %3, column %4</source>
+        <translation>%1 : %2 à la ligne %3, colonne %4</translation>
+    </message>
+</context>
+<context>
     <name>Runeweave</name>
     <message>
         <source>Text File (*.txt)</source>
@@ -405,6 +440,103 @@ acceptées. Pour convertir en ligne de commande, voir runeweave-cli(1).
     </message>
 </context>
 <context>
+    <name>runeweave::EncodingListDialog</name>
+    <message>
+        <source>Reload with Encoding</source>
+        <translation>Recharger avec un encodage</translation>
+    </message>
+    <message>
+        <source>&amp;Search:</source>
+        <translation>&amp;Rechercher :</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::FixEncodingDialog</name>
+    <message>
+        <source>Fix Broken Encoding</source>
+        <translation>Réparer un encodage cassé</translation>
+    </message>
+    <message>
+        <source>The text was misread &amp;as:</source>
+        <translation>Le texte a été lu à tort &amp;comme :</translation>
+    </message>
+    <message>
+        <source>&amp;Detect</source>
+        <translation>&amp;Détecter</translation>
+    </message>
+    <message>
+        <source>&amp;Repeat</source>
+        <translation>&amp;Répéter</translation>
+    </message>
+    <message>
+        <source>Repair the preview once more, for text that was damaged twice</source>
+        <translation>Réparer l&apos;aperçu une fois de plus, pour un texte abîmé deux fois</translation>
+    </message>
+    <message>
+        <source>&amp;Preview:</source>
+        <translation>Aper&amp;çu :</translation>
+    </message>
+    <message>
+        <source>A&amp;pply</source>
+        <translation>A&amp;ppliquer</translation>
+    </message>
+    <message>
+        <source>Repaired once</source>
+        <translation>Réparé une fois</translation>
+    </message>
+    <message>
+        <source>Repaired %1 times</source>
+        <translation>Réparé %1 fois</translation>
+    </message>
+    <message>
+        <source>%1 from %2: nothing lost.</source>
+        <translation>%1 depuis %2 : rien de perdu.</translation>
+    </message>
+    <message>
+        <source>%1 from %2: %3 characters could not be repaired.</source>
+        <translation>%1 depuis %2 : %3 caractères n&apos;ont pas pu être réparés.</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::SaveEncodingDialog</name>
+    <message>
+        <source>Save As with Encoding</source>
+        <translation>Enregistrer sous avec un encodage</translation>
+    </message>
+    <message>
+        <source>UTF-8</source>
+        <translation>UTF-8</translation>
+    </message>
+    <message>
+        <source>UTF-8 with BOM</source>
+        <translation>UTF-8 avec BOM</translation>
+    </message>
+    <message>
+        <source>UTF-16 LE with BOM</source>
+        <translation>UTF-16 LE avec BOM</translation>
+    </message>
+    <message>
+        <source>UTF-16 BE with BOM</source>
+        <translation>UTF-16 BE avec BOM</translation>
+    </message>
+    <message>
+        <source>&amp;Encoding:</source>
+        <translation>&amp;Encodage :</translation>
+    </message>
+    <message>
+        <source>Line breaks</source>
+        <translation>Sauts de ligne</translation>
+    </message>
+    <message>
+        <source>&amp;CR LF (as the text boxes hold them)</source>
+        <translation>&amp;CR LF (comme dans les zones de texte)</translation>
+    </message>
+    <message>
+        <source>&amp;LF</source>
+        <translation>&amp;LF</translation>
+    </message>
+</context>
+<context>
     <name>runeweave::TAppForm</name>
     <message>
         <source>DECODE</source>
@@ -439,6 +571,14 @@ acceptées. Pour convertir en ligne de commande, voir runeweave-cli(1).
         <translation>&amp;Charger depuis un fichier...</translation>
     </message>
     <message>
+        <source>&amp;Reload with Encoding</source>
+        <translation>&amp;Recharger avec un encodage</translation>
+    </message>
+    <message>
+        <source>&amp;More Encodings...</source>
+        <translation>&amp;Autres encodages...</translation>
+    </message>
+    <message>
         <source>E&amp;xit</source>
         <translation>&amp;Quitter</translation>
     </message>
@@ -451,8 +591,16 @@ acceptées. Pour convertir en ligne de commande, voir runeweave-cli(1).
         <translation>&amp;Enregistrer dans un fichier...</translation>
     </message>
     <message>
+        <source>Save As with &amp;Encoding...</source>
+        <translation>Enregistrer &amp;sous avec un encodage...</translation>
+    </message>
+    <message>
         <source>&amp;Fix Broken UTF-8 Encoding</source>
         <translation>&amp;Réparer l&apos;encodage UTF-8 endommagé</translation>
+    </message>
+    <message>
+        <source>Fix &amp;Broken Encoding...</source>
+        <translation>Réparer un encodage &amp;cassé...</translation>
     </message>
     <message>
         <source>&amp;Settings</source>
@@ -501,6 +649,22 @@ acceptées. Pour convertir en ligne de commande, voir runeweave-cli(1).
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Read as %1</source>
+        <translation>Lu en %1</translation>
+    </message>
+    <message>
+        <source>Read as %1 (not UTF-8)</source>
+        <translation>Lu en %1 (pas en UTF-8)</translation>
+    </message>
+    <message>
+        <source>Read as %1 (not UTF-8); it looks like %2</source>
+        <translation>Lu en %1 (pas en UTF-8) ; ressemble à %2</translation>
+    </message>
+    <message>
+        <source>The character %1%2 at line %3, column %4 cannot be saved in %5. Nothing was written.</source>
+        <translation>Le caractère %1%2 à la ligne %3, colonne %4 ne peut pas être enregistré en %5. Rien n&apos;a été écrit.</translation>
     </message>
 </context>
 <context>

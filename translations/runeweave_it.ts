@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it" sourcelanguage="en">
 <context>
+    <name>ConversionFailure</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is not a number</source>
+        <translation>%1: «%2» alla riga %3, colonna %4 non è un numero</translation>
+    </message>
+    <message>
+        <source>%1: empty piece at line %2, column %3</source>
+        <translation>%1: elemento vuoto alla riga %2, colonna %3</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is not a valid escape</source>
+        <translation>%1: «%2» alla riga %3, colonna %4 non è una sequenza di escape valida</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is cut short</source>
+        <translation>%1: «%2» alla riga %3, colonna %4 è troncato</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 does not decode to UTF-8 text</source>
+        <translation>%1: «%2» alla riga %3, colonna %4 non si decodifica in testo UTF-8</translation>
+    </message>
+    <message>
+        <source>%1: unpaired surrogate at line %2, column %3</source>
+        <translation>%1: surrogato spaiato alla riga %2, colonna %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 at line %3, column %4</source>
+        <translation>%1: %2 alla riga %3, colonna %4</translation>
+    </message>
+</context>
+<context>
     <name>Runeweave</name>
     <message>
         <source>Text File (*.txt)</source>
@@ -405,6 +440,103 @@ Per le conversioni dalla riga di comando, vedere runeweave-cli(1).
     </message>
 </context>
 <context>
+    <name>runeweave::EncodingListDialog</name>
+    <message>
+        <source>Reload with Encoding</source>
+        <translation>Ricarica con codifica</translation>
+    </message>
+    <message>
+        <source>&amp;Search:</source>
+        <translation>&amp;Cerca:</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::FixEncodingDialog</name>
+    <message>
+        <source>Fix Broken Encoding</source>
+        <translation>Ripara codifica guasta</translation>
+    </message>
+    <message>
+        <source>The text was misread &amp;as:</source>
+        <translation>Il testo è stato letto per errore &amp;come:</translation>
+    </message>
+    <message>
+        <source>&amp;Detect</source>
+        <translation>&amp;Rileva</translation>
+    </message>
+    <message>
+        <source>&amp;Repeat</source>
+        <translation>R&amp;ipeti</translation>
+    </message>
+    <message>
+        <source>Repair the preview once more, for text that was damaged twice</source>
+        <translation>Ripara l&apos;anteprima ancora una volta, per un testo danneggiato due volte</translation>
+    </message>
+    <message>
+        <source>&amp;Preview:</source>
+        <translation>&amp;Anteprima:</translation>
+    </message>
+    <message>
+        <source>A&amp;pply</source>
+        <translation>A&amp;pplica</translation>
+    </message>
+    <message>
+        <source>Repaired once</source>
+        <translation>Riparato una volta</translation>
+    </message>
+    <message>
+        <source>Repaired %1 times</source>
+        <translation>Riparato %1 volte</translation>
+    </message>
+    <message>
+        <source>%1 from %2: nothing lost.</source>
+        <translation>%1 da %2: nulla è andato perso.</translation>
+    </message>
+    <message>
+        <source>%1 from %2: %3 characters could not be repaired.</source>
+        <translation>%1 da %2: non è stato possibile riparare %3 caratteri.</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::SaveEncodingDialog</name>
+    <message>
+        <source>Save As with Encoding</source>
+        <translation>Salva con nome e codifica</translation>
+    </message>
+    <message>
+        <source>UTF-8</source>
+        <translation>UTF-8</translation>
+    </message>
+    <message>
+        <source>UTF-8 with BOM</source>
+        <translation>UTF-8 con BOM</translation>
+    </message>
+    <message>
+        <source>UTF-16 LE with BOM</source>
+        <translation>UTF-16 LE con BOM</translation>
+    </message>
+    <message>
+        <source>UTF-16 BE with BOM</source>
+        <translation>UTF-16 BE con BOM</translation>
+    </message>
+    <message>
+        <source>&amp;Encoding:</source>
+        <translation>C&amp;odifica:</translation>
+    </message>
+    <message>
+        <source>Line breaks</source>
+        <translation>Interruzioni di riga</translation>
+    </message>
+    <message>
+        <source>&amp;CR LF (as the text boxes hold them)</source>
+        <translation>&amp;CR LF (come nelle caselle di testo)</translation>
+    </message>
+    <message>
+        <source>&amp;LF</source>
+        <translation>&amp;LF</translation>
+    </message>
+</context>
+<context>
     <name>runeweave::TAppForm</name>
     <message>
         <source>DECODE</source>
@@ -439,6 +571,14 @@ Per le conversioni dalla riga di comando, vedere runeweave-cli(1).
         <translation>&amp;Carica da file...</translation>
     </message>
     <message>
+        <source>&amp;Reload with Encoding</source>
+        <translation>&amp;Ricarica con codifica</translation>
+    </message>
+    <message>
+        <source>&amp;More Encodings...</source>
+        <translation>&amp;Altre codifiche...</translation>
+    </message>
+    <message>
         <source>E&amp;xit</source>
         <translation>&amp;Esci</translation>
     </message>
@@ -451,8 +591,16 @@ Per le conversioni dalla riga di comando, vedere runeweave-cli(1).
         <translation>&amp;Salva su file...</translation>
     </message>
     <message>
+        <source>Save As with &amp;Encoding...</source>
+        <translation>Salva con &amp;nome e codifica...</translation>
+    </message>
+    <message>
         <source>&amp;Fix Broken UTF-8 Encoding</source>
         <translation>&amp;Ripara codifica UTF-8 danneggiata</translation>
+    </message>
+    <message>
+        <source>Fix &amp;Broken Encoding...</source>
+        <translation>Ripara codifica &amp;guasta...</translation>
     </message>
     <message>
         <source>&amp;Settings</source>
@@ -501,6 +649,22 @@ Per le conversioni dalla riga di comando, vedere runeweave-cli(1).
     <message>
         <source>Cancel</source>
         <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Read as %1</source>
+        <translation>Letto come %1</translation>
+    </message>
+    <message>
+        <source>Read as %1 (not UTF-8)</source>
+        <translation>Letto come %1 (non è UTF-8)</translation>
+    </message>
+    <message>
+        <source>Read as %1 (not UTF-8); it looks like %2</source>
+        <translation>Letto come %1 (non è UTF-8); sembra %2</translation>
+    </message>
+    <message>
+        <source>The character %1%2 at line %3, column %4 cannot be saved in %5. Nothing was written.</source>
+        <translation>Il carattere %1%2 alla riga %3, colonna %4 non può essere salvato in %5. Non è stato scritto nulla.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="en">
 <context>
+    <name>ConversionFailure</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is not a number</source>
+        <translation>%1: %3 行 %4 列の「%2」は数値ではありません</translation>
+    </message>
+    <message>
+        <source>%1: empty piece at line %2, column %3</source>
+        <translation>%1: %2 行 %3 列が空です</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is not a valid escape</source>
+        <translation>%1: %3 行 %4 列の「%2」は有効なエスケープではありません</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is cut short</source>
+        <translation>%1: %3 行 %4 列の「%2」が途中で切れています</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 does not decode to UTF-8 text</source>
+        <translation>%1: %3 行 %4 列の「%2」は UTF-8 のテキストにデコードできません</translation>
+    </message>
+    <message>
+        <source>%1: unpaired surrogate at line %2, column %3</source>
+        <translation>%1: %2 行 %3 列に対になっていないサロゲートがあります</translation>
+    </message>
+    <message>
+        <source>%1: %2 at line %3, column %4</source>
+        <translation>%1: %3 行 %4 列: %2</translation>
+    </message>
+</context>
+<context>
     <name>Runeweave</name>
     <message>
         <source>Text File (*.txt)</source>
@@ -405,6 +440,103 @@ Runeweave のウィンドウを開きます。入力に合わせて、テキス�
     </message>
 </context>
 <context>
+    <name>runeweave::EncodingListDialog</name>
+    <message>
+        <source>Reload with Encoding</source>
+        <translation>エンコーディングを指定して再読み込み</translation>
+    </message>
+    <message>
+        <source>&amp;Search:</source>
+        <translation>検索(&amp;S):</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::FixEncodingDialog</name>
+    <message>
+        <source>Fix Broken Encoding</source>
+        <translation>文字化けの修復</translation>
+    </message>
+    <message>
+        <source>The text was misread &amp;as:</source>
+        <translation>誤って読み込まれたエンコーディング(&amp;A):</translation>
+    </message>
+    <message>
+        <source>&amp;Detect</source>
+        <translation>検出(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Repeat</source>
+        <translation>繰り返す(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Repair the preview once more, for text that was damaged twice</source>
+        <translation>2 回壊れたテキストのために、プレビューをもう一度修復します</translation>
+    </message>
+    <message>
+        <source>&amp;Preview:</source>
+        <translation>プレビュー(&amp;P):</translation>
+    </message>
+    <message>
+        <source>A&amp;pply</source>
+        <translation>適用(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>Repaired once</source>
+        <translation>1 回修復済み</translation>
+    </message>
+    <message>
+        <source>Repaired %1 times</source>
+        <translation>%1 回修復済み</translation>
+    </message>
+    <message>
+        <source>%1 from %2: nothing lost.</source>
+        <translation>%2 から %1: 失われた文字はありません。</translation>
+    </message>
+    <message>
+        <source>%1 from %2: %3 characters could not be repaired.</source>
+        <translation>%2 から %1: %3 文字を修復できませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::SaveEncodingDialog</name>
+    <message>
+        <source>Save As with Encoding</source>
+        <translation>エンコーディングを指定して保存</translation>
+    </message>
+    <message>
+        <source>UTF-8</source>
+        <translation>UTF-8</translation>
+    </message>
+    <message>
+        <source>UTF-8 with BOM</source>
+        <translation>UTF-8 (BOM 付き)</translation>
+    </message>
+    <message>
+        <source>UTF-16 LE with BOM</source>
+        <translation>UTF-16 LE (BOM 付き)</translation>
+    </message>
+    <message>
+        <source>UTF-16 BE with BOM</source>
+        <translation>UTF-16 BE (BOM 付き)</translation>
+    </message>
+    <message>
+        <source>&amp;Encoding:</source>
+        <translation>エンコーディング(&amp;E):</translation>
+    </message>
+    <message>
+        <source>Line breaks</source>
+        <translation>改行</translation>
+    </message>
+    <message>
+        <source>&amp;CR LF (as the text boxes hold them)</source>
+        <translation>CR LF (テキスト欄と同じ)(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;LF</source>
+        <translation>LF(&amp;L)</translation>
+    </message>
+</context>
+<context>
     <name>runeweave::TAppForm</name>
     <message>
         <source>DECODE</source>
@@ -439,6 +571,14 @@ Runeweave のウィンドウを開きます。入力に合わせて、テキス�
         <translation>ファイルから読み込む(&amp;L)...</translation>
     </message>
     <message>
+        <source>&amp;Reload with Encoding</source>
+        <translation>エンコーディングを指定して再読み込み(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;More Encodings...</source>
+        <translation>その他のエンコーディング(&amp;M)...</translation>
+    </message>
+    <message>
         <source>E&amp;xit</source>
         <translation>終了(&amp;X)</translation>
     </message>
@@ -451,8 +591,16 @@ Runeweave のウィンドウを開きます。入力に合わせて、テキス�
         <translation>ファイルに保存(&amp;A)...</translation>
     </message>
     <message>
+        <source>Save As with &amp;Encoding...</source>
+        <translation>エンコーディングを指定して保存(&amp;E)...</translation>
+    </message>
+    <message>
         <source>&amp;Fix Broken UTF-8 Encoding</source>
         <translation>壊れた UTF-8 エンコーディングを修復(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Fix &amp;Broken Encoding...</source>
+        <translation>文字化けの修復(&amp;B)...</translation>
     </message>
     <message>
         <source>&amp;Settings</source>
@@ -501,6 +649,22 @@ Runeweave のウィンドウを開きます。入力に合わせて、テキス�
     <message>
         <source>Cancel</source>
         <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Read as %1</source>
+        <translation>%1 として読み込みました</translation>
+    </message>
+    <message>
+        <source>Read as %1 (not UTF-8)</source>
+        <translation>%1 として読み込みました (UTF-8 ではありません)</translation>
+    </message>
+    <message>
+        <source>Read as %1 (not UTF-8); it looks like %2</source>
+        <translation>%1 として読み込みました (UTF-8 ではありません)。%2 のようです</translation>
+    </message>
+    <message>
+        <source>The character %1%2 at line %3, column %4 cannot be saved in %5. Nothing was written.</source>
+        <translation>%3 行 %4 列の文字 %1%2 は %5 では保存できません。何も書き込んでいません。</translation>
     </message>
 </context>
 <context>

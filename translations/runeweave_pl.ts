@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pl" sourcelanguage="en">
 <context>
+    <name>ConversionFailure</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is not a number</source>
+        <translation>%1: „%2” w wierszu %3, kolumnie %4 nie jest liczbą</translation>
+    </message>
+    <message>
+        <source>%1: empty piece at line %2, column %3</source>
+        <translation>%1: pusty fragment w wierszu %2, kolumnie %3</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is not a valid escape</source>
+        <translation>%1: „%2” w wierszu %3, kolumnie %4 nie jest poprawną sekwencją ucieczki</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is cut short</source>
+        <translation>%1: „%2” w wierszu %3, kolumnie %4 jest urwane</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 does not decode to UTF-8 text</source>
+        <translation>%1: „%2” w wierszu %3, kolumnie %4 nie dekoduje się do tekstu UTF-8</translation>
+    </message>
+    <message>
+        <source>%1: unpaired surrogate at line %2, column %3</source>
+        <translation>%1: niesparowany surogat w wierszu %2, kolumnie %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 at line %3, column %4</source>
+        <translation>%1: %2 w wierszu %3, kolumnie %4</translation>
+    </message>
+</context>
+<context>
     <name>Runeweave</name>
     <message>
         <source>Text File (*.txt)</source>
@@ -405,6 +440,103 @@ Przyjmowane są też własne opcje Qt, takie jak -platform NAZWA lub
     </message>
 </context>
 <context>
+    <name>runeweave::EncodingListDialog</name>
+    <message>
+        <source>Reload with Encoding</source>
+        <translation>Wczytaj ponownie z kodowaniem</translation>
+    </message>
+    <message>
+        <source>&amp;Search:</source>
+        <translation>&amp;Szukaj:</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::FixEncodingDialog</name>
+    <message>
+        <source>Fix Broken Encoding</source>
+        <translation>Napraw błędne kodowanie</translation>
+    </message>
+    <message>
+        <source>The text was misread &amp;as:</source>
+        <translation>Tekst odczytano błędnie &amp;jako:</translation>
+    </message>
+    <message>
+        <source>&amp;Detect</source>
+        <translation>&amp;Wykryj</translation>
+    </message>
+    <message>
+        <source>&amp;Repeat</source>
+        <translation>&amp;Powtórz</translation>
+    </message>
+    <message>
+        <source>Repair the preview once more, for text that was damaged twice</source>
+        <translation>Napraw podgląd jeszcze raz, dla tekstu uszkodzonego dwukrotnie</translation>
+    </message>
+    <message>
+        <source>&amp;Preview:</source>
+        <translation>Po&amp;dgląd:</translation>
+    </message>
+    <message>
+        <source>A&amp;pply</source>
+        <translation>Zastos&amp;uj</translation>
+    </message>
+    <message>
+        <source>Repaired once</source>
+        <translation>Naprawiono raz</translation>
+    </message>
+    <message>
+        <source>Repaired %1 times</source>
+        <translation>Naprawiono %1 razy</translation>
+    </message>
+    <message>
+        <source>%1 from %2: nothing lost.</source>
+        <translation>%1 z %2: nic nie utracono.</translation>
+    </message>
+    <message>
+        <source>%1 from %2: %3 characters could not be repaired.</source>
+        <translation>%1 z %2: nie udało się naprawić znaków: %3.</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::SaveEncodingDialog</name>
+    <message>
+        <source>Save As with Encoding</source>
+        <translation>Zapisz jako z kodowaniem</translation>
+    </message>
+    <message>
+        <source>UTF-8</source>
+        <translation>UTF-8</translation>
+    </message>
+    <message>
+        <source>UTF-8 with BOM</source>
+        <translation>UTF-8 z BOM</translation>
+    </message>
+    <message>
+        <source>UTF-16 LE with BOM</source>
+        <translation>UTF-16 LE z BOM</translation>
+    </message>
+    <message>
+        <source>UTF-16 BE with BOM</source>
+        <translation>UTF-16 BE z BOM</translation>
+    </message>
+    <message>
+        <source>&amp;Encoding:</source>
+        <translation>&amp;Kodowanie:</translation>
+    </message>
+    <message>
+        <source>Line breaks</source>
+        <translation>Podziały wierszy</translation>
+    </message>
+    <message>
+        <source>&amp;CR LF (as the text boxes hold them)</source>
+        <translation>&amp;CR LF (jak w polach tekstowych)</translation>
+    </message>
+    <message>
+        <source>&amp;LF</source>
+        <translation>&amp;LF</translation>
+    </message>
+</context>
+<context>
     <name>runeweave::TAppForm</name>
     <message>
         <source>DECODE</source>
@@ -439,6 +571,14 @@ Przyjmowane są też własne opcje Qt, takie jak -platform NAZWA lub
         <translation>&amp;Wczytaj z pliku...</translation>
     </message>
     <message>
+        <source>&amp;Reload with Encoding</source>
+        <translation>Wczytaj &amp;ponownie z kodowaniem</translation>
+    </message>
+    <message>
+        <source>&amp;More Encodings...</source>
+        <translation>&amp;Więcej kodowań...</translation>
+    </message>
+    <message>
         <source>E&amp;xit</source>
         <translation>Za&amp;kończ</translation>
     </message>
@@ -451,8 +591,16 @@ Przyjmowane są też własne opcje Qt, takie jak -platform NAZWA lub
         <translation>&amp;Zapisz do pliku...</translation>
     </message>
     <message>
+        <source>Save As with &amp;Encoding...</source>
+        <translation>Zapisz jako z &amp;kodowaniem...</translation>
+    </message>
+    <message>
         <source>&amp;Fix Broken UTF-8 Encoding</source>
         <translation>&amp;Napraw uszkodzone kodowanie UTF-8</translation>
+    </message>
+    <message>
+        <source>Fix &amp;Broken Encoding...</source>
+        <translation>Napraw &amp;błędne kodowanie...</translation>
     </message>
     <message>
         <source>&amp;Settings</source>
@@ -501,6 +649,22 @@ Przyjmowane są też własne opcje Qt, takie jak -platform NAZWA lub
     <message>
         <source>Cancel</source>
         <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Read as %1</source>
+        <translation>Odczytano jako %1</translation>
+    </message>
+    <message>
+        <source>Read as %1 (not UTF-8)</source>
+        <translation>Odczytano jako %1 (to nie UTF-8)</translation>
+    </message>
+    <message>
+        <source>Read as %1 (not UTF-8); it looks like %2</source>
+        <translation>Odczytano jako %1 (to nie UTF-8); wygląda na %2</translation>
+    </message>
+    <message>
+        <source>The character %1%2 at line %3, column %4 cannot be saved in %5. Nothing was written.</source>
+        <translation>Znaku %1%2 w wierszu %3, kolumnie %4 nie można zapisać w %5. Nic nie zapisano.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR" sourcelanguage="en">
 <context>
+    <name>ConversionFailure</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is not a number</source>
+        <translation>%1: “%2” na linha %3, coluna %4 não é um número</translation>
+    </message>
+    <message>
+        <source>%1: empty piece at line %2, column %3</source>
+        <translation>%1: trecho vazio na linha %2, coluna %3</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is not a valid escape</source>
+        <translation>%1: “%2” na linha %3, coluna %4 não é um escape válido</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is cut short</source>
+        <translation>%1: “%2” na linha %3, coluna %4 está incompleto</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 does not decode to UTF-8 text</source>
+        <translation>%1: “%2” na linha %3, coluna %4 não decodifica para texto UTF-8</translation>
+    </message>
+    <message>
+        <source>%1: unpaired surrogate at line %2, column %3</source>
+        <translation>%1: substituto sem par na linha %2, coluna %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 at line %3, column %4</source>
+        <translation>%1: %2 na linha %3, coluna %4</translation>
+    </message>
+</context>
+<context>
     <name>Runeweave</name>
     <message>
         <source>Text File (*.txt)</source>
@@ -405,6 +440,103 @@ aceitas. Para conversões na linha de comando, veja runeweave-cli(1).
     </message>
 </context>
 <context>
+    <name>runeweave::EncodingListDialog</name>
+    <message>
+        <source>Reload with Encoding</source>
+        <translation>Recarregar com codificação</translation>
+    </message>
+    <message>
+        <source>&amp;Search:</source>
+        <translation>&amp;Pesquisar:</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::FixEncodingDialog</name>
+    <message>
+        <source>Fix Broken Encoding</source>
+        <translation>Corrigir codificação quebrada</translation>
+    </message>
+    <message>
+        <source>The text was misread &amp;as:</source>
+        <translation>O texto foi lido por engano &amp;como:</translation>
+    </message>
+    <message>
+        <source>&amp;Detect</source>
+        <translation>&amp;Detectar</translation>
+    </message>
+    <message>
+        <source>&amp;Repeat</source>
+        <translation>&amp;Repetir</translation>
+    </message>
+    <message>
+        <source>Repair the preview once more, for text that was damaged twice</source>
+        <translation>Corrigir a prévia mais uma vez, para texto danificado duas vezes</translation>
+    </message>
+    <message>
+        <source>&amp;Preview:</source>
+        <translation>&amp;Prévia:</translation>
+    </message>
+    <message>
+        <source>A&amp;pply</source>
+        <translation>Ap&amp;licar</translation>
+    </message>
+    <message>
+        <source>Repaired once</source>
+        <translation>Corrigido uma vez</translation>
+    </message>
+    <message>
+        <source>Repaired %1 times</source>
+        <translation>Corrigido %1 vezes</translation>
+    </message>
+    <message>
+        <source>%1 from %2: nothing lost.</source>
+        <translation>%1 a partir de %2: nada foi perdido.</translation>
+    </message>
+    <message>
+        <source>%1 from %2: %3 characters could not be repaired.</source>
+        <translation>%1 a partir de %2: %3 caracteres não puderam ser corrigidos.</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::SaveEncodingDialog</name>
+    <message>
+        <source>Save As with Encoding</source>
+        <translation>Salvar como com codificação</translation>
+    </message>
+    <message>
+        <source>UTF-8</source>
+        <translation>UTF-8</translation>
+    </message>
+    <message>
+        <source>UTF-8 with BOM</source>
+        <translation>UTF-8 com BOM</translation>
+    </message>
+    <message>
+        <source>UTF-16 LE with BOM</source>
+        <translation>UTF-16 LE com BOM</translation>
+    </message>
+    <message>
+        <source>UTF-16 BE with BOM</source>
+        <translation>UTF-16 BE com BOM</translation>
+    </message>
+    <message>
+        <source>&amp;Encoding:</source>
+        <translation>C&amp;odificação:</translation>
+    </message>
+    <message>
+        <source>Line breaks</source>
+        <translation>Quebras de linha</translation>
+    </message>
+    <message>
+        <source>&amp;CR LF (as the text boxes hold them)</source>
+        <translation>&amp;CR LF (como nas caixas de texto)</translation>
+    </message>
+    <message>
+        <source>&amp;LF</source>
+        <translation>&amp;LF</translation>
+    </message>
+</context>
+<context>
     <name>runeweave::TAppForm</name>
     <message>
         <source>DECODE</source>
@@ -439,6 +571,14 @@ aceitas. Para conversões na linha de comando, veja runeweave-cli(1).
         <translation>&amp;Carregar de arquivo...</translation>
     </message>
     <message>
+        <source>&amp;Reload with Encoding</source>
+        <translation>&amp;Recarregar com codificação</translation>
+    </message>
+    <message>
+        <source>&amp;More Encodings...</source>
+        <translation>&amp;Mais codificações...</translation>
+    </message>
+    <message>
         <source>E&amp;xit</source>
         <translation>&amp;Sair</translation>
     </message>
@@ -451,8 +591,16 @@ aceitas. Para conversões na linha de comando, veja runeweave-cli(1).
         <translation>&amp;Salvar em arquivo...</translation>
     </message>
     <message>
+        <source>Save As with &amp;Encoding...</source>
+        <translation>Salvar como com c&amp;odificação...</translation>
+    </message>
+    <message>
         <source>&amp;Fix Broken UTF-8 Encoding</source>
         <translation>&amp;Corrigir codificação UTF-8 danificada</translation>
+    </message>
+    <message>
+        <source>Fix &amp;Broken Encoding...</source>
+        <translation>Corrigir codificação &amp;quebrada...</translation>
     </message>
     <message>
         <source>&amp;Settings</source>
@@ -501,6 +649,22 @@ aceitas. Para conversões na linha de comando, veja runeweave-cli(1).
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Read as %1</source>
+        <translation>Lido como %1</translation>
+    </message>
+    <message>
+        <source>Read as %1 (not UTF-8)</source>
+        <translation>Lido como %1 (não é UTF-8)</translation>
+    </message>
+    <message>
+        <source>Read as %1 (not UTF-8); it looks like %2</source>
+        <translation>Lido como %1 (não é UTF-8); parece %2</translation>
+    </message>
+    <message>
+        <source>The character %1%2 at line %3, column %4 cannot be saved in %5. Nothing was written.</source>
+        <translation>O caractere %1%2 na linha %3, coluna %4 não pode ser salvo em %5. Nada foi gravado.</translation>
     </message>
 </context>
 <context>

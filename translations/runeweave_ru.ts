@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru" sourcelanguage="en">
 <context>
+    <name>ConversionFailure</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is not a number</source>
+        <translation>%1: «%2» в строке %3, столбце %4 — не число</translation>
+    </message>
+    <message>
+        <source>%1: empty piece at line %2, column %3</source>
+        <translation>%1: пустой фрагмент в строке %2, столбце %3</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is not a valid escape</source>
+        <translation>%1: «%2» в строке %3, столбце %4 — недопустимая escape-последовательность</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is cut short</source>
+        <translation>%1: «%2» в строке %3, столбце %4 обрывается</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 does not decode to UTF-8 text</source>
+        <translation>%1: «%2» в строке %3, столбце %4 не декодируется в текст UTF-8</translation>
+    </message>
+    <message>
+        <source>%1: unpaired surrogate at line %2, column %3</source>
+        <translation>%1: непарный суррогат в строке %2, столбце %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 at line %3, column %4</source>
+        <translation>%1: %2 в строке %3, столбце %4</translation>
+    </message>
+</context>
+<context>
     <name>Runeweave</name>
     <message>
         <source>Text File (*.txt)</source>
@@ -405,6 +440,103 @@ well. For conversions on the command line, see runeweave-cli(1).
     </message>
 </context>
 <context>
+    <name>runeweave::EncodingListDialog</name>
+    <message>
+        <source>Reload with Encoding</source>
+        <translation>Перезагрузить в кодировке</translation>
+    </message>
+    <message>
+        <source>&amp;Search:</source>
+        <translation>&amp;Поиск:</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::FixEncodingDialog</name>
+    <message>
+        <source>Fix Broken Encoding</source>
+        <translation>Исправить повреждённую кодировку</translation>
+    </message>
+    <message>
+        <source>The text was misread &amp;as:</source>
+        <translation>Текст был ошибочно прочитан &amp;как:</translation>
+    </message>
+    <message>
+        <source>&amp;Detect</source>
+        <translation>&amp;Определить</translation>
+    </message>
+    <message>
+        <source>&amp;Repeat</source>
+        <translation>&amp;Повторить</translation>
+    </message>
+    <message>
+        <source>Repair the preview once more, for text that was damaged twice</source>
+        <translation>Исправить предпросмотр ещё раз — для текста, испорченного дважды</translation>
+    </message>
+    <message>
+        <source>&amp;Preview:</source>
+        <translation>П&amp;редпросмотр:</translation>
+    </message>
+    <message>
+        <source>A&amp;pply</source>
+        <translation>Пр&amp;именить</translation>
+    </message>
+    <message>
+        <source>Repaired once</source>
+        <translation>Исправлено один раз</translation>
+    </message>
+    <message>
+        <source>Repaired %1 times</source>
+        <translation>Исправлено раз: %1</translation>
+    </message>
+    <message>
+        <source>%1 from %2: nothing lost.</source>
+        <translation>%1 из %2: ничего не потеряно.</translation>
+    </message>
+    <message>
+        <source>%1 from %2: %3 characters could not be repaired.</source>
+        <translation>%1 из %2: не удалось исправить символов: %3.</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::SaveEncodingDialog</name>
+    <message>
+        <source>Save As with Encoding</source>
+        <translation>Сохранить как с кодировкой</translation>
+    </message>
+    <message>
+        <source>UTF-8</source>
+        <translation>UTF-8</translation>
+    </message>
+    <message>
+        <source>UTF-8 with BOM</source>
+        <translation>UTF-8 с BOM</translation>
+    </message>
+    <message>
+        <source>UTF-16 LE with BOM</source>
+        <translation>UTF-16 LE с BOM</translation>
+    </message>
+    <message>
+        <source>UTF-16 BE with BOM</source>
+        <translation>UTF-16 BE с BOM</translation>
+    </message>
+    <message>
+        <source>&amp;Encoding:</source>
+        <translation>&amp;Кодировка:</translation>
+    </message>
+    <message>
+        <source>Line breaks</source>
+        <translation>Переводы строк</translation>
+    </message>
+    <message>
+        <source>&amp;CR LF (as the text boxes hold them)</source>
+        <translation>&amp;CR LF (как в текстовых полях)</translation>
+    </message>
+    <message>
+        <source>&amp;LF</source>
+        <translation>&amp;LF</translation>
+    </message>
+</context>
+<context>
     <name>runeweave::TAppForm</name>
     <message>
         <source>DECODE</source>
@@ -439,6 +571,14 @@ well. For conversions on the command line, see runeweave-cli(1).
         <translation>&amp;Загрузить из файла...</translation>
     </message>
     <message>
+        <source>&amp;Reload with Encoding</source>
+        <translation>&amp;Перезагрузить в кодировке</translation>
+    </message>
+    <message>
+        <source>&amp;More Encodings...</source>
+        <translation>&amp;Другие кодировки...</translation>
+    </message>
+    <message>
         <source>E&amp;xit</source>
         <translation>В&amp;ыход</translation>
     </message>
@@ -451,8 +591,16 @@ well. For conversions on the command line, see runeweave-cli(1).
         <translation>&amp;Сохранить в файл...</translation>
     </message>
     <message>
+        <source>Save As with &amp;Encoding...</source>
+        <translation>Сохранить &amp;как с кодировкой...</translation>
+    </message>
+    <message>
         <source>&amp;Fix Broken UTF-8 Encoding</source>
         <translation>&amp;Исправить испорченную кодировку UTF-8</translation>
+    </message>
+    <message>
+        <source>Fix &amp;Broken Encoding...</source>
+        <translation>Исправить &amp;повреждённую кодировку...</translation>
     </message>
     <message>
         <source>&amp;Settings</source>
@@ -501,6 +649,22 @@ well. For conversions on the command line, see runeweave-cli(1).
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Read as %1</source>
+        <translation>Прочитано как %1</translation>
+    </message>
+    <message>
+        <source>Read as %1 (not UTF-8)</source>
+        <translation>Прочитано как %1 (не UTF-8)</translation>
+    </message>
+    <message>
+        <source>Read as %1 (not UTF-8); it looks like %2</source>
+        <translation>Прочитано как %1 (не UTF-8); похоже на %2</translation>
+    </message>
+    <message>
+        <source>The character %1%2 at line %3, column %4 cannot be saved in %5. Nothing was written.</source>
+        <translation>Символ %1%2 в строке %3, столбце %4 нельзя сохранить в %5. Ничего не записано.</translation>
     </message>
 </context>
 <context>

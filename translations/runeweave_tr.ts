@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="tr" sourcelanguage="en">
 <context>
+    <name>ConversionFailure</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is not a number</source>
+        <translation>%1: %3. satır, %4. sütundaki &quot;%2&quot; bir sayı değil</translation>
+    </message>
+    <message>
+        <source>%1: empty piece at line %2, column %3</source>
+        <translation>%1: %2. satır, %3. sütunda boş parça</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is not a valid escape</source>
+        <translation>%1: %3. satır, %4. sütundaki &quot;%2&quot; geçerli bir kaçış dizisi değil</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is cut short</source>
+        <translation>%1: %3. satır, %4. sütundaki &quot;%2&quot; yarım kalmış</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 does not decode to UTF-8 text</source>
+        <translation>%1: %3. satır, %4. sütundaki &quot;%2&quot; UTF-8 metne çözülmüyor</translation>
+    </message>
+    <message>
+        <source>%1: unpaired surrogate at line %2, column %3</source>
+        <translation>%1: %2. satır, %3. sütunda eşi olmayan vekil karakter</translation>
+    </message>
+    <message>
+        <source>%1: %2 at line %3, column %4</source>
+        <translation>%1: %3. satır, %4. sütunda %2</translation>
+    </message>
+</context>
+<context>
     <name>Runeweave</name>
     <message>
         <source>Text File (*.txt)</source>
@@ -404,6 +439,103 @@ Komut satırında dönüştürme için bkz. runeweave-cli(1).
     </message>
 </context>
 <context>
+    <name>runeweave::EncodingListDialog</name>
+    <message>
+        <source>Reload with Encoding</source>
+        <translation>Kodlamayla yeniden yükle</translation>
+    </message>
+    <message>
+        <source>&amp;Search:</source>
+        <translation>&amp;Ara:</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::FixEncodingDialog</name>
+    <message>
+        <source>Fix Broken Encoding</source>
+        <translation>Bozuk kodlamayı düzelt</translation>
+    </message>
+    <message>
+        <source>The text was misread &amp;as:</source>
+        <translation>Metin yanlışlıkla şu &amp;olarak okunmuş:</translation>
+    </message>
+    <message>
+        <source>&amp;Detect</source>
+        <translation>&amp;Algıla</translation>
+    </message>
+    <message>
+        <source>&amp;Repeat</source>
+        <translation>&amp;Yinele</translation>
+    </message>
+    <message>
+        <source>Repair the preview once more, for text that was damaged twice</source>
+        <translation>Önizlemeyi bir kez daha onar; iki kez bozulmuş metin için</translation>
+    </message>
+    <message>
+        <source>&amp;Preview:</source>
+        <translation>Ö&amp;nizleme:</translation>
+    </message>
+    <message>
+        <source>A&amp;pply</source>
+        <translation>&amp;Uygula</translation>
+    </message>
+    <message>
+        <source>Repaired once</source>
+        <translation>Bir kez onarıldı</translation>
+    </message>
+    <message>
+        <source>Repaired %1 times</source>
+        <translation>%1 kez onarıldı</translation>
+    </message>
+    <message>
+        <source>%1 from %2: nothing lost.</source>
+        <translation>%2 → %1: hiçbir şey kaybolmadı.</translation>
+    </message>
+    <message>
+        <source>%1 from %2: %3 characters could not be repaired.</source>
+        <translation>%2 → %1: %3 karakter onarılamadı.</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::SaveEncodingDialog</name>
+    <message>
+        <source>Save As with Encoding</source>
+        <translation>Kodlamayla farklı kaydet</translation>
+    </message>
+    <message>
+        <source>UTF-8</source>
+        <translation>UTF-8</translation>
+    </message>
+    <message>
+        <source>UTF-8 with BOM</source>
+        <translation>BOM&apos;lu UTF-8</translation>
+    </message>
+    <message>
+        <source>UTF-16 LE with BOM</source>
+        <translation>BOM&apos;lu UTF-16 LE</translation>
+    </message>
+    <message>
+        <source>UTF-16 BE with BOM</source>
+        <translation>BOM&apos;lu UTF-16 BE</translation>
+    </message>
+    <message>
+        <source>&amp;Encoding:</source>
+        <translation>&amp;Kodlama:</translation>
+    </message>
+    <message>
+        <source>Line breaks</source>
+        <translation>Satır sonları</translation>
+    </message>
+    <message>
+        <source>&amp;CR LF (as the text boxes hold them)</source>
+        <translation>&amp;CR LF (metin kutularındaki gibi)</translation>
+    </message>
+    <message>
+        <source>&amp;LF</source>
+        <translation>&amp;LF</translation>
+    </message>
+</context>
+<context>
     <name>runeweave::TAppForm</name>
     <message>
         <source>DECODE</source>
@@ -438,6 +570,14 @@ Komut satırında dönüştürme için bkz. runeweave-cli(1).
         <translation>&amp;Dosyadan yükle...</translation>
     </message>
     <message>
+        <source>&amp;Reload with Encoding</source>
+        <translation>Kodlamayla &amp;yeniden yükle</translation>
+    </message>
+    <message>
+        <source>&amp;More Encodings...</source>
+        <translation>&amp;Diğer kodlamalar...</translation>
+    </message>
+    <message>
         <source>E&amp;xit</source>
         <translation>Çı&amp;kış</translation>
     </message>
@@ -450,8 +590,16 @@ Komut satırında dönüştürme için bkz. runeweave-cli(1).
         <translation>Dosyaya &amp;kaydet...</translation>
     </message>
     <message>
+        <source>Save As with &amp;Encoding...</source>
+        <translation>Kodlamayla &amp;farklı kaydet...</translation>
+    </message>
+    <message>
         <source>&amp;Fix Broken UTF-8 Encoding</source>
         <translation>Bozuk UTF-8 kodlamasını &amp;onar</translation>
+    </message>
+    <message>
+        <source>Fix &amp;Broken Encoding...</source>
+        <translation>Bozuk kodlamayı &amp;düzelt...</translation>
     </message>
     <message>
         <source>&amp;Settings</source>
@@ -500,6 +648,22 @@ Komut satırında dönüştürme için bkz. runeweave-cli(1).
     <message>
         <source>Cancel</source>
         <translation>İptal</translation>
+    </message>
+    <message>
+        <source>Read as %1</source>
+        <translation>%1 olarak okundu</translation>
+    </message>
+    <message>
+        <source>Read as %1 (not UTF-8)</source>
+        <translation>%1 olarak okundu (UTF-8 değil)</translation>
+    </message>
+    <message>
+        <source>Read as %1 (not UTF-8); it looks like %2</source>
+        <translation>%1 olarak okundu (UTF-8 değil); %2 gibi görünüyor</translation>
+    </message>
+    <message>
+        <source>The character %1%2 at line %3, column %4 cannot be saved in %5. Nothing was written.</source>
+        <translation>%3. satır, %4. sütundaki %1%2 karakteri %5 ile kaydedilemez. Hiçbir şey yazılmadı.</translation>
     </message>
 </context>
 <context>

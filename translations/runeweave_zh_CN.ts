@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>ConversionFailure</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is not a number</source>
+        <translation>%1：第 %3 行第 %4 列的“%2”不是数字</translation>
+    </message>
+    <message>
+        <source>%1: empty piece at line %2, column %3</source>
+        <translation>%1：第 %2 行第 %3 列为空片段</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is not a valid escape</source>
+        <translation>%1：第 %3 行第 %4 列的“%2”不是有效的转义序列</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 is cut short</source>
+        <translation>%1：第 %3 行第 %4 列的“%2”不完整</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; at line %3, column %4 does not decode to UTF-8 text</source>
+        <translation>%1：第 %3 行第 %4 列的“%2”无法解码为 UTF-8 文本</translation>
+    </message>
+    <message>
+        <source>%1: unpaired surrogate at line %2, column %3</source>
+        <translation>%1：第 %2 行第 %3 列有未配对的代理项</translation>
+    </message>
+    <message>
+        <source>%1: %2 at line %3, column %4</source>
+        <translation>%1：第 %3 行第 %4 列：%2</translation>
+    </message>
+</context>
+<context>
     <name>Runeweave</name>
     <message>
         <source>Text File (*.txt)</source>
@@ -402,6 +437,103 @@ well. For conversions on the command line, see runeweave-cli(1).
     </message>
 </context>
 <context>
+    <name>runeweave::EncodingListDialog</name>
+    <message>
+        <source>Reload with Encoding</source>
+        <translation>以编码重新加载</translation>
+    </message>
+    <message>
+        <source>&amp;Search:</source>
+        <translation>搜索(&amp;S)：</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::FixEncodingDialog</name>
+    <message>
+        <source>Fix Broken Encoding</source>
+        <translation>修复编码错误</translation>
+    </message>
+    <message>
+        <source>The text was misread &amp;as:</source>
+        <translation>文本曾被误读为(&amp;A)：</translation>
+    </message>
+    <message>
+        <source>&amp;Detect</source>
+        <translation>检测(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Repeat</source>
+        <translation>重复(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Repair the preview once more, for text that was damaged twice</source>
+        <translation>再修复一次预览，用于被损坏两次的文本</translation>
+    </message>
+    <message>
+        <source>&amp;Preview:</source>
+        <translation>预览(&amp;P)：</translation>
+    </message>
+    <message>
+        <source>A&amp;pply</source>
+        <translation>应用(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>Repaired once</source>
+        <translation>已修复一次</translation>
+    </message>
+    <message>
+        <source>Repaired %1 times</source>
+        <translation>已修复 %1 次</translation>
+    </message>
+    <message>
+        <source>%1 from %2: nothing lost.</source>
+        <translation>%1（来自 %2）：无任何丢失。</translation>
+    </message>
+    <message>
+        <source>%1 from %2: %3 characters could not be repaired.</source>
+        <translation>%1（来自 %2）：有 %3 个字符无法修复。</translation>
+    </message>
+</context>
+<context>
+    <name>runeweave::SaveEncodingDialog</name>
+    <message>
+        <source>Save As with Encoding</source>
+        <translation>以编码另存为</translation>
+    </message>
+    <message>
+        <source>UTF-8</source>
+        <translation>UTF-8</translation>
+    </message>
+    <message>
+        <source>UTF-8 with BOM</source>
+        <translation>带 BOM 的 UTF-8</translation>
+    </message>
+    <message>
+        <source>UTF-16 LE with BOM</source>
+        <translation>带 BOM 的 UTF-16 LE</translation>
+    </message>
+    <message>
+        <source>UTF-16 BE with BOM</source>
+        <translation>带 BOM 的 UTF-16 BE</translation>
+    </message>
+    <message>
+        <source>&amp;Encoding:</source>
+        <translation>编码(&amp;E)：</translation>
+    </message>
+    <message>
+        <source>Line breaks</source>
+        <translation>换行符</translation>
+    </message>
+    <message>
+        <source>&amp;CR LF (as the text boxes hold them)</source>
+        <translation>CR LF（与文本框中相同）(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;LF</source>
+        <translation>LF(&amp;L)</translation>
+    </message>
+</context>
+<context>
     <name>runeweave::TAppForm</name>
     <message>
         <source>DECODE</source>
@@ -436,6 +568,14 @@ well. For conversions on the command line, see runeweave-cli(1).
         <translation>从文件加载(&amp;L)...</translation>
     </message>
     <message>
+        <source>&amp;Reload with Encoding</source>
+        <translation>以编码重新加载(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;More Encodings...</source>
+        <translation>更多编码(&amp;M)...</translation>
+    </message>
+    <message>
         <source>E&amp;xit</source>
         <translation>退出(&amp;X)</translation>
     </message>
@@ -448,8 +588,16 @@ well. For conversions on the command line, see runeweave-cli(1).
         <translation>保存到文件(&amp;A)...</translation>
     </message>
     <message>
+        <source>Save As with &amp;Encoding...</source>
+        <translation>以编码另存为(&amp;E)...</translation>
+    </message>
+    <message>
         <source>&amp;Fix Broken UTF-8 Encoding</source>
         <translation>修复损坏的 UTF-8 编码(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Fix &amp;Broken Encoding...</source>
+        <translation>修复编码错误(&amp;B)...</translation>
     </message>
     <message>
         <source>&amp;Settings</source>
@@ -498,6 +646,22 @@ well. For conversions on the command line, see runeweave-cli(1).
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>Read as %1</source>
+        <translation>按 %1 读取</translation>
+    </message>
+    <message>
+        <source>Read as %1 (not UTF-8)</source>
+        <translation>按 %1 读取（不是 UTF-8）</translation>
+    </message>
+    <message>
+        <source>Read as %1 (not UTF-8); it looks like %2</source>
+        <translation>按 %1 读取（不是 UTF-8）；看起来像 %2</translation>
+    </message>
+    <message>
+        <source>The character %1%2 at line %3, column %4 cannot be saved in %5. Nothing was written.</source>
+        <translation>第 %3 行第 %4 列的字符 %1%2 无法以 %5 保存。未写入任何内容。</translation>
     </message>
 </context>
 <context>

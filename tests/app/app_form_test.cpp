@@ -290,10 +290,11 @@ void TestAppForm::menusHoldEveryItem_data() {
   QTest::addColumn<QStringList>("items");  // "-" is a separator
   QTest::addColumn<QStringList>("pictured");
 
-  QTest::newRow("Input") << "Input" << QStringList{"Load from file...", "-", "Exit"}
+  QTest::newRow("Input") << "Input" << QStringList{"Load from file...", "Reload with Encoding", "-", "Exit"}
                          << QStringList{"Load from file...", "Exit"};
   QTest::newRow("Output") << "Output"
-                          << QStringList{"Save to file...", "-", "Fix Broken UTF-8 Encoding"}
+                          << QStringList{"Save to file...", "Save As with Encoding...", "-",
+                                         "Fix Broken UTF-8 Encoding", "Fix Broken Encoding..."}
                           << QStringList{"Save to file..."};
   QTest::newRow("Settings")
       << "Settings"

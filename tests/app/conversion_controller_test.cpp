@@ -63,7 +63,47 @@ class TestConversionController : public QObject {
   void nullSwitchIsReadByEachRun_data();
   void nullSwitchIsReadByEachRun();
   void refusedSwapLeavesPipelineAttached();
+  void failureTextNamesWhereTheRunFailed_data();
+  void failureTextNamesWhereTheRunFailed();
 };
+
+void TestConversionController::failureTextNamesWhereTheRunFailed_data() {
+  QTest::addColumn<bool>("background");
+  QTest::addColumn<QString>("scheme");
+  QTest::addColumn<QString>("input");
+  QTest::addColumn<QString>("expected");
+  for (const bool background : {false, true}) {
+    const char* way = background ? "worker" : "at once";
+    QTest::addRow("%s, ASCII Code", way) << background << "ASCII Code" << "72 105 x"
+                                         << "ASCII Code: \"x\" at line 1, column 8 is not a number";
+    QTest::addRow("%s, Binary", way) << background << "Binary" << "01000001\r\n01000001  01000010"
+                                     << "Binary: empty piece at line 2, column 10";
+    QTest::addRow("%s, Base64", way) << background << "Base64" << "SGk=\r\nSGk=/w=="
+                                     << "Base64: \"/\" at line 2, column 5 does not decode to UTF-8 text";
+    QTest::addRow("%s, URL", way) << background << "URL Encoding" << "a\r\nb%4\r\n"
+                                  << "URL Encoding: \"%4\u240D\" at line 2, column 2 is not a valid escape";
+  }
+}
+
+void TestConversionController::failureTextNamesWhereTheRunFailed() {
+  QFETCH(bool, background);
+  QFETCH(QString, scheme);
+  QFETCH(QString, input);
+  QFETCH(QString, expected);
+  Fixture f;
+  if (background) f.controller.setBackgroundUnits(0);
+  f.controller.setScheme(scheme);
+  QSignalSpy runs(&f.controller, &ConversionController::pipelineRan);
+  f.input.setText(input);
+  QTRY_COMPARE(runs.count(), 1);
+  QCOMPARE(runs.at(0).at(0).toBool(), false);
+  QCOMPARE(f.beeps, 1);
+  QCOMPARE(f.controller.failureText(), expected);
+  // The next run that succeeds says nothing more.
+  f.input.setText(QString());
+  QTRY_COMPARE(runs.count(), 2);
+  QVERIFY(f.controller.failureText().isEmpty());
+}
 
 void TestConversionController::nullSwitchIsReadByEachRun_data() {
   QTest::addColumn<bool>("removeNulls");

@@ -139,7 +139,8 @@ void TestTranslations::mainWindow() {
   // The caption is the identity of the version block; the scheme list holds
   // the schemes' names, by which the conversion knows them.
   const QStringList untranslated =
-      UntranslatedTexts(&w.form(), {QStringLiteral("<title>"), QStringLiteral("ComboBox1")});
+      UntranslatedTexts(&w.form(), {QStringLiteral("<title>"), QStringLiteral("ComboBox1"),
+                                    QStringLiteral("EncodingNames")});
   QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(u'\n')));
   QVERIFY(!w.form().menuBar()->actions().isEmpty());
 }
@@ -151,6 +152,9 @@ void TestTranslations::dialogsOfTheMenus_data() {
   QTest::newRow("Send Feedback...") << "SendFeedback1" << QStringList{"<title>"};
   // The face, style and size picker is Qt's font dialog.
   QTest::newRow("Change Font...") << "ChangeFont1" << QStringList{"FontPicker"};
+  // Encodings and code pages go by their own names.
+  QTest::newRow("Save As with Encoding...") << "SaveAswithEncoding1" << QStringList{"SaveEncoding"};
+  QTest::newRow("Fix Broken Encoding...") << "FixBrokenEncoding1" << QStringList{"RepairCodePage"};
 }
 
 void TestTranslations::dialogsOfTheMenus() {

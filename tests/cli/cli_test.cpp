@@ -250,14 +250,21 @@ TEST_F(CliTest, FailuresSayWhatWentWrong) {
   };
   fs::create_directory(dir_ / "folder");
   const Case cases[] = {
-      // The conversion fails: exit 1, the engine's message.
-      {"Base64 of bytes that are not UTF-8", {"decode", "base64"}, "/w==", kNoMapping, 1},
+      // The conversion fails: exit 1, the engine's message and where in the
+      // input it failed.
+      {"Base64 of bytes that are not UTF-8", {"decode", "base64"}, "SGVsbG8h\n/w==",
+       "runeweave-cli: No mapping for the Unicode character exists in the target multi-byte code page"
+       " (line 2, column 1)\n", 1},
       {"ASCII Code piece with a trailing space", {"decode", "ascii"}, "72 -105",
-       "runeweave-cli: '72 ' is not a valid integer value\n", 1},
+       "runeweave-cli: '72 ' is not a valid integer value (line 1, column 1)\n", 1},
       {"ASCII Code empty piece between two separators", {"decode", "ascii"}, "72  105",
-       "runeweave-cli: '' is not a valid integer value\n", 1},
+       "runeweave-cli: '' is not a valid integer value (line 1, column 4)\n", 1},
+      {"ASCII Code, the example", {"decode", "ascii"}, "72 105 x",
+       "runeweave-cli: 'x' is not a valid integer value (line 1, column 8)\n", 1},
       {"a message stays on one line", {"decode", "ascii"}, "7\n2-1",
-       "runeweave-cli: '7\\n2' is not a valid integer value\n", 1},
+       "runeweave-cli: '7\\n2' is not a valid integer value (line 1, column 1)\n", 1},
+      {"URL escape on the second line, in box form", {"decode", "url", "--box"}, "a\rb%zz",
+       "runeweave-cli: Invalid URL encoded character (%zz) at position 5 (line 2, column 2)\n", 1},
       // Usage: exit 2.
       {"no command", {}, "", "runeweave-cli: missing command; try 'runeweave-cli --help'\n", 2},
       {"unknown command", {"frob"}, "", "runeweave-cli: unknown command \"frob\"; try 'runeweave-cli --help'\n", 2},
@@ -277,7 +284,15 @@ TEST_F(CliTest, FailuresSayWhatWentWrong) {
       {"unknown code page", {"repair", "--codepage", "klingon"}, "",
        "runeweave-cli: unknown code page \"klingon\"\n", 2},
       {"extra argument", {"encode", "base64", "a.txt", "b.txt"}, "",
-       "runeweave-cli: unexpected argument \"b.txt\"\n", 2},
+       "runeweave-cli: unexpected argument \"b.txt\"; for more than one file, use --output-dir or --suffix\n", 2},
+      {"-o with more than one input", {"encode", "base64", "a.txt", "b.txt", "-o", "x"}, "",
+       "runeweave-cli: -o takes one input; for more, use --output-dir or --suffix\n", 2},
+      {"-o with --output-dir", {"encode", "base64", "a.txt", "-o", "x", "--output-dir", "out"}, "",
+       "runeweave-cli: -o names one result; --output-dir and --suffix name each file's\n", 2},
+      {"--suffix without files", {"encode", "base64", "--suffix", ".b64"}, "",
+       "runeweave-cli: --output-dir and --suffix need the files to convert\n", 2},
+      {"--suffix with standard input", {"encode", "base64", "-", "--suffix", ".b64"}, "",
+       "runeweave-cli: --output-dir and --suffix take files, not standard input\n", 2},
       {"list takes no file", {"list", "a.txt"}, "", "runeweave-cli: unexpected argument \"a.txt\"\n", 2},
       // Input that cannot be used: exit 2.
       {"missing file", {"encode", "base64", "missing.txt"}, "",
@@ -298,6 +313,122 @@ TEST_F(CliTest, FailuresSayWhatWentWrong) {
     EXPECT_EQ(got.err, Expand(c.want_err));
     EXPECT_EQ(got.status, c.want_status);
   }
+}
+
+// Several files at once: each result as the file alone would give, a file
+// that fails named on standard error (its result not written) while the
+// others finish, and the exit status the worst of them.
+TEST_F(CliTest, ManyFilesAtOnce) {
+  Write("a.txt", "Hi");
+  Write("b.txt", "caf\xE9");  // the legacy code page
+  Write("bad.b64", "SGVsbG8h\n/w==");
+  Write("good.b64", "SGk=");
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int want_status;
+    std::vector<std::pair<std::string, std::string>> want_files;  // path, bytes
+    std::vector<std::string> want_err;                           // lines, in any order
+  } cases[] = {
+      {"into a new folder",
+       {"encode", "base64", "a.txt", "b.txt", "--output-dir", "out/new"},
+       0,
+       {{"out/new/a.txt", "SGk="}, {"out/new/b.txt", "Y2Fmw6k="}},
+       {}},
+      {"beside the inputs",
+       {"decode", "base64", "good.b64", "bad.b64", "missing.b64", "--suffix", ".txt"},
+       2,
+       {{"good.b64.txt", "Hi"}},
+       {"runeweave-cli: bad.b64: No mapping for the Unicode character exists in the target multi-byte code "
+        "page (line 2, column 1)",
+        "runeweave-cli: missing.b64: Cannot open file \"{dir}/missing.b64\". No such file or directory"}},
+      {"a conversion failure only",
+       {"decode", "base64", "good.b64", "bad.b64", "--output-dir", "dec", "--suffix", ".txt"},
+       1,
+       {{"dec/good.b64.txt", "Hi"}},
+       {"runeweave-cli: bad.b64: No mapping for the Unicode character exists in the target multi-byte code "
+        "page (line 2, column 1)"}},
+      {"a result over its own input", {"encode", "base64", "a.txt", "--output-dir", "."}, 2, {},
+       {"runeweave-cli: a.txt: the result would replace the file itself; use --suffix"}},
+      {"two results of one name", {"encode", "base64", "a.txt", "./a.txt", "--suffix", ".b64"}, 2, {},
+       {"runeweave-cli: two results would be written to \"./a.txt.b64\""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome got = Run(c.args);
+    EXPECT_EQ(got.status, c.want_status);
+    EXPECT_EQ(got.out, "");
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < got.err.size();) {
+      const std::size_t end = got.err.find('\n', at);
+      lines.push_back(got.err.substr(at, end - at));
+      at = end == std::string::npos ? got.err.size() : end + 1;
+    }
+    std::vector<std::string> want;
+    for (const std::string& line : c.want_err) want.push_back(Expand(line));
+    std::sort(lines.begin(), lines.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(lines, want);
+    for (const auto& [path, bytes] : c.want_files) EXPECT_EQ(Read(dir_ / path), bytes) << path;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "bad.b64.txt"));
+  EXPECT_FALSE(fs::exists(dir_ / "dec/bad.b64.txt"));
+  EXPECT_FALSE(fs::exists(dir_ / "a.txt.b64"));
+  EXPECT_EQ(Read(dir_ / "a.txt"), "Hi");
+}
+
+// --input-encoding reads the input in the named encoding (or the guess);
+// --output-encoding, --bom and --line-breaks write the result so.
+TEST_F(CliTest, EncodingsInAndOut) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    int want_status;
+    std::string want_out;
+    std::string want_err;
+  } cases[] = {
+      {"a code page in", {"encode", "base64", "--input-encoding", "ISO-8859-1"}, "caf\xE9", 0, "Y2Fmw6k=", ""},
+      {"a code page in that is valid UTF-8 too", {"encode", "url", "--input-encoding", "windows-1252"},
+       "\xC3\xA9", 0, "%C3%83%C2%A9", ""},
+      {"UTF-16 in, its mark skipped", {"encode", "url", "--input-encoding", "UTF-16BE"},
+       std::string("\xFE\xFF\0a\0 ", 6), 0, "a+", ""},
+      {"a code page out", {"decode", "base64", "--output-encoding", "windows-1252"}, "Q2Fmw6kK4oKs", 0,
+       "Caf\xE9\n\x80", ""},
+      {"UTF-16 out with its mark and CR LF", {"decode", "base64", "--output-encoding", "UTF-16LE", "--bom",
+       "--line-breaks", "crlf"}, "YQpi", 0, std::string("\xFF\xFE" "a\0\r\0\n\0b\0", 10), ""},
+      {"UTF-8 with its mark and LF", {"decode", "url", "--bom", "--line-breaks", "lf"}, "a%0D%0Ab", 0,
+       "\xEF\xBB\xBF" "a\nb", ""},
+      {"a character the encoding lacks", {"decode", "base64", "--output-encoding", "ISO-8859-1"}, "Q2Fmw6kK4oKs", 1,
+       "", "runeweave-cli: The character U+20AC at line 2, column 1 cannot be written in ISO-8859-1\n"},
+      {"repair written in a code page", {"repair", "--output-encoding", "ISO-8859-1"}, "caf\xC3\x83\xC2\xA9", 0,
+       "caf\xE9", ""},
+      {"repair from the code page detected", {"repair", "--detect"},
+       "\xD0\xA0\xD1\x9F\xD0\xA1\xD0\x82\xD0\xA0\xD1\x91\xD0\xA0\xD0\x86\xD0\xA0\xC2\xB5\xD0\xA1\xE2\x80\x9A", 0,
+       "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", ""},
+      {"repair twice", {"repair", "--times", "2"}, "caf\xC3\x83\xC6\x92\xC3\x82\xC2\xA9", 0, "caf\xC3\xA9", ""},
+      {"repair once of twice", {"repair"}, "caf\xC3\x83\xC6\x92\xC3\x82\xC2\xA9", 0, "caf\xC3\x83\xC2\xA9", ""},
+      {"bad count", {"repair", "--times", "0"}, "", 2, "",
+       "runeweave-cli: invalid count \"0\": expected an integer from 1 to 100\n"},
+      {"unknown encoding in", {"encode", "base64", "--input-encoding", "klingon"}, "", 2, "",
+       "runeweave-cli: unknown encoding \"klingon\"\n"},
+      {"unknown encoding out", {"encode", "base64", "--output-encoding", "klingon"}, "", 2, "",
+       "runeweave-cli: unknown encoding \"klingon\"\n"},
+      {"bad line breaks", {"encode", "base64", "--line-breaks", "cr"}, "", 2, "",
+       "runeweave-cli: invalid line breaks \"cr\": expected crlf or lf\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome got = Run(c.args, c.input);
+    EXPECT_EQ(got.status, c.want_status);
+    EXPECT_EQ(ShowBytes(got.out), ShowBytes(c.want_out));
+    EXPECT_EQ(got.err, c.want_err);
+  }
+  // The guess reads the Cyrillic of windows-1251.
+  const Outcome guessed = Run({"encode", "unicode", "--input-encoding", "detect"},
+                              "\xC2\xF1\xE5 \xF1\xF7\xE0\xF1\xF2\xEB\xE8\xE2\xFB\xE5 \xF1\xE5\xEC\xFC\xE8 "
+                              "\xEF\xEE\xF5\xEE\xE6\xE8 \xE4\xF0\xF3\xE3 \xED\xE0 \xE4\xF0\xF3\xE3\xE0.");
+  EXPECT_TRUE(guessed.out.starts_with("\\u0412\\u0441\\u0435")) << guessed.out;
 }
 
 // Out of memory on every path: the message and exit 2, never an abort, and
@@ -470,10 +601,14 @@ TEST_F(CliTest, LargeInputsConvertAsTheWholeText) {
     SCOPED_TRACE(f.scheme);
     Write("failing.txt", f.input);
     std::string want_message;
+    const std::u16string input = DecodeUtf8Strict(f.input);
+    const Scheme& scheme = *FindSchemeByAlias(f.scheme);
     try {
-      ConvertText(*FindSchemeByAlias(f.scheme), Direction::kDecode, DecodeUtf8Strict(f.input), {});
+      ConvertText(scheme, Direction::kDecode, input, {});
     } catch (const EngineError& e) {
-      want_message = std::string("runeweave-cli: ") + e.what() + "\n";
+      const LineColumn place = LineColumnOf(input, FailureInText(scheme, Direction::kDecode, input, {}, e).position);
+      want_message = std::string("runeweave-cli: ") + e.what() + " (line " + std::to_string(place.line) +
+                     ", column " + std::to_string(place.column) + ")\n";
     }
     // Standard output has what came before the fault; an output file is
     // not replaced.
@@ -503,7 +638,7 @@ TEST_F(CliTest, LargeInputsConvertAsTheWholeText) {
   got = Run({"decode", "base64", "bad.txt", "-o", "out.txt"});
   EXPECT_EQ(got.status, 1);
   EXPECT_EQ(got.out, "");
-  EXPECT_EQ(got.err, kNoMapping);
+  EXPECT_EQ(got.err, std::string(kNoMapping.substr(0, kNoMapping.size() - 1)) + " (line 1, column 800001)\n");
   EXPECT_EQ(Read(dir_ / "out.txt"), "old");
 }
 
@@ -567,6 +702,24 @@ TEST_F(CliTest, PipesGiveWhatFilesGive) {
   }
   SCOPED_TRACE("Windows-1252");
   EXPECT_EQ(same({"encode", "base64"}, "caf\xE9 " + Utf8(text)).status, 0);
+}
+
+// A failure far into a long piped input is placed as in a file, though only
+// the last megabytes of the input are kept: lines of CR LF, LF and lone CR,
+// and characters of two and four bytes, before it.
+TEST_F(CliTest, AFailureFarIntoAPipeIsPlacedAsInAFile) {
+  std::string input;
+  for (int i = 0; input.size() < (std::size_t{20} << 20); ++i) {
+    input += i % 3 == 0 ? "a+b \xC3\xA9\r\n" : i % 3 == 1 ? "x%41\xF0\x9F\x98\x80\n" : "c\r";
+  }
+  input += "tail \xC3\xA9%zz";
+  Write("in.txt", input);
+  const Outcome file = Run({"decode", "url", "in.txt"});
+  const Outcome piped = RunPiped({"decode", "url"}, input);
+  EXPECT_EQ(file.status, 1);
+  EXPECT_EQ(piped.status, 1);
+  EXPECT_TRUE(file.err.ends_with(", column 7)\n")) << file.err;
+  EXPECT_EQ(piped.err, file.err);
 }
 
 // Text whose first megabytes are UTF-8 has been converted as it came by the
@@ -689,7 +842,7 @@ TEST_F(CliTest, ListHelpAndVersion) {
   for (const char* flag : {"--help", "-h"}) {
     SCOPED_TRACE(flag);
     got = Run({"encode", "rot13", "--codepage", "klingon", flag});
-    EXPECT_TRUE(got.out.starts_with("Usage: runeweave-cli encode SCHEME [FILE] [options]\n")) << got.out;
+    EXPECT_TRUE(got.out.starts_with("Usage: runeweave-cli encode SCHEME [FILE...] [options]\n")) << got.out;
     EXPECT_EQ(got.err, "");
     EXPECT_EQ(got.status, 0);
   }

@@ -29,7 +29,7 @@ const std::vector<std::u16string_view> kFragments = {
 
 Outcome SideBySide(const Scheme& scheme, Direction direction, const SchemeOptions& options, std::u16string_view text,
                    std::size_t segment) {
-  return testing::Run([&] {
+  return testing::Run(scheme, direction, options, text, [&] {
     const std::string body = EncodeUtf8(text);
     bool ascii = true;
     for (const char c : body) ascii = ascii && static_cast<unsigned char>(c) < 0x80;

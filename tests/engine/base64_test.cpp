@@ -12,6 +12,7 @@ namespace runeweave {
 namespace {
 
 using testing::Show;
+using testing::SpotOfFailure;
 using testing::ShowBytes;
 using testing::U;
 
@@ -92,6 +93,24 @@ TEST(Base64, DecodeSkipsEverythingOutsideTheAlphabet) {
   for (const Case& c : cases) {
     SCOPED_TRACE(Show(c.encoded));
     EXPECT_EQ(codec.Decode(c.encoded), c.text);
+  }
+}
+
+// The spot is the alphabet character in which the first bad byte begins.
+TEST(Base64, DecodeFailureNamesTheCharacterOfTheFirstBadByte) {
+  const struct {
+    std::u16string_view encoded;
+    std::size_t position;
+  } kCases[] = {
+      {u"/w==", 0},          // FF
+      {u"QUJD/w", 4},        // "ABC" then FF
+      {u"QU JD\r\n/w", 7},  // white space is skipped, the position counts it
+      {u"QUH/", 2},          // 41 41 FF: the third byte begins in "H"
+      {u"QUJDw6", 4},        // C3 cut short at the end
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(Show(c.encoded));
+    EXPECT_SPOT([&] { TNetEncoding::Base64().Decode(c.encoded); }, c.position, 1, kNotUtf8);
   }
 }
 

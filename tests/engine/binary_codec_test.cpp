@@ -15,6 +15,7 @@ namespace {
 
 using testing::RandomText;
 using testing::Show;
+using testing::SpotOfFailure;
 using testing::U;
 
 TEST(IntToBinTest, WritesSignificantBitsPaddedToEightDigits) {
@@ -125,6 +126,8 @@ TEST(BinaryCodecTest, RejectsAnEmptyPieceAndNamesWhereItStarts) {
     SCOPED_TRACE(Show(c.binary));
     EXPECT_THROW_MSG(BinaryToText(c.binary), EConvertError,
                      "Empty binary group at position " + std::to_string(c.position));
+    EXPECT_SPOT([&] { BinaryToText(c.binary); }, c.position, 0, kEmptyPiece);
+    EXPECT_SPOT([&] { BinaryToText(c.binary, 100); }, c.position + 100, 0, kEmptyPiece);
   }
 }
 

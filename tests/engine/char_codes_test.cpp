@@ -17,6 +17,7 @@ namespace {
 
 using testing::RandomText;
 using testing::Show;
+using testing::SpotOfFailure;
 using testing::U;
 
 TEST(AsciiCodesTest, WritesDecimalCodesBetweenSeparators) {
@@ -85,6 +86,32 @@ TEST(AsciiCodesTest, RejectsAPieceThatIsNotAnInteger) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(Show(c.codes));
     EXPECT_THROW_MSG(AsciiCodesToText(c.codes, c.separator), EConvertError, c.message);
+  }
+}
+
+TEST(AsciiCodesTest, ErrorsCarryThePieceThatFailed) {
+  const struct {
+    std::u16string_view codes;
+    char16_t separator;
+    std::size_t position;
+    std::size_t length;
+    FailureReason reason;
+  } kCases[] = {
+      {u"72 105 x", u' ', 7, 1, FailureReason::kNotANumber},
+      {u"72 - 105", u'-', 0, 3, FailureReason::kNotANumber},
+      {u" 72 105", u' ', 0, 0, FailureReason::kEmptyPiece},
+      {u"72  105", u' ', 3, 0, FailureReason::kEmptyPiece},
+      {u"72 105\r\n", u' ', 3, 5, FailureReason::kNotANumber},
+      {u"\U0001F600 1", u' ', 0, 2, FailureReason::kNotANumber},
+      {u"1 2 3 4 5 6 7 8 9 10 11 abc", u' ', 24, 3, FailureReason::kNotANumber},  // past the vector steps
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(Show(c.codes));
+    const FailureSpot spot = SpotOfFailure([&] { AsciiCodesToText(c.codes, c.separator); });
+    EXPECT_EQ(spot.position, c.position);
+    EXPECT_EQ(spot.length, c.length);
+    EXPECT_EQ(spot.reason, c.reason);
+    EXPECT_EQ(SpotOfFailure([&] { AsciiCodesToText(c.codes, c.separator, 50); }).position, c.position + 50);
   }
 }
 

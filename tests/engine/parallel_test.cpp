@@ -93,7 +93,7 @@ TEST(ParallelTest, TheFirstFailureInTheTextIsReported) {
   const std::u16string early = u"72 x " + codes + u"72  105";
   const Scheme& ascii = *FindScheme(u"ASCII Code");
   EXPECT_EQ(InParallel(ascii, Direction::kDecode, {}, early, 64, 2), Whole(ascii, Direction::kDecode, {}, early));
-  EXPECT_EQ(Whole(ascii, Direction::kDecode, {}, early).error, "EConvertError: 'x' is not a valid integer value");
+  EXPECT_EQ(Whole(ascii, Direction::kDecode, {}, early).error, "EConvertError: 'x' is not a valid integer value at 3+1");
   // An escape error after bytes that are not UTF-8: the escape error.
   std::u16string url = u"%FF";
   for (int i = 0; i < 2000; ++i) url += u"%41%42 ";

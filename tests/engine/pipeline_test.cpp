@@ -84,6 +84,41 @@ TEST(Pipeline, ErrorsOfTheCodecsPropagate) {
   EXPECT_THROW_MSG(Convert(u"Base64", kDecode, u"/w=="), EEncodingError, kNoMappingMessage);
 }
 
+// Where a failed conversion failed, as the status bar and the command line
+// name it: line and column from 1, in characters, in the text as given.
+TEST(Pipeline, FailuresNameTheirLineAndColumn) {
+  const struct {
+    std::u16string_view scheme;
+    Direction direction;
+    std::u16string_view text;
+    std::size_t line;
+    std::size_t column;
+  } kCases[] = {
+      {u"ASCII Code", kDecode, u"72 105 x", 1, 8},
+      {u"ASCII Code", kDecode, u"72 105\r\n65 x", 1, 4},  // the piece "105\r\n65"
+      {u"Binary", kDecode, u"  \r\n01000001  01000010", 2, 10},  // counted before the trim
+      {u"Base64", kDecode, u"QUJD\r\nQUJD\r\n/w==", 3, 1},
+      {u"URL Encoding", kDecode, u"\U0001F600\U0001F600%zz", 1, 3},  // a pair is one character
+      {u"URL Encoding", kDecode, u"a\rb\nc\r\nd%E9", 4, 2},
+      {u"URL Encoding", kDecode, u"%", 1, 1},
+      {u"URL Path Encoding", kEncode, u"ok\r\n\xDE00", 2, 1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(Show(c.text));
+    const Scheme& scheme = *FindScheme(c.scheme);
+    try {
+      ConvertText(scheme, c.direction, c.text, {});
+      ADD_FAILURE() << "no failure";
+    } catch (const EngineError& e) {
+      const FailureSpot spot = FailureInText(scheme, c.direction, c.text, {}, e);
+      ASSERT_TRUE(spot.Known());
+      const LineColumn place = LineColumnOf(c.text, spot.position);
+      EXPECT_EQ(place.line, c.line);
+      EXPECT_EQ(place.column, c.column);
+    }
+  }
+}
+
 TEST(Pipeline, Base64OutputIsOneLineHoweverLong) {
   const std::u16string out = Convert(u"Base64", kEncode, std::u16string(1000, u'x'));
   EXPECT_EQ(out.find(u'\r'), std::u16string::npos);

@@ -175,7 +175,7 @@ TEST(StreamTest, EmptyCodeBetweenSeparatorsFailsInEveryPiece) {
     ExpectSameInPieces(ascii, Direction::kDecode, {}, text, rng);
   }
   EXPECT_EQ(Whole(ascii, Direction::kDecode, {}, u"72  105").error,
-            "EConvertError: '' is not a valid integer value");
+            "EConvertError: '' is not a valid integer value at 3+0");
 }
 
 // Longer texts in larger pieces, so that the vector searches inside a

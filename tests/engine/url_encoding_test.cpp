@@ -16,6 +16,7 @@ namespace {
 using testing::RandomText;
 using testing::Repeat;
 using testing::Show;
+using testing::SpotOfFailure;
 using testing::U;
 
 // The 72 characters a URL-encoded form field leaves as they are.
@@ -177,6 +178,32 @@ TEST(URLEncodingTest, RejectsMalformedEscapesAndBytesThatAreNotUtf8) {
         EXPECT_THROW_MSG(codec.Decode(row.input), EEncodingError, row.message);
         break;
     }
+  }
+}
+
+TEST(URLEncodingTest, ErrorsCarryTheEscapeThatFailed) {
+  const struct {
+    std::u16string_view input;
+    std::size_t position;
+    std::size_t length;
+    FailureReason reason;
+  } kCases[] = {
+      {u"ab%zz", 2, 3, FailureReason::kBadEscape},
+      {u"\U0001F600%4G", 2, 3, FailureReason::kBadEscape},
+      {u"abc%", 3, 1, FailureReason::kCutEscape},
+      {u"abc%4", 3, 2, FailureReason::kCutEscape},
+      {u"%E9", 0, 3, FailureReason::kNotUtf8},
+      {u"a+%%b%E9", 5, 3, FailureReason::kNotUtf8},
+      {u"\u00E9\U0001F600x%C3", 4, 3, FailureReason::kNotUtf8},  // cut short at the end
+      {u"%C3%A9%C3%28", 6, 3, FailureReason::kNotUtf8},
+  };
+  const TURLEncoding codec;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(Show(c.input));
+    const FailureSpot spot = SpotOfFailure([&] { codec.Decode(c.input); });
+    EXPECT_EQ(spot.position, c.position);
+    EXPECT_EQ(spot.length, c.length);
+    EXPECT_EQ(spot.reason, c.reason);
   }
 }
 

@@ -19,6 +19,7 @@ namespace {
 using testing::RandomText;
 using testing::Repeat;
 using testing::Show;
+using testing::SpotOfFailure;
 using testing::U;
 
 // The 15 characters of U+0021..U+007F that the path encoder escapes.
@@ -106,6 +107,9 @@ TEST(URLPathTest, RefusesUnpairedSurrogatesWithTheirIndex) {
   for (const auto& [text, message] : kRejections) {
     SCOPED_TRACE(Show(text));
     EXPECT_THROW_MSG(TIdURI::PathEncode(text), EArgumentOutOfRangeException, message);
+    // The spot is the surrogate the message names.
+    const std::string index = std::string(message).substr(std::string(message).find("index: ") + 7);
+    EXPECT_SPOT([&] { TIdURI::PathEncode(text); }, std::stoul(index), 1, kUnpairedSurrogate);
   }
 }
 

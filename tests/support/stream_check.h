@@ -25,7 +25,7 @@ namespace runeweave::testing {
 // the class and message of its error.
 struct Outcome {
   std::optional<std::string> result;
-  std::string error;  // "<class>: <message>"
+  std::string error;  // "<class>: <message> at <unit>+<length>" (where it failed in the text)
 
   bool operator==(const Outcome&) const = default;
 };
@@ -34,12 +34,26 @@ inline std::string ShowOutcome(const Outcome& outcome) {
   return outcome.result ? "result (" + std::to_string(outcome.result->size()) + " bytes)" : outcome.error;
 }
 
+// Without the place of a failure.
 template <typename Call>
 Outcome Run(Call&& call) {
   try {
     return {call(), {}};
   } catch (const EngineError& e) {
     return {std::nullopt, std::string(e.ClassName()) + ": " + e.what()};
+  }
+}
+
+template <typename Call>
+Outcome Run(const Scheme& scheme, Direction direction, const SchemeOptions& options, std::u16string_view text,
+            Call&& call) {
+  try {
+    return {call(), {}};
+  } catch (const EngineError& e) {
+    const FailureSpot spot = FailureInText(scheme, direction, text, options, e);
+    const std::string where =
+        spot.Known() ? " at " + std::to_string(spot.position) + "+" + std::to_string(spot.length) : " nowhere";
+    return {std::nullopt, std::string(e.ClassName()) + ": " + e.what() + where};
   }
 }
 
@@ -56,7 +70,7 @@ inline std::string Units(std::u16string_view text) {
 // ConvertText of the whole text, saved (or as its units).
 inline Outcome Whole(const Scheme& scheme, Direction direction, const SchemeOptions& options,
                      std::u16string_view text, bool units = false) {
-  return Run([&] {
+  return Run(scheme, direction, options, text, [&] {
     const std::u16string result = ConvertText(scheme, direction, text, options);
     return units ? Units(result) : EncodeUtf8(result);
   });
@@ -76,7 +90,7 @@ struct PieceWay {
 // clamped).
 inline Outcome InPieces(const Scheme& scheme, Direction direction, const SchemeOptions& options,
                         std::u16string_view text, std::vector<std::size_t> cuts, const PieceWay& way) {
-  return Run([&] {
+  return Run(scheme, direction, options, text, [&] {
     const std::string bytes = way.input == StreamInput::kText ? std::string() : EncodeUtf8(text);
     const std::size_t size = way.input == StreamInput::kText ? text.size() : bytes.size();
     for (std::size_t& cut : cuts) cut = std::min(cut, size);
@@ -107,7 +121,7 @@ inline Outcome InPieces(const Scheme& scheme, Direction direction, const SchemeO
 // about `part_units` units on `threads` threads.
 inline Outcome InParallel(const Scheme& scheme, Direction direction, const SchemeOptions& options,
                           std::u16string_view text, std::size_t part_units, unsigned threads, bool units = false) {
-  return Run([&] {
+  return Run(scheme, direction, options, text, [&] {
     ParallelControl control;
     control.part_units = part_units;
     control.threads = threads;

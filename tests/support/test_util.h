@@ -61,6 +61,25 @@ inline std::string ShowBytes(std::string_view bytes) {
 
 // Runs `call` and checks that it raises exactly error class `E` with
 // message `message`.
+// The spot of the EngineError that `call` raises; unknown when none.
+template <typename Call>
+FailureSpot SpotOfFailure(Call&& call) {
+  try {
+    call();
+  } catch (const EngineError& e) {
+    return e.spot();
+  }
+  return {};
+}
+
+#define EXPECT_SPOT(call, at, units, why)             \
+  do {                                                \
+    const FailureSpot spot_ = SpotOfFailure(call);    \
+    EXPECT_EQ(spot_.position, std::size_t{at});       \
+    EXPECT_EQ(spot_.length, std::size_t{units});      \
+    EXPECT_EQ(spot_.reason, FailureReason::why);      \
+  } while (0)
+
 #define EXPECT_THROW_MSG(statement, E, message)                                  \
   do {                                                                           \
     try {                                                                        \

@@ -1,5 +1,6 @@
 #include "tests/tools/demo_hooks.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QApplication>
@@ -116,6 +117,36 @@ void ScreenshotFeedbackWindow(TAppForm& form, const QString& path) {
   });
 }
 
+// See RUNEWEAVE_DEMO_DIALOG_SCREENSHOT in the header.
+void ScreenshotDialog(TAppForm& form, const QString& request) {
+  const QString command = request.section(u'|', 0, 0);
+  const QString path = request.section(u'|', 1);
+  QTimer::singleShot(300, &form, [&form, command, path] {
+    if (command == QLatin1String("FixBrokenEncoding1")) {
+      // "Привет, мир! Café." as UTF-8 shown in windows-1251.
+      if (auto* output = form.findChild<TextBox*>(QStringLiteral("Memo2"))) {
+        output->setText(QString::fromUtf16(u"\u0420\u045F\u0421\u0402\u0420\u0451\u0420\u0406\u0420\u00B5"
+                                           u"\u0421\u201A, \u0420\u0458\u0420\u0451\u0421\u0402! "
+                                           u"Caf\u0413\u00A9."));
+      }
+    }
+    // Runs once the modal dialog is up, from its own event loop.
+    QTimer::singleShot(400, &form, [path] {
+      QWidget* window = QApplication::activeModalWidget();
+      if (!window) QCoreApplication::exit(1);
+      if (auto* detect = window->findChild<QAbstractButton*>(QStringLiteral("RepairDetect"))) detect->click();
+      if (auto* search = window->findChild<QLineEdit*>(QStringLiteral("EncodingSearch"))) {
+        search->setText(QStringLiteral("win"));
+      }
+      QTimer::singleShot(300, window, [window, path] {
+        const bool saved = window->grab().save(path, "PNG");
+        QCoreApplication::exit(saved ? 0 : 1);
+      });
+    });
+    if (auto* action = form.findChild<QAction*>(command)) action->trigger();
+  });
+}
+
 // See RUNEWEAVE_DEMO_PRINT_INPUT in the header. A message box about the
 // file is up (and this runs from its event loop) when the file failed.
 void PrintInput(TAppForm& form) {
@@ -215,6 +246,11 @@ void InstallDemoHooks(TAppForm& form) {
   if (qEnvironmentVariable("RUNEWEAVE_DEMO_PALETTE") == QLatin1String("dark")) {
     // From the event loop, as a change of desktop theme arrives.
     QTimer::singleShot(0, &form, [] { QApplication::setPalette(DarkPalette()); });
+  }
+  const QString dialog_screenshot = qEnvironmentVariable("RUNEWEAVE_DEMO_DIALOG_SCREENSHOT");
+  if (!dialog_screenshot.isEmpty()) {
+    ScreenshotDialog(form, dialog_screenshot);
+    return;
   }
   const QString feedback_screenshot = qEnvironmentVariable("RUNEWEAVE_DEMO_FEEDBACK_SCREENSHOT");
   if (!feedback_screenshot.isEmpty()) ScreenshotFeedbackWindow(form, feedback_screenshot);

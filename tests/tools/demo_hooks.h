@@ -20,6 +20,15 @@
 //                              types a short message and an address, saves a
 //                              picture of the feedback window to this PNG
 //                              file, then ends the program
+//   RUNEWEAVE_DEMO_DIALOG_SCREENSHOT
+//                              "<menu item>|<file.png>": runs that menu
+//                              command (its object name, e.g.
+//                              SaveAswithEncoding1), saves a picture of the
+//                              dialog it opens to the PNG file, then ends
+//                              the program. For FixBrokenEncoding1 the
+//                              output box first holds a sample of broken
+//                              text, and Detect is pressed; in the list of
+//                              every encoding, "win" is searched for
 //   RUNEWEAVE_DEMO_TYPING      "<scheme>|<units>|<keys>": chooses ENCODE and
 //                              the scheme (answering a key prompt with
 //                              1234), puts that much prose into the
