@@ -241,6 +241,10 @@ void TAboutBox::createControls() {
   Label5->setPalette(lime);
   Label5->setAlignment(Qt::AlignCenter);
   Label5->setCursor(Qt::PointingHandCursor);
+  // Tab reaches the link after the buttons; a thin frame in its colour
+  // shows that it has the keyboard, and Enter or Space opens it.
+  Label5->setFocusPolicy(Qt::StrongFocus);
+  Label5->setFrameShape(QFrame::NoFrame);
   const int link_height = QFontMetrics(link).height();
   const int inner = kPanelBevel + kLabel5Margin;
   Label5->setGeometry(inner, kPanel1Rect.height() - inner - link_height,
@@ -324,12 +328,30 @@ void TAboutBox::OpenUrl(const QUrl& url) const {
 // ---- The letter rain --------------------------------------------------------
 
 void TAboutBox::StartRain() {
-  // The window's outer size, frame included where the window system has
-  // told it; taken once.
+  // The window's outer size, frame included. Before the first show the
+  // window has no frame yet, so the size taken here is the client's; the
+  // first show takes the outer one (TakeOuterSize).
   const QRect outer = frameGeometry();
   rain_.Start(outer.width(), outer.height());
   InitialiseRain();
   tmTimer->start(kRainIntervalMs);
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (shown_before_) return;
+  shown_before_ = true;
+  // A window manager may give the frame a little after the show; the first
+  // second of ticks still looks for it.
+  outer_size_ticks_ = 1000 / kRainIntervalMs;
+  TakeOuterSize();
+}
+
+void TAboutBox::TakeOuterSize() {
+  const QSize outer = frameGeometry().size();
+  if (outer == QSize(rain_.bitmapWidth(), rain_.bitmapHeight())) return;
+  rain_.Start(outer.width(), outer.height());
+  InitialiseRain();
 }
 
 void TAboutBox::InitialiseRain() {
@@ -370,7 +392,13 @@ const QImage& TAboutBox::Glyph(char16_t letter, const RainColor& color) {
   return *glyphs_.insert(key, std::move(glyph));
 }
 
-void TAboutBox::tmTimerTimer() { PaintStrokes(rain_.Tick()); }
+void TAboutBox::tmTimerTimer() {
+  if (outer_size_ticks_ > 0) {
+    --outer_size_ticks_;
+    TakeOuterSize();
+  }
+  PaintStrokes(rain_.Tick());
+}
 
 void TAboutBox::PaintStrokes(const std::vector<RainStroke>& strokes) {
   if (strokes.empty() || outCanvas.isNull()) return;
@@ -484,6 +512,20 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
       return watched == BitBtn1 ? BitBtn1KeyDown(key) : BitBtn2KeyDown(key);
     }
     return false;
+  }
+  if (watched == Label5) {
+    if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+      Label5->setFrameShape(type == QEvent::FocusIn ? QFrame::Box : QFrame::NoFrame);
+      return false;
+    }
+    if (type == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space) {
+        Label5Click();
+        return true;
+      }
+      return BitBtn1KeyDown(key->key());  // Escape closes, as on the buttons
+    }
   }
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
       type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) {

@@ -105,6 +105,7 @@ class TAboutBox : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -121,6 +122,9 @@ class TAboutBox : public QDialog {
   void FormAfterMonitorDpiChanged();
 
   void StartRain();
+  // Starts the rain again over the window's outer size once the window
+  // system has given the window its frame.
+  void TakeOuterSize();
   void InitialiseRain();
   void tmTimerTimer();
   void PaintStrokes(const std::vector<RainStroke>& strokes);
@@ -154,6 +158,9 @@ class TAboutBox : public QDialog {
   QHash<quint64, QImage> glyphs_;
   int rain_ascent_ = 0;
   qreal rendered_ratio_ = 0;  // pixel ratio the pictures were rendered for
+  // Rain ticks left in which a frame that comes late is still taken.
+  int outer_size_ticks_ = 0;
+  bool shown_before_ = false;
 
   bool dragging = false;
   bool system_move_asked_ = false;  // this drag was offered to the window system

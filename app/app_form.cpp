@@ -184,6 +184,8 @@ TAppForm::TAppForm(std::shared_ptr<FormTransport> transport, UiServices ui, QStr
   }
 
   FormCreate();
+  // Typing right after the start goes into the input box.
+  Memo1->editor()->setFocus();
 }
 
 TAppForm::~TAppForm() {
@@ -219,6 +221,14 @@ void TAppForm::createControls() {
   }
   ComboBox1 = new QComboBox(Panel1);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  // Its name for assistive technologies: the accessible name where they
+  // read it, and, where a combo box's name is its current entry (AT-SPI),
+  // a label that names it without showing.
+  ComboBox1->setAccessibleName(tr("Scheme"));
+  auto* scheme_label = new QLabel(tr("Scheme"), Panel1);
+  scheme_label->setObjectName(QStringLiteral("SchemeLabel"));
+  scheme_label->setBuddy(ComboBox1);
+  scheme_label->hide();
   for (const Scheme& scheme : Schemes()) ComboBox1->addItem(ToQString(scheme.name));
   ComboBox1->setMaxVisibleItems(kSchemeListRows);
   ComboBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -248,6 +258,8 @@ void TAppForm::createControls() {
   Memo1->setFont(memo_font);
   Memo1->setMinimumHeight(1);  // the splitter decides; see Splitter1Moved
   Memo1->setAccessibleName(tr("Input Text"));
+  Memo1->setAccessibleDescription(
+      tr("The text to convert. The output box below follows it as you type."));
   Label1->setBuddy(Memo1);
   upper_layout->addWidget(Memo1);
 
@@ -262,6 +274,8 @@ void TAppForm::createControls() {
   Memo2->setFont(memo_font);
   Memo2->setReadOnly(true);
   Memo2->setAccessibleName(tr("Output Text"));
+  Memo2->setAccessibleDescription(
+      tr("The input text converted by the chosen scheme and direction. Read-only."));
   Label2->setBuddy(Memo2);
   Memo2->setMinimumHeight(kSplitterMinSize);
   Memo2->setBaseRole(QPalette::Button);  // the button face, as the theme has it
@@ -657,7 +671,7 @@ void TAppForm::LoadInputFile(const QString& path) {
     // otherwise the change runs the conversion once.
     const std::string codepage = DefaultLegacyCodePage();
     const std::string bytes = ReadFileBytes(ToPath(path));
-    Memo1->setText(ToQString(DecodeFileBytes(bytes, codepage)));
+    Memo1->setTextAsEdit(ToQString(DecodeFileBytes(bytes, codepage)));
     loaded_file_ = path;
     ShowReadAs(HowFileBytesRead(bytes, codepage));
     return;
@@ -680,7 +694,7 @@ void TAppForm::LoadInputFile(const QString& path) {
     loaded = LoadForBox(file, DefaultLegacyCodePage(), shown, capacity, cancel, permille, &read_as);
   });
   if (!loaded || cancel) return;
-  if (loaded->changed) Memo1->takePrepared(std::move(loaded->text));
+  if (loaded->changed) Memo1->takePreparedAsEdit(std::move(loaded->text));
   loaded_file_ = path;
   ShowReadAs(read_as);
 }

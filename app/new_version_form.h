@@ -53,12 +53,15 @@ class TNewVer : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void FormCreate(const QString& product_name, const QString& latest_version);
   void TimerStartTimer();
   void TimerCloseTimer();
   void TimerLinkTimer();
+  void ApplyColours();
   void Label2Click();
   void Button1Click();
   void FormMouseDown(const QPointF& global, Qt::MouseButton button);
@@ -69,6 +72,7 @@ class TNewVer : public QWidget {
   void AnimateWindow(bool show);
 
   QString download_url_;
+  bool link_hovered_ = false;
   UiServices ui_;
   QPointer<QWidget> main_window_;
 

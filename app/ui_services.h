@@ -16,6 +16,7 @@
 
 QT_BEGIN_NAMESPACE
 class QDialog;
+class QWidget;
 class QWindow;
 QT_END_NAMESPACE
 
@@ -52,6 +53,10 @@ struct UiServices {
   // then follows the mouse itself. Unset, QWindow::startSystemMove().
   std::function<bool(QWindow& window)> startSystemMove;
 };
+
+// Widens `dialog` where its caption would not fit its title bar, so that a
+// short prompt's caption shows whole.
+void FitCaption(QWidget& dialog);
 
 // The real services: QApplication::beep(), QInputDialog, QMessageBox,
 // QProgressDialog and QDesktopServices, parented to the active window;

@@ -38,6 +38,12 @@ int RunWindowProgram(int argc, char* argv[], std::shared_ptr<FormTransport> tran
   for (int i = 0; i < argc; ++i) raw.append(QString::fromLocal8Bit(argv[i]));
   const WindowArguments early = ParseWindowArguments(raw, QString());
   if (early.action == Action::kHelp || early.action == Action::kVersion) return Answer(early);
+  // So is a mistake on the line where Qt would find no display and give up
+  // before reading it (Qt's own options left out).
+  if (NoDisplayForQt(raw)) {
+    const WindowArguments checked = ParseWindowArguments(WithoutQtOptions(raw), QString());
+    if (checked.action == Action::kUsageError) return Answer(checked);
+  }
 
   KeepFreedMemoryForReuse();
   CreateNamedMutex("KESTRIL_Runeweave");

@@ -108,7 +108,7 @@ back_to_window
 step "window up, marker in place"
 
 # DECODE and Base64 are chosen at the start; Tab, Tab reaches the input box.
-keys Tab Tab
+# The input box has the keyboard from the start.
 xdotool type --delay 40 'YQpiCmM='
 keys Tab ctrl+a ctrl+c
 wait_for test -n "$(xclip -o -selection clipboard 2>/dev/null)" || fail "nothing on the clipboard"

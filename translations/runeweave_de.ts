@@ -547,6 +547,10 @@ angenommen. Für Umwandlungen auf der Kommandozeile siehe runeweave-cli(1).
         <translation>KODIEREN</translation>
     </message>
     <message>
+        <source>Scheme</source>
+        <translation>Schema</translation>
+    </message>
+    <message>
         <source>Input Text:</source>
         <translation>Eingabetext:</translation>
     </message>
@@ -555,12 +559,20 @@ angenommen. Für Umwandlungen auf der Kommandozeile siehe runeweave-cli(1).
         <translation>Eingabetext</translation>
     </message>
     <message>
+        <source>The text to convert. The output box below follows it as you type.</source>
+        <translation>Der umzuwandelnde Text. Das Ausgabefeld darunter folgt ihm beim Tippen.</translation>
+    </message>
+    <message>
         <source>Output Text:</source>
         <translation>Ausgabetext:</translation>
     </message>
     <message>
         <source>Output Text</source>
         <translation>Ausgabetext</translation>
+    </message>
+    <message>
+        <source>The input text converted by the chosen scheme and direction. Read-only.</source>
+        <translation>Der Eingabetext, umgewandelt mit dem gewählten Schema und der gewählten Richtung. Schreibgeschützt.</translation>
     </message>
     <message>
         <source>&amp;Input</source>

@@ -547,6 +547,10 @@ También se aceptan las opciones propias de Qt, como -platform NOMBRE o
         <translation>CODIFICAR</translation>
     </message>
     <message>
+        <source>Scheme</source>
+        <translation>Esquema</translation>
+    </message>
+    <message>
         <source>Input Text:</source>
         <translation>Texto de entrada:</translation>
     </message>
@@ -555,12 +559,20 @@ También se aceptan las opciones propias de Qt, como -platform NOMBRE o
         <translation>Texto de entrada</translation>
     </message>
     <message>
+        <source>The text to convert. The output box below follows it as you type.</source>
+        <translation>El texto que se va a convertir. El cuadro de salida de abajo lo sigue mientras escribe.</translation>
+    </message>
+    <message>
         <source>Output Text:</source>
         <translation>Texto de salida:</translation>
     </message>
     <message>
         <source>Output Text</source>
         <translation>Texto de salida</translation>
+    </message>
+    <message>
+        <source>The input text converted by the chosen scheme and direction. Read-only.</source>
+        <translation>El texto de entrada convertido con el esquema y el sentido elegidos. Solo lectura.</translation>
     </message>
     <message>
         <source>&amp;Input</source>

@@ -547,6 +547,10 @@ acceptées. Pour convertir en ligne de commande, voir runeweave-cli(1).
         <translation>ENCODER</translation>
     </message>
     <message>
+        <source>Scheme</source>
+        <translation>Schéma</translation>
+    </message>
+    <message>
         <source>Input Text:</source>
         <translation>Texte d&apos;entrée :</translation>
     </message>
@@ -555,12 +559,20 @@ acceptées. Pour convertir en ligne de commande, voir runeweave-cli(1).
         <translation>Texte d&apos;entrée</translation>
     </message>
     <message>
+        <source>The text to convert. The output box below follows it as you type.</source>
+        <translation>Le texte à convertir. La zone de sortie en dessous le suit au fil de la saisie.</translation>
+    </message>
+    <message>
         <source>Output Text:</source>
         <translation>Texte de sortie :</translation>
     </message>
     <message>
         <source>Output Text</source>
         <translation>Texte de sortie</translation>
+    </message>
+    <message>
+        <source>The input text converted by the chosen scheme and direction. Read-only.</source>
+        <translation>Le texte d&apos;entrée converti selon le schéma et le sens choisis. Lecture seule.</translation>
     </message>
     <message>
         <source>&amp;Input</source>

@@ -547,6 +547,10 @@ Per le conversioni dalla riga di comando, vedere runeweave-cli(1).
         <translation>CODIFICA</translation>
     </message>
     <message>
+        <source>Scheme</source>
+        <translation>Schema</translation>
+    </message>
+    <message>
         <source>Input Text:</source>
         <translation>Testo di input:</translation>
     </message>
@@ -555,12 +559,20 @@ Per le conversioni dalla riga di comando, vedere runeweave-cli(1).
         <translation>Testo di input</translation>
     </message>
     <message>
+        <source>The text to convert. The output box below follows it as you type.</source>
+        <translation>Il testo da convertire. La casella di output sottostante lo segue mentre si digita.</translation>
+    </message>
+    <message>
         <source>Output Text:</source>
         <translation>Testo di output:</translation>
     </message>
     <message>
         <source>Output Text</source>
         <translation>Testo di output</translation>
+    </message>
+    <message>
+        <source>The input text converted by the chosen scheme and direction. Read-only.</source>
+        <translation>Il testo di input convertito con lo schema e la direzione scelti. Sola lettura.</translation>
     </message>
     <message>
         <source>&amp;Input</source>

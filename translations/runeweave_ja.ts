@@ -547,6 +547,10 @@ Runeweave のウィンドウを開きます。入力に合わせて、テキス�
         <translation>エンコード</translation>
     </message>
     <message>
+        <source>Scheme</source>
+        <translation>方式</translation>
+    </message>
+    <message>
         <source>Input Text:</source>
         <translation>入力テキスト:</translation>
     </message>
@@ -555,12 +559,20 @@ Runeweave のウィンドウを開きます。入力に合わせて、テキス�
         <translation>入力テキスト</translation>
     </message>
     <message>
+        <source>The text to convert. The output box below follows it as you type.</source>
+        <translation>変換するテキスト。下の出力欄は入力に合わせて更新されます。</translation>
+    </message>
+    <message>
         <source>Output Text:</source>
         <translation>出力テキスト:</translation>
     </message>
     <message>
         <source>Output Text</source>
         <translation>出力テキスト</translation>
+    </message>
+    <message>
+        <source>The input text converted by the chosen scheme and direction. Read-only.</source>
+        <translation>選んだ方式と方向で変換した入力テキスト。読み取り専用です。</translation>
     </message>
     <message>
         <source>&amp;Input</source>

@@ -547,6 +547,10 @@ Przyjmowane są też własne opcje Qt, takie jak -platform NAZWA lub
         <translation>KODUJ</translation>
     </message>
     <message>
+        <source>Scheme</source>
+        <translation>Schemat</translation>
+    </message>
+    <message>
         <source>Input Text:</source>
         <translation>Tekst wejściowy:</translation>
     </message>
@@ -555,12 +559,20 @@ Przyjmowane są też własne opcje Qt, takie jak -platform NAZWA lub
         <translation>Tekst wejściowy</translation>
     </message>
     <message>
+        <source>The text to convert. The output box below follows it as you type.</source>
+        <translation>Tekst do przekształcenia. Pole wyjściowe poniżej nadąża za nim w trakcie pisania.</translation>
+    </message>
+    <message>
         <source>Output Text:</source>
         <translation>Tekst wyjściowy:</translation>
     </message>
     <message>
         <source>Output Text</source>
         <translation>Tekst wyjściowy</translation>
+    </message>
+    <message>
+        <source>The input text converted by the chosen scheme and direction. Read-only.</source>
+        <translation>Tekst wejściowy przekształcony wybranym schematem i w wybranym kierunku. Tylko do odczytu.</translation>
     </message>
     <message>
         <source>&amp;Input</source>

@@ -547,6 +547,10 @@ aceitas. Para conversões na linha de comando, veja runeweave-cli(1).
         <translation>CODIFICAR</translation>
     </message>
     <message>
+        <source>Scheme</source>
+        <translation>Esquema</translation>
+    </message>
+    <message>
         <source>Input Text:</source>
         <translation>Texto de entrada:</translation>
     </message>
@@ -555,12 +559,20 @@ aceitas. Para conversões na linha de comando, veja runeweave-cli(1).
         <translation>Texto de entrada</translation>
     </message>
     <message>
+        <source>The text to convert. The output box below follows it as you type.</source>
+        <translation>O texto a converter. A caixa de saída abaixo o acompanha enquanto você digita.</translation>
+    </message>
+    <message>
         <source>Output Text:</source>
         <translation>Texto de saída:</translation>
     </message>
     <message>
         <source>Output Text</source>
         <translation>Texto de saída</translation>
+    </message>
+    <message>
+        <source>The input text converted by the chosen scheme and direction. Read-only.</source>
+        <translation>O texto de entrada convertido pelo esquema e pela direção escolhidos. Somente leitura.</translation>
     </message>
     <message>
         <source>&amp;Input</source>

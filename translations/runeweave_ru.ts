@@ -547,6 +547,10 @@ well. For conversions on the command line, see runeweave-cli(1).
         <translation>КОДИРОВАТЬ</translation>
     </message>
     <message>
+        <source>Scheme</source>
+        <translation>Схема</translation>
+    </message>
+    <message>
         <source>Input Text:</source>
         <translation>Исходный текст:</translation>
     </message>
@@ -555,12 +559,20 @@ well. For conversions on the command line, see runeweave-cli(1).
         <translation>Исходный текст</translation>
     </message>
     <message>
+        <source>The text to convert. The output box below follows it as you type.</source>
+        <translation>Текст для преобразования. Поле результата ниже следует за ним по мере ввода.</translation>
+    </message>
+    <message>
         <source>Output Text:</source>
         <translation>Результат:</translation>
     </message>
     <message>
         <source>Output Text</source>
         <translation>Результат</translation>
+    </message>
+    <message>
+        <source>The input text converted by the chosen scheme and direction. Read-only.</source>
+        <translation>Исходный текст, преобразованный выбранной схемой в выбранном направлении. Только для чтения.</translation>
     </message>
     <message>
         <source>&amp;Input</source>

@@ -546,6 +546,10 @@ Komut satırında dönüştürme için bkz. runeweave-cli(1).
         <translation>KODLA</translation>
     </message>
     <message>
+        <source>Scheme</source>
+        <translation>Şema</translation>
+    </message>
+    <message>
         <source>Input Text:</source>
         <translation>Giriş metni:</translation>
     </message>
@@ -554,12 +558,20 @@ Komut satırında dönüştürme için bkz. runeweave-cli(1).
         <translation>Giriş metni</translation>
     </message>
     <message>
+        <source>The text to convert. The output box below follows it as you type.</source>
+        <translation>Dönüştürülecek metin. Alttaki çıkış kutusu siz yazarken onu izler.</translation>
+    </message>
+    <message>
         <source>Output Text:</source>
         <translation>Çıkış metni:</translation>
     </message>
     <message>
         <source>Output Text</source>
         <translation>Çıkış metni</translation>
+    </message>
+    <message>
+        <source>The input text converted by the chosen scheme and direction. Read-only.</source>
+        <translation>Seçilen şema ve yönle dönüştürülmüş giriş metni. Salt okunur.</translation>
     </message>
     <message>
         <source>&amp;Input</source>

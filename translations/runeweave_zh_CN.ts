@@ -544,6 +544,10 @@ well. For conversions on the command line, see runeweave-cli(1).
         <translation>编码</translation>
     </message>
     <message>
+        <source>Scheme</source>
+        <translation>方案</translation>
+    </message>
+    <message>
         <source>Input Text:</source>
         <translation>输入文本：</translation>
     </message>
@@ -552,12 +556,20 @@ well. For conversions on the command line, see runeweave-cli(1).
         <translation>输入文本</translation>
     </message>
     <message>
+        <source>The text to convert. The output box below follows it as you type.</source>
+        <translation>要转换的文本。下方的输出框会随输入同步更新。</translation>
+    </message>
+    <message>
         <source>Output Text:</source>
         <translation>输出文本：</translation>
     </message>
     <message>
         <source>Output Text</source>
         <translation>输出文本</translation>
+    </message>
+    <message>
+        <source>The input text converted by the chosen scheme and direction. Read-only.</source>
+        <translation>按所选方案和方向转换后的输入文本。只读。</translation>
     </message>
     <message>
         <source>&amp;Input</source>

@@ -141,6 +141,7 @@ class AboutBoxTest : public QObject {
   void infoOpensItsMenuUnderTheButton();
   void opensTheMakersAddresses_data();
   void opensTheMakersAddresses();
+  void theLinkIsReachedByKeyboard();
   void licenseOpensTheFileBesideTheExecutable_data();
   void licenseOpensTheFileBesideTheExecutable();
   void theLicenceViewerIsReadOnlyAndScrolls();
@@ -257,6 +258,16 @@ void AboutBoxTest::rainsGreenLettersOverBlack() {
   QCOMPARE(box.box->rain().rainChars(), std::u16string(u"kez"));
 
   box.show();
+  // Once shown, the grid over the window's outer size, frame included, as
+  // the window system gives it (offscreen windows have a frame of 2 pixels).
+  const QSize outer = box.box->frameGeometry().size();
+  qInfo("outer size %dx%d, client %dx%d", outer.width(), outer.height(), box.box->width(), box.box->height());
+  QVERIFY(outer.width() > box.box->width());
+  QTRY_COMPARE(box.box->rain().bitmapWidth(), outer.width());
+  QCOMPARE(box.box->rain().bitmapHeight(), outer.height());
+  QCOMPARE(box.box->rain().matrixWidth(), outer.width() / 8);
+  QCOMPARE(box.box->rain().matrixHeight(), outer.height() / 12);
+  QCOMPARE(box.box->rain().dropCount(), 2 * (outer.width() / 8));
   QTRY_VERIFY(box.box->rain().tickCount() >= 10);
   // What the window shows around the panel: black, with green letters.
   const QImage shown = box.box->grab().toImage();
@@ -333,6 +344,16 @@ void AboutBoxTest::infoOpensItsMenuUnderTheButton() {
   box.recorder.now += 20;
   QTest::mouseClick(info, Qt::LeftButton);
   QCOMPARE(menus.size(), 2);
+
+  // From the keyboard: Space, Enter and keypad Enter on the focused button.
+  info->setFocus();
+  int shown = 2;
+  for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+    box.recorder.now += 1000;
+    QTest::keyClick(info, key);
+    QCOMPARE(menus.size(), ++shown);
+    QVERIFY(box.box->isVisible());
+  }
 }
 
 void AboutBoxTest::opensTheMakersAddresses_data() {
@@ -359,6 +380,28 @@ void AboutBoxTest::opensTheMakersAddresses() {
   }
   QCOMPARE(box.recorder.urls, QList<QUrl>({address}));
   QVERIFY(box.recorder.errors.isEmpty());
+}
+
+// Tab from "Info" reaches the web link, which then shows a frame, and
+// Enter, keypad Enter or Space opens it.
+void AboutBoxTest::theLinkIsReachedByKeyboard() {
+  Box box;
+  box.show();
+  box.box->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(box.box.get()));
+  QWidget* link = box.widget("Label5");
+  const QImage before = link->grab().toImage();
+  box.widget("BitBtn2")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), link);
+  QVERIFY(link->grab().toImage() != before);
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    QTest::keyClick(link, key);
+  }
+  const QUrl home("http://" + kHost + "/");
+  QCOMPARE(box.recorder.urls, QList<QUrl>({home, home, home}));
+  QTest::keyClick(link, Qt::Key_Escape);
+  QVERIFY(!box.box->isVisible());
 }
 
 void AboutBoxTest::licenseOpensTheFileBesideTheExecutable_data() {
@@ -443,6 +486,9 @@ void AboutBoxTest::closes_data() {
   QTest::newRow("OK clicked") << "BitBtn1" << 0;
   QTest::newRow("Escape on OK") << "BitBtn1" << int(Qt::Key_Escape);
   QTest::newRow("Escape on Info") << "BitBtn2" << int(Qt::Key_Escape);
+  QTest::newRow("Enter on OK") << "BitBtn1" << int(Qt::Key_Return);
+  QTest::newRow("keypad Enter on OK") << "BitBtn1" << int(Qt::Key_Enter);
+  QTest::newRow("Space on OK") << "BitBtn1" << int(Qt::Key_Space);
 }
 
 void AboutBoxTest::closes() {

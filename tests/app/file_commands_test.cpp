@@ -100,6 +100,8 @@ class TestFileCommands : public QObject {
 
   void loadPutsTextIntoInput_data();
   void loadPutsTextIntoInput();
+  void aLoadOverTypedTextIsOneUndoStep_data();
+  void aLoadOverTypedTextIsOneUndoStep();
   void loadFailureKeepsInput_data();
   void loadFailureKeepsInput();
   void loadCancelledDoesNothing();
@@ -169,6 +171,26 @@ void TestFileCommands::loadPutsTextIntoInput() {
   QCOMPARE(w.memo1()->text(), want);
   QCOMPARE(ran.size(), runs);
   QVERIFY(w.services.messages.isEmpty());
+}
+
+void TestFileCommands::aLoadOverTypedTextIsOneUndoStep_data() {
+  QTest::addColumn<Way>("way");
+  ForEachWay([](Way way, const char* how) { QTest::newRow(how) << way; });
+}
+
+void TestFileCommands::aLoadOverTypedTextIsOneUndoStep() {
+  QFETCH(Way, way);
+  Harness w;
+  w.start();
+  QTest::keyClicks(w.memo1()->editor(), QStringLiteral("SGk="));
+  const QString path = w.file(QStringLiteral("in.txt"));
+  Harness::WriteBytes(path, QByteArray("Zm9v"));
+  Load(w, way, path);
+  QCOMPARE(w.memo1()->text(), QStringLiteral("Zm9v"));
+  QCOMPARE(w.memo2()->text(), QStringLiteral("foo"));
+  QTest::keyClick(w.memo1()->editor(), Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(w.memo1()->text(), QStringLiteral("SGk="));
+  QCOMPARE(w.memo2()->text(), QStringLiteral("Hi"));
 }
 
 void TestFileCommands::loadFailureKeepsInput_data() {

@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QListView>
 #include <QTest>
 
 #include "app/font_dialog.h"
@@ -91,6 +92,8 @@ class TestSettings : public QObject {
   void fontDialogScriptFollowsFace();
   void fontDialogOffersOnlyStorableStyles_data();
   void fontDialogOffersOnlyStorableStyles();
+  void fontDialogKeepsTheStyleWhenTheFaceChanges_data();
+  void fontDialogKeepsTheStyleWhenTheFaceChanges();
   void fontDialogRowsLineUpAndItFitsBesideTheWindow();
   void boxesFollowAChangeOfTheme_data();
   void boxesFollowAChangeOfTheme();
@@ -103,6 +106,8 @@ class TestSettings : public QObject {
   void resetThatCannotStartKeepsWindow();
   void customMessageDlgButtons_data();
   void customMessageDlgButtons();
+  void enterPressesTheFocusedButton_data();
+  void enterPressesTheFocusedButton();
 };
 
 // ---- The data folder ----------------------------------------------------------
@@ -551,6 +556,51 @@ void TestSettings::fontDialogOffersOnlyStorableStyles() {
   }
 }
 
+// Another face picked keeps the chosen style where the face has it (the
+// same weight and slant, whatever the face calls it), else the regular
+// style: never a slanted one of the dialog's own choosing.
+void TestSettings::fontDialogKeepsTheStyleWhenTheFaceChanges_data() {
+  QTest::addColumn<QString>("from");
+  QTest::addColumn<int>("bits");  // the stored style
+  QTest::addColumn<QString>("to");
+  QTest::addColumn<QString>("style");
+  const QString cjk = QStringLiteral("Noto Sans Mono CJK JP");
+  QTest::newRow("regular to a face with Book") << cjk << 0 << "DejaVu Serif" << "Book";
+  QTest::newRow("regular to a face with Oblique") << cjk << 0 << "DejaVu Sans" << "Book";
+  QTest::newRow("Book to Book") << "DejaVu Sans Mono" << 0 << "DejaVu Serif" << "Book";
+  QTest::newRow("bold stays bold") << "DejaVu Sans" << kStyleBold << "DejaVu Serif" << "Bold";
+  QTest::newRow("oblique to italic") << "DejaVu Sans" << kStyleItalic << "DejaVu Serif" << "Italic";
+  QTest::newRow("bold italic to bold oblique") << "DejaVu Serif" << (kStyleBold | kStyleItalic) << "DejaVu Sans"
+                                               << "Bold Oblique";
+  QTest::newRow("italic to a face without one: regular") << "DejaVu Serif" << kStyleItalic << cjk << "Regular";
+}
+
+void TestSettings::fontDialogKeepsTheStyleWhenTheFaceChanges() {
+  QFETCH(QString, from);
+  QFETCH(int, bits);
+  QFETCH(QString, to);
+  QFETCH(QString, style);
+  if (!QFontDatabase::hasFamily(from) || !QFontDatabase::hasFamily(to)) QSKIP("a face of this row is not installed");
+  FontDialog dialog([](QDialog&) { return int(QDialog::Rejected); });
+  dialog.setStoredFont(StoredFont{from, 0, kWindowTextColor, 12, bits});
+  QListView* faces = nullptr;
+  for (QListView* list : dialog.picker()->findChildren<QListView*>()) {
+    if (!list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, to, 1, Qt::MatchExactly).isEmpty()) {
+      faces = list;
+    }
+  }
+  QVERIFY(faces);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  // Typed into the face list, as a user picks a face by its name.
+  faces->setFocus();
+  QTest::keyClicks(faces, to);
+  QCOMPARE(dialog.picker()->currentFont().family(), to);
+  QCOMPARE(dialog.currentStyle(), style);
+  const int wanted = style == QLatin1String("Book") || style == QLatin1String("Regular") ? 0 : bits;
+  QCOMPARE(dialog.storedFont().style & (kStyleBold | kStyleItalic), wanted);
+}
+
 void TestSettings::fontDialogRowsLineUpAndItFitsBesideTheWindow() {
   Harness w;
   w.start();
@@ -788,6 +838,40 @@ void TestSettings::customMessageDlgButtons() {
   QCOMPARE(seen, shown);
   QCOMPARE(seen_default, enter);
   QCOMPARE(int(result), escape);
+}
+
+// Enter and keypad Enter press the button that has the focus, as Space
+// does; without a focused button they press the default one.
+void TestSettings::enterPressesTheFocusedButton_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("focus");
+  QTest::addColumn<int>("result");
+  QTest::newRow("Enter on No") << int(Qt::Key_Return) << "No" << int(ModalResult::kNo);
+  QTest::newRow("keypad Enter on No") << int(Qt::Key_Enter) << "No" << int(ModalResult::kNo);
+  QTest::newRow("Space on No") << int(Qt::Key_Space) << "No" << int(ModalResult::kNo);
+  QTest::newRow("Enter on Yes") << int(Qt::Key_Return) << "Yes" << int(ModalResult::kYes);
+}
+
+void TestSettings::enterPressesTheFocusedButton() {
+  QFETCH(int, key);
+  QFETCH(QString, focus);
+  QFETCH(int, result);
+  Services services;
+  services.answers.push_back([&](QDialog& dialog) {
+    auto& box = dynamic_cast<QMessageBox&>(dialog);
+    box.show();
+    box.activateWindow();
+    if (!QTest::qWaitForWindowActive(&box)) qWarning("the box is not active");
+    for (QAbstractButton* push : box.buttons()) {
+      if (push->text() == focus) push->setFocus();
+    }
+    QTest::keyClick(box.windowHandle(), static_cast<Qt::Key>(key));  // as the window system sends it
+    return box.result();
+  });
+  QCOMPARE(int(CustomMessageDlg(services.make(), QStringLiteral("Go on?"), DialogKind::kConfirmation,
+                                DialogButtons(DialogButton::kYes | DialogButton::kNo), QStringLiteral("Caption"),
+                                {})),
+           result);
 }
 
 QTEST_MAIN(TestSettings)

@@ -117,6 +117,37 @@ void ScreenshotFeedbackWindow(TAppForm& form, const QString& path) {
   });
 }
 
+// See RUNEWEAVE_DEMO_DIALOG in the header.
+void OpenDialog(TAppForm& form, const QString& dialog, const QString& screenshot) {
+  if (!screenshot.isEmpty()) {
+    // Runs from the dialog's own event loop, once it is up and painted.
+    QTimer::singleShot(800, &form, [&form, screenshot] {
+      QWidget* shown = QApplication::activeModalWidget();
+      // With the window manager's frame and caption where there is one.
+      const QRect frame = shown ? shown->frameGeometry() : QRect();
+      QScreen* screen = shown ? shown->screen() : nullptr;
+      const bool saved = shown && shown != &form && screen &&
+                         screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                             .save(screenshot, "PNG");
+      QCoreApplication::exit(saved ? 0 : 1);
+    });
+  }
+  if (dialog == QLatin1String("KeyPrompt")) {
+    auto* schemes = form.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    const int index = schemes ? schemes->findText(QStringLiteral("Simple Encryption")) : -1;
+    if (index < 0) {
+      QCoreApplication::exit(1);
+      return;
+    }
+    schemes->setCurrentIndex(index);
+    emit schemes->activated(index);
+  } else if (auto* command = form.findChild<QAction*>(dialog)) {
+    command->trigger();
+  } else {
+    QCoreApplication::exit(1);
+  }
+}
+
 // See RUNEWEAVE_DEMO_DIALOG_SCREENSHOT in the header.
 void ScreenshotDialog(TAppForm& form, const QString& request) {
   const QString command = request.section(u'|', 0, 0);
@@ -260,8 +291,13 @@ void InstallDemoHooks(TAppForm& form) {
   const QString screenshot = qEnvironmentVariable("RUNEWEAVE_DEMO_SCREENSHOT");
   const bool announce = qEnvironmentVariableIsSet("RUNEWEAVE_ANNOUNCE_READY");
   const bool about = qEnvironmentVariableIsSet("RUNEWEAVE_DEMO_ABOUT");
+  const QString dialog = qEnvironmentVariable("RUNEWEAVE_DEMO_DIALOG");
   const bool select_output = qEnvironmentVariableIsSet("RUNEWEAVE_DEMO_SELECT_OUTPUT");
   const bool print_input = qEnvironmentVariableIsSet("RUNEWEAVE_DEMO_PRINT_INPUT");
+  if (!dialog.isEmpty()) {
+    QTimer::singleShot(0, &form, [&form, dialog, screenshot] { OpenDialog(form, dialog, screenshot); });
+    return;
+  }
   if (text.isEmpty() && screenshot.isEmpty() && !announce && !about && !print_input) return;
 
   // Runs from the event loop, after the window has been shown and laid out.

@@ -41,6 +41,11 @@
 //   RUNEWEAVE_DEMO_ABOUT       opens the about box as "About..." does; with
 //                              RUNEWEAVE_DEMO_SCREENSHOT the picture is of
 //                              the about box after two seconds of its rain
+//   RUNEWEAVE_DEMO_DIALOG      opens a dialog: the name of a menu command's
+//                              action ("ChangeFont1", ...), or "KeyPrompt"
+//                              (picks Simple Encryption, which asks for the
+//                              key); with RUNEWEAVE_DEMO_SCREENSHOT the
+//                              picture is of the dialog once it is up
 //   RUNEWEAVE_DEMO_PALETTE     "dark": gives the application a dark palette,
 //                              as a dark desktop theme would, once the
 //                              window is up
