@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -19,10 +20,13 @@
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+#include "about/license_viewer.h"
 
 namespace runeweave {
 namespace {
@@ -570,10 +574,24 @@ void TAboutBox::FormMouseDown(const QMouseEvent& event) {
   dx = global.x();
   dy = global.y();
   dragging = true;
+  system_move_asked_ = false;
 }
 
 void TAboutBox::FormMouseMove(const QMouseEvent& event) {
   if (!dragging) return;
+  // The first move of a drag (not the press, so that a double click still
+  // reaches the icon) offers it to the window system, which alone can move
+  // a window on Wayland; where it declines, the box follows the mouse.
+  if (!system_move_asked_) {
+    system_move_asked_ = true;
+    QWindow* window = windowHandle();
+    const bool taken = window && (services_.startSystemMove ? services_.startSystemMove(*window)
+                                                            : window->startSystemMove());
+    if (taken) {
+      dragging = false;
+      return;
+    }
+  }
   const QPoint global = event.globalPosition().toPoint();
   move(pos() + QPoint(global.x() - dx, global.y() - dy));
   dx = global.x();
@@ -610,9 +628,16 @@ void TAboutBox::LicensePrivacyPolicy1Click() {
     license.setFile(folder.filePath(QStringLiteral(RUNEWEAVE_DATA_FROM_BIN "/") +
                                     QLatin1String(kLicenseFileName)));
   }
-  if (license.isFile()) {
-    // The desktop's viewer for text files, given the file's full path.
-    OpenUrl(QUrl::fromLocalFile(QDir::cleanPath(license.absoluteFilePath())));
+  QFile file(license.absoluteFilePath());
+  if (license.isFile() && file.open(QIODevice::ReadOnly)) {
+    // Our own viewer rather than the desktop's for text files: that may be
+    // this program, which would take the licence for input to decode.
+    LicenseViewer viewer(Translate("License"), QString::fromUtf8(file.readAll()), this);
+    if (services_.execDialog) {
+      services_.execDialog(viewer);
+    } else {
+      viewer.exec();
+    }
     return;
   }
   const QString caption = Translate("License");

@@ -1,7 +1,8 @@
 // TAboutBox: the about window. Over a black background with the letter rain
 // it shows the product's logo, the program's icon, the product name with its
 // short version, "OK", "Info" with its menu (acknowledgements, uninstall
-// instructions, the licence beside the executable) and a link to the maker's
+// instructions, the licence beside the executable, shown in a window of its
+// own) and a link to the maker's
 // web site. A double click on the icon slides the centre panel away and
 // uncovers a hidden picture; a double click on the picture brings the panel
 // back. The window can be dragged by its body and closes with Escape.
@@ -36,6 +37,7 @@ class QMenu;
 class QMouseEvent;
 class QPushButton;
 class QTimer;
+class QWindow;
 QT_END_NAMESPACE
 
 namespace runeweave {
@@ -71,6 +73,12 @@ struct AboutBoxServices {
   std::function<bool(const QUrl& url)> openUrl;
   // A modal message box with the error icon and an OK button.
   std::function<void(const QString& caption, const QString& text)> errorMessage;
+  // Shows a dialog modally (the licence's viewer); its result.
+  std::function<int(QDialog& dialog)> execDialog;
+  // Hands a drag of the window to the window system (QWindow::
+  // startSystemMove, on X11 and Wayland alike); false where it cannot, and
+  // the box then moves itself.
+  std::function<bool(QWindow& window)> startSystemMove;
   // The clock and the menu display of PopupMenuUnderButton.
   PopupMenuUnderButton::TickClock tickCount;
   PopupMenuUnderButton::MenuShower showMenu;
@@ -155,6 +163,7 @@ class TAboutBox : public QDialog {
   bool shown_before_ = false;
 
   bool dragging = false;
+  bool system_move_asked_ = false;  // this drag was offered to the window system
   int dx = 0;
   int dy = 0;
 

@@ -215,11 +215,14 @@ void TAppForm::createControls() {
   panel->setSpacing(0);
   RadioButton1 = new QRadioButton(tr("DECODE"), Panel1);
   RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-  RadioButton1->setFixedWidth(kDirectionButtonWidth);
   RadioButton1->setChecked(true);
   RadioButton2 = new QRadioButton(tr("ENCODE"), Panel1);
   RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-  RadioButton2->setFixedWidth(kDirectionButtonWidth);
+  // The design width, or more where a translation needs it (a longer word
+  // and a gap before the next button).
+  for (QRadioButton* button : {RadioButton1, RadioButton2}) {
+    button->setFixedWidth(std::max(kDirectionButtonWidth, button->sizeHint().width() + 2 * kMargin));
+  }
   ComboBox1 = new QComboBox(Panel1);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
   // Its name for assistive technologies: the accessible name where they
@@ -296,6 +299,18 @@ void TAppForm::createControls() {
   setCentralWidget(central);
 }
 
+namespace {
+
+// The desktop's own keys for a standard command (its key scheme may differ
+// from the usual one), or `usual` where the platform names none.
+void SetStandardKeys(QAction* action, QKeySequence::StandardKey key, const QKeySequence& usual) {
+  QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+  if (keys.isEmpty()) keys.append(usual);
+  action->setShortcuts(keys);
+}
+
+}  // namespace
+
 QAction* TAppForm::addCommand(QMenu* menu, const char* name, const QString& text,
                               void (TAppForm::*handler)(), const char* icon) {
   QAction* action = icon ? menu->addAction(QIcon(QString::fromLatin1(icon)), text)
@@ -315,7 +330,7 @@ void TAppForm::createMenus() {
   input->setObjectName(QStringLiteral("Input1"));
   Loadfromfile1 = addCommand(input, "Loadfromfile1", tr("&Load from file..."),
                              &TAppForm::Loadfromfile1Click, ":/icons/open.svg");
-  Loadfromfile1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  SetStandardKeys(Loadfromfile1, QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
   DetectEncoding1 = addCommand(input, "DetectEncoding1", tr("&Detect Encoding..."),
                                &TAppForm::DetectEncoding1Click);
   DetectEncoding1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
@@ -350,13 +365,13 @@ void TAppForm::createMenus() {
   ReloadwithEncoding1->setEnabled(false);  // until a file is loaded
   input->addSeparator();
   Exit1 = addCommand(input, "Exit1", tr("E&xit"), &TAppForm::Exit1Click, ":/icons/exit.svg");
-  Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  SetStandardKeys(Exit1, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   QMenu* output = menuBar()->addMenu(tr("&Output"));
   output->setObjectName(QStringLiteral("Output1"));
   Savetofile1 = addCommand(output, "Savetofile1", tr("S&ave to file..."),
                            &TAppForm::Savetofile1Click, ":/icons/save.svg");
-  Savetofile1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  SetStandardKeys(Savetofile1, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
   SaveAswithEncoding1 = addCommand(output, "SaveAswithEncoding1", tr("Save As with &Encoding..."),
                                    &TAppForm::SaveAswithEncoding1Click);
   output->addSeparator();
@@ -384,7 +399,7 @@ void TAppForm::createMenus() {
   help->setObjectName(QStringLiteral("Help1"));
   Help2 = addCommand(help, "Help2", tr("O&nline Help"), &TAppForm::Help2Click,
                      ":/icons/help.svg");
-  Help2->setShortcut(QKeySequence(Qt::Key_F1));
+  SetStandardKeys(Help2, QKeySequence::HelpContents, QKeySequence(Qt::Key_F1));
   help->addSeparator();
   UpdateNotifications1 = addCommand(help, "UpdateNotifications1", tr("&Update Notifications"),
                                     &TAppForm::UpdateNotifications1Click);
@@ -500,13 +515,17 @@ void TAppForm::FormCreate() {
   controller_->setScheme(ComboBox1->currentText());
 }
 
+QString TAppForm::configBase() const {
+  // One answer for settings.ini and update.ini alike.
+  return places_.configBase.isEmpty() ? UserConfigBase() : places_.configBase;
+}
+
 void TAppForm::ApplyStoredSettings() {
   // 4. The data folder: beside the executable when that folder is writable.
   const QString executable_folder = places_.executableFolder.isEmpty()
                                         ? QFileInfo(executable_path_).absolutePath()
                                         : places_.executableFolder;
-  const QString config_base = places_.configBase.isEmpty() ? UserConfigBase() : places_.configBase;
-  data_folder_ = ChooseDataFolder(executable_folder, config_base, identity_.AppCompanyName,
+  data_folder_ = ChooseDataFolder(executable_folder, configBase(), identity_.AppCompanyName,
                                   identity_.AppProductName);
 
   // 5. The settings file; one that cannot be read is thrown away.
@@ -699,7 +718,7 @@ void TAppForm::TimerCheckerTimer() {
   if (!UpdateCheckStarted) {
     UpdateCheckStarted = true;
     UpdateCheckConfig config =
-        DefaultUpdateCheckConfig(identity_.AppName, identity_.AppVersion,
+        DefaultUpdateCheckConfig(identity_.AppName, identity_.AppVersion, configBase(),
                                  identity_.AppCompanyName, identity_.AppProductName, nullptr);
     if (update_setup_.tune) update_setup_.tune(config);
     checker_ = new TChecker(std::move(config), transport_, check_state_, this);
@@ -956,6 +975,8 @@ void TAppForm::About1Click() {
   services.errorMessage = [this](const QString& caption, const QString& text) {
     ui_.messageBox(MessageIcon::kError, caption, text);
   };
+  services.execDialog = ui_.execDialog;
+  services.startSystemMove = ui_.startSystemMove;
   // A new box each time, freed when it closes.
   TAboutBox box(std::move(setup), std::move(services), this);
   ui_.execDialog(box);

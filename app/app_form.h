@@ -147,6 +147,8 @@ class TAppForm : public QMainWindow {
 
   void FormCreate();
   void ApplyStoredSettings();
+  // The user's configuration folder, for the settings and the update check.
+  QString configBase() const;
   void SetMemoFont(const StoredFont& font);
   void FormShow();
 

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -285,10 +286,23 @@ void TNewVer::FormMouseDown(const QPointF& global, Qt::MouseButton button) {
   dx = point.x();
   dy = point.y();
   dragging = true;
+  system_move_asked_ = false;
 }
 
 void TNewVer::FormMouseMove(const QPointF& global) {
   if (!dragging) return;
+  // The drag's first move offers it to the window system (Wayland moves no
+  // window for its client); where it declines, the popup follows the mouse.
+  if (!system_move_asked_) {
+    system_move_asked_ = true;
+    QWindow* window = windowHandle();
+    const bool taken = window && (ui_.startSystemMove ? ui_.startSystemMove(*window)
+                                                      : window->startSystemMove());
+    if (taken) {
+      dragging = false;
+      return;
+    }
+  }
   const QPoint point = global.toPoint();
   move(pos() + QPoint(point.x() - dx, point.y() - dy));
   dx = point.x();

@@ -47,6 +47,7 @@ class TNewVer : public QWidget {
   // A drag with the mouse is in progress; (dx, dy) is the pointer's screen
   // position at its last step.
   bool dragging = false;
+  bool system_move_asked_ = false;  // this drag was offered to the window system
   int dx = 0;
   int dy = 0;
 

@@ -1,5 +1,6 @@
 #include "app/ui_services.h"
 
+#include <QWindow>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -103,6 +104,7 @@ UiServices DefaultUiServices() {
     error = process.errorString();
     return false;
   };
+  services.startSystemMove = [](QWindow& window) { return window.startSystemMove(); };
   return services;
 }
 

@@ -17,6 +17,7 @@
 QT_BEGIN_NAMESPACE
 class QDialog;
 class QWidget;
+class QWindow;
 QT_END_NAMESPACE
 
 namespace runeweave {
@@ -47,6 +48,10 @@ struct UiServices {
   // Starts `program` as a process of its own, with no arguments and directly
   // (no shell); false, with `error` set, when it could not be started.
   std::function<bool(const QString& program, QString& error)> startProgram;
+  // Hands a drag of a frameless window to the window system, which alone
+  // can move a window on Wayland; false where it cannot, and the window
+  // then follows the mouse itself. Unset, QWindow::startSystemMove().
+  std::function<bool(QWindow& window)> startSystemMove;
 };
 
 // Widens `dialog` where its caption would not fit its title bar, so that a

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -33,6 +35,9 @@
 namespace runeweave::cli {
 namespace {
 
+using namespace std::string_literals;
+using namespace std::string_view_literals;
+
 // Whatever runs out of memory says so, and exits as for an input that cannot
 // be used.
 constexpr std::string_view kNoMemory = "Not enough memory for the conversion";
@@ -44,10 +49,11 @@ int Fail(int status, std::string_view message) {
   return status;
 }
 
-// Writes all of `bytes` to standard output; the errno of a failure, or 0.
-int WriteStandardOutput(std::string_view bytes) {
+// Writes all of `bytes` to the descriptor `fd` (standard output unless
+// said); the errno of a failure, or 0.
+int WriteStandardOutput(std::string_view bytes, int fd = STDOUT_FILENO) {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), std::min<std::size_t>(bytes.size(), 1u << 30));
+    const ssize_t n = ::write(fd, bytes.data(), std::min<std::size_t>(bytes.size(), 1u << 30));
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -64,13 +70,39 @@ class OutputFailed : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The open descriptor that an output path names: /dev/stdout, /dev/stderr,
+// /dev/fd/N and /proc/self/fd/N. Such a path leads, through its links, to
+// whatever the descriptor was opened on, often the shell's redirect file;
+// replacing that file would leave the shell's descriptor on the old one (and
+// drop what ">>" appended to), so the result is written to the descriptor
+// itself, as "-o -" writes to standard output.
+std::optional<int> DescriptorNamedBy(std::string_view path) {
+  if (path == "/dev/stdout") return STDOUT_FILENO;
+  if (path == "/dev/stderr") return STDERR_FILENO;
+  for (const std::string_view folder : {"/dev/fd/"sv, "/proc/self/fd/"sv}) {
+    if (!path.starts_with(folder)) continue;
+    const std::string_view digits = path.substr(folder.size());
+    int fd = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
+    if (error == std::errc() && end == digits.data() + digits.size() && !digits.empty()) return fd;
+  }
+  return std::nullopt;
+}
+
 // Where the result goes: standard output, or the output file through an
 // AtomicFile, made when the first bytes come (so that an input that cannot
 // be read is reported before an output that cannot be made). Small writes
 // are gathered into writes of a megabyte; large ones go as they are.
 class Output {
  public:
-  explicit Output(const std::optional<std::string>& path) : path_(path) {}
+  explicit Output(const std::optional<std::string>& path) : path_(path) {
+    if (path_) {
+      if (const std::optional<int> fd = DescriptorNamedBy(*path_)) {
+        fd_ = *fd;
+        path_.reset();
+      }
+    }
+  }
 
   // Whether what is written reaches its destination at once (standard
   // output, a pipe or a terminal named by -o) rather than a new file that
@@ -124,8 +156,10 @@ class Output {
 
   void Put(std::string_view bytes) {
     if (!path_) {
-      if (const int error = WriteStandardOutput(bytes)) {
-        throw OutputFailed("Cannot write to standard output. " + std::generic_category().message(error));
+      if (const int error = WriteStandardOutput(bytes, fd_)) {
+        throw OutputFailed((fd_ == STDOUT_FILENO ? "Cannot write to standard output. "s
+                                                 : "Cannot write to descriptor " + std::to_string(fd_) + ". ") +
+                           std::generic_category().message(error));
       }
       return;
     }
@@ -138,6 +172,7 @@ class Output {
   }
 
   std::optional<std::string> path_;
+  int fd_ = STDOUT_FILENO;  // where the result goes without a path
   std::optional<AtomicFile> file_;
   std::string buffer_;
 };

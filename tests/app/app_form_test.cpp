@@ -365,6 +365,7 @@ void TestAppForm::menusHoldEveryItem() {
 
   if (menu == QLatin1String("Help")) {
     QCOMPARE(w.action("Help2")->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(w.action("Help2")->shortcuts(), QKeySequence::keyBindings(QKeySequence::HelpContents));
     QVERIFY(w.action("UpdateNotifications1")->isChecked());
     QVERIFY(!w.action("UpdateNotifications1")->isEnabled());
   }

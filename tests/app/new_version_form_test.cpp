@@ -26,11 +26,17 @@ namespace {
 
 struct Opened {
   QList<QUrl> urls;
+  bool windowSystemMoves = false;  // what startSystemMove answers
+  int systemMoves = 0;             // drags offered to the window system
   UiServices services() {
     UiServices ui;
     ui.openUrl = [this](const QUrl& url) {
       urls.append(url);
       return true;
+    };
+    ui.startSystemMove = [this](QWindow&) {
+      ++systemMoves;
+      return windowSystemMoves;
     };
     return ui;
   }
@@ -187,19 +193,24 @@ class NewVersionFormTest : public QObject {
     QTest::addColumn<QString>("part");
     QTest::addColumn<int>("button");
     QTest::addColumn<bool>("moves");
-    QTest::newRow("picture, left") << QStringLiteral("Image1") << int(Qt::LeftButton) << true;
-    QTest::newRow("title, middle") << QStringLiteral("Label1") << int(Qt::MiddleButton) << true;
-    QTest::newRow("right strip, left") << QStringLiteral("Panel3") << int(Qt::LeftButton) << true;
-    QTest::newRow("panel, left") << QStringLiteral("Panel1") << int(Qt::LeftButton) << true;
-    QTest::newRow("picture, right button") << QStringLiteral("Image1") << int(Qt::RightButton) << false;
-    QTest::newRow("the link") << QStringLiteral("Label2") << int(Qt::LeftButton) << false;
+    QTest::addColumn<bool>("system");  // the window system takes the drag
+    QTest::newRow("picture, left") << QStringLiteral("Image1") << int(Qt::LeftButton) << true << false;
+    QTest::newRow("title, middle") << QStringLiteral("Label1") << int(Qt::MiddleButton) << true << false;
+    QTest::newRow("right strip, left") << QStringLiteral("Panel3") << int(Qt::LeftButton) << true << false;
+    QTest::newRow("panel, left") << QStringLiteral("Panel1") << int(Qt::LeftButton) << true << false;
+    QTest::newRow("picture, right button") << QStringLiteral("Image1") << int(Qt::RightButton) << false << false;
+    QTest::newRow("the link") << QStringLiteral("Label2") << int(Qt::LeftButton) << false << false;
+    QTest::newRow("window system moves it") << QStringLiteral("Panel1") << int(Qt::LeftButton) << true << true;
   }
 
   void dragging() {
     QFETCH(QString, part);
     QFETCH(int, button);
     QFETCH(bool, moves);
-    TNewVer popup(QStringLiteral("Runeweave"), QStringLiteral("2.4"), QString(), Opened().services());
+    QFETCH(bool, system);
+    Opened opened;
+    opened.windowSystemMoves = system;
+    TNewVer popup(QStringLiteral("Runeweave"), QStringLiteral("2.4"), QString(), opened.services());
     QTRY_VERIFY(popup.isVisible());
     QWidget* widget = popup.findChild<QWidget*>(part);
     QVERIFY(widget);
@@ -215,7 +226,8 @@ class NewVersionFormTest : public QObject {
     }
     SendMouse(widget, QEvent::MouseButtonRelease, b, QPoint(-40, 25));
     QVERIFY(!popup.dragging);
-    QCOMPARE(popup.pos(), moves ? before + QPoint(-40, 25) : before);
+    QCOMPARE(opened.systemMoves, moves ? 1 : 0);  // once per drag; what it takes, it moves
+    QCOMPARE(popup.pos(), moves && !system ? before + QPoint(-40, 25) : before);
     QCOMPARE(popup.size(), QSize(320, 68));
   }
 

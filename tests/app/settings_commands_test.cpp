@@ -25,6 +25,7 @@
 #include "editor/text_view.h"
 #include "settings/data_folder.h"
 #include "tests/support/window_harness.h"
+#include "update/check.h"
 
 using namespace runeweave;
 using namespace runeweave::testing;
@@ -73,6 +74,8 @@ class TestSettings : public QObject {
   void dataFolder();
   void userConfigBase_data();
   void userConfigBase();
+  void settingsAndUpdateStoreShareOneFolder_data();
+  void settingsAndUpdateStoreShareOneFolder();
 
   void startUp_data();
   void startUp();
@@ -183,6 +186,58 @@ void TestSettings::userConfigBase() {
     qunsetenv("XDG_CONFIG_HOME");
   }
   QCOMPARE(got, want);
+}
+
+namespace {
+
+// Answers every post at once with nothing to report.
+class SilentTransport : public FormTransport {
+ public:
+  QString PostForm(const QString&, const QStringList&, int) override { return QString(); }
+};
+
+}  // namespace
+
+void TestSettings::settingsAndUpdateStoreShareOneFolder_data() {
+  QTest::addColumn<QString>("xdg");  // "<home>" stands for the test's home folder
+  QTest::newRow("absolute") << "<home>/conf";
+  QTest::newRow("relative, ignored by both") << "relative";
+  QTest::newRow("unset") << "";
+}
+
+void TestSettings::settingsAndUpdateStoreShareOneFolder() {
+  QFETCH(QString, xdg);
+  QTemporaryDir home;
+  const QByteArray saved_home = qgetenv("HOME");
+  const QByteArray saved_xdg = qgetenv("XDG_CONFIG_HOME");
+  const auto restore = qScopeGuard([&] {
+    qputenv("HOME", saved_home);
+    qputenv("XDG_CONFIG_HOME", saved_xdg);
+  });
+  qputenv("HOME", home.path().toLocal8Bit());
+  xdg.replace(QStringLiteral("<home>"), home.path());
+  if (xdg.isEmpty()) {
+    qunsetenv("XDG_CONFIG_HOME");
+  } else {
+    qputenv("XDG_CONFIG_HOME", xdg.toLocal8Bit());
+  }
+
+  // An installed copy, so that the settings go to the configuration folder.
+  QTemporaryDir root;
+  const QString bin = root.filePath(QStringLiteral("bin"));
+  QVERIFY(QDir().mkpath(bin + QStringLiteral("/" RUNEWEAVE_DATA_FROM_BIN)));
+  Services services;
+  TAppForm form(std::make_shared<SilentTransport>(), services.make(), QStringLiteral(RUNEWEAVE_EXECUTABLE),
+                DataFolderPlaces{bin, QString()});
+  QString store;
+  form.setUpdateCheckSetup({[&store](UpdateCheckConfig& config) { store = config.storePath; }});
+  form.show();
+  QTRY_VERIFY_WITH_TIMEOUT(form.updateCheckState().UpdateCheckDone.load(), 10000);
+
+  QVERIFY(form.dataFolder().startsWith(home.path() + u'/'));
+  QCOMPARE(store, form.dataFolder() + QStringLiteral("update.ini"));
+  QVERIFY(QFileInfo::exists(store));
+  QVERIFY(!QFileInfo::exists(QStringLiteral("relative")));  // nothing beside the working folder
 }
 
 // ---- Start-up -----------------------------------------------------------------
