@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -19,10 +20,13 @@
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+#include "about/license_viewer.h"
 
 namespace runeweave {
 namespace {
@@ -237,6 +241,10 @@ void TAboutBox::createControls() {
   Label5->setPalette(lime);
   Label5->setAlignment(Qt::AlignCenter);
   Label5->setCursor(Qt::PointingHandCursor);
+  // Tab reaches the link after the buttons; a thin frame in its colour
+  // shows that it has the keyboard, and Enter or Space opens it.
+  Label5->setFocusPolicy(Qt::StrongFocus);
+  Label5->setFrameShape(QFrame::NoFrame);
   const int link_height = QFontMetrics(link).height();
   const int inner = kPanelBevel + kLabel5Margin;
   Label5->setGeometry(inner, kPanel1Rect.height() - inner - link_height,
@@ -320,12 +328,30 @@ void TAboutBox::OpenUrl(const QUrl& url) const {
 // ---- The letter rain --------------------------------------------------------
 
 void TAboutBox::StartRain() {
-  // The window's outer size, frame included where the window system has
-  // told it; taken once.
+  // The window's outer size, frame included. Before the first show the
+  // window has no frame yet, so the size taken here is the client's; the
+  // first show takes the outer one (TakeOuterSize).
   const QRect outer = frameGeometry();
   rain_.Start(outer.width(), outer.height());
   InitialiseRain();
   tmTimer->start(kRainIntervalMs);
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (shown_before_) return;
+  shown_before_ = true;
+  // A window manager may give the frame a little after the show; the first
+  // second of ticks still looks for it.
+  outer_size_ticks_ = 1000 / kRainIntervalMs;
+  TakeOuterSize();
+}
+
+void TAboutBox::TakeOuterSize() {
+  const QSize outer = frameGeometry().size();
+  if (outer == QSize(rain_.bitmapWidth(), rain_.bitmapHeight())) return;
+  rain_.Start(outer.width(), outer.height());
+  InitialiseRain();
 }
 
 void TAboutBox::InitialiseRain() {
@@ -366,7 +392,13 @@ const QImage& TAboutBox::Glyph(char16_t letter, const RainColor& color) {
   return *glyphs_.insert(key, std::move(glyph));
 }
 
-void TAboutBox::tmTimerTimer() { PaintStrokes(rain_.Tick()); }
+void TAboutBox::tmTimerTimer() {
+  if (outer_size_ticks_ > 0) {
+    --outer_size_ticks_;
+    TakeOuterSize();
+  }
+  PaintStrokes(rain_.Tick());
+}
 
 void TAboutBox::PaintStrokes(const std::vector<RainStroke>& strokes) {
   if (strokes.empty() || outCanvas.isNull()) return;
@@ -481,6 +513,20 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
+  if (watched == Label5) {
+    if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+      Label5->setFrameShape(type == QEvent::FocusIn ? QFrame::Box : QFrame::NoFrame);
+      return false;
+    }
+    if (type == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space) {
+        Label5Click();
+        return true;
+      }
+      return BitBtn1KeyDown(key->key());  // Escape closes, as on the buttons
+    }
+  }
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
       type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) {
     return false;
@@ -528,10 +574,24 @@ void TAboutBox::FormMouseDown(const QMouseEvent& event) {
   dx = global.x();
   dy = global.y();
   dragging = true;
+  system_move_asked_ = false;
 }
 
 void TAboutBox::FormMouseMove(const QMouseEvent& event) {
   if (!dragging) return;
+  // The first move of a drag (not the press, so that a double click still
+  // reaches the icon) offers it to the window system, which alone can move
+  // a window on Wayland; where it declines, the box follows the mouse.
+  if (!system_move_asked_) {
+    system_move_asked_ = true;
+    QWindow* window = windowHandle();
+    const bool taken = window && (services_.startSystemMove ? services_.startSystemMove(*window)
+                                                            : window->startSystemMove());
+    if (taken) {
+      dragging = false;
+      return;
+    }
+  }
   const QPoint global = event.globalPosition().toPoint();
   move(pos() + QPoint(global.x() - dx, global.y() - dy));
   dx = global.x();
@@ -568,9 +628,16 @@ void TAboutBox::LicensePrivacyPolicy1Click() {
     license.setFile(folder.filePath(QStringLiteral(RUNEWEAVE_DATA_FROM_BIN "/") +
                                     QLatin1String(kLicenseFileName)));
   }
-  if (license.isFile()) {
-    // The desktop's viewer for text files, given the file's full path.
-    OpenUrl(QUrl::fromLocalFile(QDir::cleanPath(license.absoluteFilePath())));
+  QFile file(license.absoluteFilePath());
+  if (license.isFile() && file.open(QIODevice::ReadOnly)) {
+    // Our own viewer rather than the desktop's for text files: that may be
+    // this program, which would take the licence for input to decode.
+    LicenseViewer viewer(Translate("License"), QString::fromUtf8(file.readAll()), this);
+    if (services_.execDialog) {
+      services_.execDialog(viewer);
+    } else {
+      viewer.exec();
+    }
     return;
   }
   const QString caption = Translate("License");

@@ -1,7 +1,8 @@
 // TAboutBox: the about window. Over a black background with the letter rain
 // it shows the product's logo, the program's icon, the product name with its
 // short version, "OK", "Info" with its menu (acknowledgements, uninstall
-// instructions, the licence beside the executable) and a link to the maker's
+// instructions, the licence beside the executable, shown in a window of its
+// own) and a link to the maker's
 // web site. A double click on the icon slides the centre panel away and
 // uncovers a hidden picture; a double click on the picture brings the panel
 // back. The window can be dragged by its body and closes with Escape.
@@ -36,6 +37,7 @@ class QMenu;
 class QMouseEvent;
 class QPushButton;
 class QTimer;
+class QWindow;
 QT_END_NAMESPACE
 
 namespace runeweave {
@@ -71,6 +73,12 @@ struct AboutBoxServices {
   std::function<bool(const QUrl& url)> openUrl;
   // A modal message box with the error icon and an OK button.
   std::function<void(const QString& caption, const QString& text)> errorMessage;
+  // Shows a dialog modally (the licence's viewer); its result.
+  std::function<int(QDialog& dialog)> execDialog;
+  // Hands a drag of the window to the window system (QWindow::
+  // startSystemMove, on X11 and Wayland alike); false where it cannot, and
+  // the box then moves itself.
+  std::function<bool(QWindow& window)> startSystemMove;
   // The clock and the menu display of PopupMenuUnderButton.
   PopupMenuUnderButton::TickClock tickCount;
   PopupMenuUnderButton::MenuShower showMenu;
@@ -97,6 +105,7 @@ class TAboutBox : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -113,6 +122,9 @@ class TAboutBox : public QDialog {
   void FormAfterMonitorDpiChanged();
 
   void StartRain();
+  // Starts the rain again over the window's outer size once the window
+  // system has given the window its frame.
+  void TakeOuterSize();
   void InitialiseRain();
   void tmTimerTimer();
   void PaintStrokes(const std::vector<RainStroke>& strokes);
@@ -146,8 +158,12 @@ class TAboutBox : public QDialog {
   QHash<quint64, QImage> glyphs_;
   int rain_ascent_ = 0;
   qreal rendered_ratio_ = 0;  // pixel ratio the pictures were rendered for
+  // Rain ticks left in which a frame that comes late is still taken.
+  int outer_size_ticks_ = 0;
+  bool shown_before_ = false;
 
   bool dragging = false;
+  bool system_move_asked_ = false;  // this drag was offered to the window system
   int dx = 0;
   int dy = 0;
 

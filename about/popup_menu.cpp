@@ -62,7 +62,7 @@ std::uint32_t PopupMenuUnderButton::SystemTickCount() {
     timer.start();
     return timer;
   }();
-  return static_cast<std::uint32_t>(started.msecsSinceReference());
+  return static_cast<std::uint32_t>(started.elapsed());
 }
 
 void PopupMenuUnderButton::ExecMenuUnderButton(QAbstractButton& button, QMenu& menu,

@@ -54,6 +54,33 @@ void AccessLetterStyle::setAltHeld(bool held) {
   }
 }
 
+QStringList WithAccessLetters(const QStringList& texts, const QString& taken) {
+  QString used = taken.toCaseFolded();
+  QStringList marked;
+  for (const QString& text : texts) {
+    auto free_letter = [&](qsizetype i) {
+      return text[i].isLetter() && !used.contains(text.mid(i, 1).toCaseFolded());
+    };
+    qsizetype chosen = -1;
+    for (qsizetype i = 0; i < text.size() && chosen < 0; ++i) {
+      const bool word_start = i == 0 || !text[i - 1].isLetterOrNumber();
+      if (word_start && free_letter(i)) chosen = i;
+    }
+    for (qsizetype i = 0; i < text.size() && chosen < 0; ++i) {
+      if (free_letter(i)) chosen = i;
+    }
+    QString result;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      if (i == chosen) result += u'&';
+      result += text[i];
+      if (text[i] == u'&') result += u'&';
+    }
+    if (chosen >= 0) used += text.mid(chosen, 1).toCaseFolded();
+    marked.append(result);
+  }
+  return marked;
+}
+
 void InstallAccessLetterStyle() {
   QStyle* current = QApplication::style();
   QStyle* base = current ? QStyleFactory::create(current->name()) : nullptr;

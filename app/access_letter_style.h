@@ -7,6 +7,8 @@
 #define RUNEWEAVE_APP_ACCESS_LETTER_STYLE_H_
 
 #include <QProxyStyle>
+#include <QString>
+#include <QStringList>
 
 namespace runeweave {
 
@@ -31,6 +33,13 @@ class AccessLetterStyle : public QProxyStyle {
 
   bool alt_held_ = false;
 };
+
+// `texts` (translated captions, as they show) each with an access letter
+// of its own, marked with an ampersand: in order, the first letter of one of
+// its words that no text before it has taken, else any of its letters not
+// taken; a text with none left goes without. `taken` holds letters already
+// in use in the window. An ampersand already in a text stays one (doubled).
+QStringList WithAccessLetters(const QStringList& texts, const QString& taken = QString());
 
 // Makes the application's style an AccessLetterStyle over the style it has.
 void InstallAccessLetterStyle();

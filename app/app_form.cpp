@@ -36,6 +36,7 @@
 #include "about/about_box.h"
 #include "app/background_task.h"
 #include "app/conversion_controller.h"
+#include "app/detect_dialog.h"
 #include "app/encoding_dialogs.h"
 #include "app/error_handler.h"
 #include "app/feedback_form.h"
@@ -117,6 +118,9 @@ TAppForm::TAppForm(std::shared_ptr<FormTransport> transport, UiServices ui, QStr
   createStatusBar();
 
   controller_ = new ConversionController(*Memo1, *Memo2, ui_, this);
+  detection_ = new SchemeDetection(this);
+  hint_detection_ = new SchemeDetection(this);
+  connect(controller_, &ConversionController::pipelineRan, this, &TAppForm::AfterPipelineRan);
   connect(Memo1, &TextBox::changed, this, &TAppForm::Memo1Change);
   // A file dropped on either box loads as it does anywhere on the window;
   // Ctrl+wheel over either box zooms both.
@@ -184,6 +188,8 @@ TAppForm::TAppForm(std::shared_ptr<FormTransport> transport, UiServices ui, QStr
   }
 
   FormCreate();
+  // Typing right after the start goes into the input box.
+  Memo1->editor()->setFocus();
 }
 
 TAppForm::~TAppForm() {
@@ -209,13 +215,24 @@ void TAppForm::createControls() {
   panel->setSpacing(0);
   RadioButton1 = new QRadioButton(tr("DECODE"), Panel1);
   RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-  RadioButton1->setFixedWidth(kDirectionButtonWidth);
   RadioButton1->setChecked(true);
   RadioButton2 = new QRadioButton(tr("ENCODE"), Panel1);
   RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-  RadioButton2->setFixedWidth(kDirectionButtonWidth);
+  // The design width, or more where a translation needs it (a longer word
+  // and a gap before the next button).
+  for (QRadioButton* button : {RadioButton1, RadioButton2}) {
+    button->setFixedWidth(std::max(kDirectionButtonWidth, button->sizeHint().width() + 2 * kMargin));
+  }
   ComboBox1 = new QComboBox(Panel1);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  // Its name for assistive technologies: the accessible name where they
+  // read it, and, where a combo box's name is its current entry (AT-SPI),
+  // a label that names it without showing.
+  ComboBox1->setAccessibleName(tr("Scheme"));
+  auto* scheme_label = new QLabel(tr("Scheme"), Panel1);
+  scheme_label->setObjectName(QStringLiteral("SchemeLabel"));
+  scheme_label->setBuddy(ComboBox1);
+  scheme_label->hide();
   for (const Scheme& scheme : Schemes()) ComboBox1->addItem(ToQString(scheme.name));
   ComboBox1->setMaxVisibleItems(kSchemeListRows);
   ComboBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -245,6 +262,8 @@ void TAppForm::createControls() {
   Memo1->setFont(memo_font);
   Memo1->setMinimumHeight(1);  // the splitter decides; see Splitter1Moved
   Memo1->setAccessibleName(tr("Input Text"));
+  Memo1->setAccessibleDescription(
+      tr("The text to convert. The output box below follows it as you type."));
   Label1->setBuddy(Memo1);
   upper_layout->addWidget(Memo1);
 
@@ -259,6 +278,8 @@ void TAppForm::createControls() {
   Memo2->setFont(memo_font);
   Memo2->setReadOnly(true);
   Memo2->setAccessibleName(tr("Output Text"));
+  Memo2->setAccessibleDescription(
+      tr("The input text converted by the chosen scheme and direction. Read-only."));
   Label2->setBuddy(Memo2);
   Memo2->setMinimumHeight(kSplitterMinSize);
   Memo2->setBaseRole(QPalette::Button);  // the button face, as the theme has it
@@ -277,6 +298,18 @@ void TAppForm::createControls() {
 
   setCentralWidget(central);
 }
+
+namespace {
+
+// The desktop's own keys for a standard command (its key scheme may differ
+// from the usual one), or `usual` where the platform names none.
+void SetStandardKeys(QAction* action, QKeySequence::StandardKey key, const QKeySequence& usual) {
+  QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+  if (keys.isEmpty()) keys.append(usual);
+  action->setShortcuts(keys);
+}
+
+}  // namespace
 
 QAction* TAppForm::addCommand(QMenu* menu, const char* name, const QString& text,
                               void (TAppForm::*handler)(), const char* icon) {
@@ -297,7 +330,21 @@ void TAppForm::createMenus() {
   input->setObjectName(QStringLiteral("Input1"));
   Loadfromfile1 = addCommand(input, "Loadfromfile1", tr("&Load from file..."),
                              &TAppForm::Loadfromfile1Click, ":/icons/open.svg");
-  Loadfromfile1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  SetStandardKeys(Loadfromfile1, QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
+  DetectEncoding1 = addCommand(input, "DetectEncoding1", tr("&Detect Encoding..."),
+                               &TAppForm::DetectEncoding1Click);
+  DetectEncoding1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  // The key the status bar's hint names after a failed DECODE.
+  SwitchToDetected = new QAction(this);
+  SwitchToDetected->setObjectName(QStringLiteral("SwitchToDetected"));
+  SwitchToDetected->setShortcut(QKeySequence(Qt::Key_F6));
+  SwitchToDetected->setEnabled(false);
+  connect(SwitchToDetected, &QAction::triggered, this, [this] {
+    if (!hinted_) return;
+    const DetectCandidate candidate = *hinted_;
+    RunCommand(ui_, [&] { UseDetectedScheme(candidate); });
+  });
+  addAction(SwitchToDetected);
   // The file loaded last, read again: the common encodings, then a list of
   // every one.
   ReloadwithEncoding1 = input->addMenu(tr("&Reload with Encoding"));
@@ -318,13 +365,13 @@ void TAppForm::createMenus() {
   ReloadwithEncoding1->setEnabled(false);  // until a file is loaded
   input->addSeparator();
   Exit1 = addCommand(input, "Exit1", tr("E&xit"), &TAppForm::Exit1Click, ":/icons/exit.svg");
-  Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  SetStandardKeys(Exit1, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   QMenu* output = menuBar()->addMenu(tr("&Output"));
   output->setObjectName(QStringLiteral("Output1"));
   Savetofile1 = addCommand(output, "Savetofile1", tr("S&ave to file..."),
                            &TAppForm::Savetofile1Click, ":/icons/save.svg");
-  Savetofile1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  SetStandardKeys(Savetofile1, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
   SaveAswithEncoding1 = addCommand(output, "SaveAswithEncoding1", tr("Save As with &Encoding..."),
                                    &TAppForm::SaveAswithEncoding1Click);
   output->addSeparator();
@@ -352,7 +399,7 @@ void TAppForm::createMenus() {
   help->setObjectName(QStringLiteral("Help1"));
   Help2 = addCommand(help, "Help2", tr("O&nline Help"), &TAppForm::Help2Click,
                      ":/icons/help.svg");
-  Help2->setShortcut(QKeySequence(Qt::Key_F1));
+  SetStandardKeys(Help2, QKeySequence::HelpContents, QKeySequence(Qt::Key_F1));
   help->addSeparator();
   UpdateNotifications1 = addCommand(help, "UpdateNotifications1", tr("&Update Notifications"),
                                     &TAppForm::UpdateNotifications1Click);
@@ -400,6 +447,13 @@ void TAppForm::createStatusBar() {
   EncodingLabel->setTextFormat(Qt::PlainText);
   StatusBar1->addPermanentWidget(EncodingLabel);
   EncodingLabel->hide();  // until a file is loaded
+
+  // Shown after a failed DECODE when the input looks like another scheme.
+  DetectHint = new QLabel(StatusBar1);
+  DetectHint->setObjectName(QStringLiteral("DetectHint"));
+  DetectHint->setTextFormat(Qt::PlainText);
+  StatusBar1->addWidget(DetectHint, 1);
+  DetectHint->hide();
 
   // Shown only while the output is behind the input.
   BusyLabel = new QLabel(tr("Converting..."), StatusBar1);
@@ -461,13 +515,17 @@ void TAppForm::FormCreate() {
   controller_->setScheme(ComboBox1->currentText());
 }
 
+QString TAppForm::configBase() const {
+  // One answer for settings.ini and update.ini alike.
+  return places_.configBase.isEmpty() ? UserConfigBase() : places_.configBase;
+}
+
 void TAppForm::ApplyStoredSettings() {
   // 4. The data folder: beside the executable when that folder is writable.
   const QString executable_folder = places_.executableFolder.isEmpty()
                                         ? QFileInfo(executable_path_).absolutePath()
                                         : places_.executableFolder;
-  const QString config_base = places_.configBase.isEmpty() ? UserConfigBase() : places_.configBase;
-  data_folder_ = ChooseDataFolder(executable_folder, config_base, identity_.AppCompanyName,
+  data_folder_ = ChooseDataFolder(executable_folder, configBase(), identity_.AppCompanyName,
                                   identity_.AppProductName);
 
   // 5. The settings file; one that cannot be read is thrown away.
@@ -558,7 +616,70 @@ void TAppForm::FormShow() {
   // QMainWindow's layout already keeps it there whenever the window shows.
 }
 
-void TAppForm::Memo1Change() { controller_->Memo1Change(); }
+void TAppForm::Memo1Change() {
+  // A hint about the text before is no hint about this one.
+  hint_detection_->Cancel();
+  ShowDetectHint(nullptr);
+  controller_->Memo1Change();
+}
+
+void TAppForm::DetectEncoding1Click() {
+  detection_->Start(Memo1->text(), controller_->removeNullCharacters(),
+                    [this](const std::vector<DetectCandidate>& found) {
+                      RunCommand(ui_, [&] { ShowDetectedSchemes(found); });
+                    });
+}
+
+void TAppForm::ShowDetectedSchemes(const std::vector<DetectCandidate>& candidates) {
+  DetectDialog dialog(candidates, this);
+  if (ui_.execDialog(dialog) != QDialog::Accepted) return;
+  if (const DetectCandidate* chosen = dialog.chosen()) UseDetectedScheme(*chosen);
+}
+
+void TAppForm::UseDetectedScheme(const DetectCandidate& candidate) {
+  ShowDetectHint(nullptr);
+  // DECODE as a click on it picks it; the text asked about stays the input.
+  if (controller_->direction() != Direction::kDecode) {
+    const QString text = Memo1->text();
+    RadioButton1->setChecked(true);
+    if (controller_->direction() != Direction::kDecode) return;  // the swap was cancelled
+    Memo1->setText(text);
+  }
+  // Then the scheme, as a pick in the list: the key prompt of the cipher
+  // comes as always.
+  const int index = ComboBox1->findText(ToQString(candidate.scheme->name));
+  if (index < 0) return;
+  ComboBox1->setCurrentIndex(index);
+  controller_->ComboBox1Change(ComboBox1->itemText(index));
+}
+
+void TAppForm::AfterPipelineRan(bool succeeded) {
+  ShowDetectHint(nullptr);
+  if (succeeded || controller_->direction() != Direction::kDecode) return;
+  const QString scheme = controller_->scheme();
+  hint_detection_->Start(Memo1->text(), controller_->removeNullCharacters(),
+                    [this, scheme](const std::vector<DetectCandidate>& found) {
+                      if (found.empty() || found.front().confidence < kDetectThreshold) return;
+                      if (ToQString(found.front().scheme->name) == scheme) return;
+                      ShowDetectHint(&found.front());
+                    });
+}
+
+void TAppForm::ShowDetectHint(const DetectCandidate* candidate) {
+  if (candidate == nullptr) {
+    if (!hinted_) return;
+    hinted_.reset();
+    DetectHint->clear();
+    DetectHint->hide();
+    SwitchToDetected->setEnabled(false);
+    return;
+  }
+  hinted_ = *candidate;
+  DetectHint->setText(
+      DetectDialog::HintText(*candidate, SwitchToDetected->shortcut().toString(QKeySequence::NativeText)));
+  DetectHint->show();
+  SwitchToDetected->setEnabled(true);
+}
 
 void TAppForm::ComboBox1Change(int index) {
   RunCommand(ui_, [&] { controller_->ComboBox1Change(ComboBox1->itemText(index)); });
@@ -597,7 +718,7 @@ void TAppForm::TimerCheckerTimer() {
   if (!UpdateCheckStarted) {
     UpdateCheckStarted = true;
     UpdateCheckConfig config =
-        DefaultUpdateCheckConfig(identity_.AppName, identity_.AppVersion,
+        DefaultUpdateCheckConfig(identity_.AppName, identity_.AppVersion, configBase(),
                                  identity_.AppCompanyName, identity_.AppProductName, nullptr);
     if (update_setup_.tune) update_setup_.tune(config);
     checker_ = new TChecker(std::move(config), transport_, check_state_, this);
@@ -638,7 +759,7 @@ void TAppForm::LoadInputFile(const QString& path) {
     // otherwise the change runs the conversion once.
     const std::string codepage = DefaultLegacyCodePage();
     const std::string bytes = ReadFileBytes(ToPath(path));
-    Memo1->setText(ToQString(DecodeFileBytes(bytes, codepage)));
+    Memo1->setTextAsEdit(ToQString(DecodeFileBytes(bytes, codepage)));
     loaded_file_ = path;
     ShowReadAs(HowFileBytesRead(bytes, codepage));
     return;
@@ -661,7 +782,7 @@ void TAppForm::LoadInputFile(const QString& path) {
     loaded = LoadForBox(file, DefaultLegacyCodePage(), shown, capacity, cancel, permille, &read_as);
   });
   if (!loaded || cancel) return;
-  if (loaded->changed) Memo1->takePrepared(std::move(loaded->text));
+  if (loaded->changed) Memo1->takePreparedAsEdit(std::move(loaded->text));
   loaded_file_ = path;
   ShowReadAs(read_as);
 }
@@ -854,6 +975,8 @@ void TAppForm::About1Click() {
   services.errorMessage = [this](const QString& caption, const QString& text) {
     ui_.messageBox(MessageIcon::kError, caption, text);
   };
+  services.execDialog = ui_.execDialog;
+  services.startSystemMove = ui_.startSystemMove;
   // A new box each time, freed when it closes.
   TAboutBox box(std::move(setup), std::move(services), this);
   ui_.execDialog(box);

@@ -20,9 +20,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/font_settings.h"
 #include "app/ui_services.h"
+#include "engine/detect.h"
 #include "settings/data_folder.h"
 #include "settings/settings_ini.h"
 #include "textfiles/encodings.h"
@@ -47,6 +50,7 @@ namespace runeweave {
 
 class ConversionController;
 class FormTransport;
+class SchemeDetection;
 class TChecker;
 class TNewVer;
 class TextBox;
@@ -76,6 +80,10 @@ class TAppForm : public QMainWindow {
 
   const AppIdentity& identity() const { return identity_; }
   ConversionController& controller() const { return *controller_; }
+  // The detections of "Detect Encoding..." and of the hint after a failed
+  // DECODE, each answering only its newest request.
+  SchemeDetection& detection() const { return *detection_; }
+  SchemeDetection& hintDetection() const { return *hint_detection_; }
   const UiServices& ui() const { return ui_; }
 
   // The folder of "settings.ini", ending in "/".
@@ -139,6 +147,8 @@ class TAppForm : public QMainWindow {
 
   void FormCreate();
   void ApplyStoredSettings();
+  // The user's configuration folder, for the settings and the update check.
+  QString configBase() const;
   void SetMemoFont(const StoredFont& font);
   void FormShow();
 
@@ -152,6 +162,11 @@ class TAppForm : public QMainWindow {
   void TimerCheckerTimer();
 
   void Loadfromfile1Click();
+  void DetectEncoding1Click();
+  void ShowDetectedSchemes(const std::vector<DetectCandidate>& candidates);
+  void UseDetectedScheme(const DetectCandidate& candidate);
+  void AfterPipelineRan(bool succeeded);
+  void ShowDetectHint(const DetectCandidate* candidate);
   void Exit1Click();
   void Savetofile1Click();
   // The save dialog: the file chosen (remembered for next time), or empty.
@@ -200,11 +215,14 @@ class TAppForm : public QMainWindow {
   QLabel* FailureLabel = nullptr;   // why the last conversion failed
   QLabel* EncodingLabel = nullptr;  // what the file loaded last was read as
   QLabel* BusyLabel = nullptr;          // "Converting..." while the output is behind
+  QLabel* DetectHint = nullptr;         // after a failed DECODE: the scheme the input looks like
   QProgressBar* BusyProgress = nullptr;
   QTimer* BusyTimer = nullptr;
   QTimer* TimerChecker = nullptr;
 
   QAction* Loadfromfile1 = nullptr;
+  QAction* DetectEncoding1 = nullptr;
+  QAction* SwitchToDetected = nullptr;  // the key the hint names; no menu item
   QAction* Exit1 = nullptr;
   QAction* Savetofile1 = nullptr;
   QAction* FixBrokenUTF8Encoding1 = nullptr;
@@ -220,6 +238,9 @@ class TAppForm : public QMainWindow {
   QAction* About1 = nullptr;
 
   ConversionController* controller_ = nullptr;
+  SchemeDetection* detection_ = nullptr;
+  SchemeDetection* hint_detection_ = nullptr;
+  std::optional<DetectCandidate> hinted_;  // what the status bar's hint names
 
   UpdateCheckSetup update_setup_;
   bool UpdateCheckStarted = false;

@@ -174,7 +174,7 @@ void ConversionController::ChangeDirection(Direction direction) {
     // Setting the input box reports a change; the pipeline must not run on
     // half-swapped boxes, and runs exactly once below.
     const QScopedValueRollback<bool> detached(attached_, false);
-    input_.setText(output);
+    input_.setTextAsEdit(output);  // Ctrl+Z gives the typed text back
     output_.setText(input);
   }
   Memo1Change();

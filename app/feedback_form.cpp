@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -15,6 +17,7 @@
 
 #include <exception>
 
+#include "app/access_letter_style.h"
 #include "app/background_task.h"
 #include "app/shared_dialogs.h"
 #include "feedback/feedback.h"
@@ -47,6 +50,17 @@ QString Trimmed(const QString& text) {
   return text.mid(begin, end - begin);
 }
 
+// How many characters of `text` (a text box's, with LF line breaks) fit in
+// `limit` once each break is CR LF, two characters.
+qsizetype KeptWithCrLf(const QString& text, qsizetype limit) {
+  qsizetype length = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    length += text[i] == u'\n' ? 2 : 1;
+    if (length > limit) return i;
+  }
+  return text.size();
+}
+
 }  // namespace
 
 // ---- FeedbackPanel ----------------------------------------------------------
@@ -72,7 +86,34 @@ FeedbackPanel::FeedbackPanel(const QString& picture, const QString& caption, QWi
   row->addWidget(picture_);
   row->addWidget(caption_, 1);
   setAccessibleName(caption);
+  setFocusPolicy(Qt::StrongFocus);
+  caption_->setBuddy(this);
   applyColours();
+}
+
+void FeedbackPanel::setShownCaption(const QString& caption) { caption_->setText(caption); }
+
+void FeedbackPanel::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (!event->isAutoRepeat()) emit pressed(Qt::LeftButton);
+      event->accept();
+      return;
+    default:
+      QFrame::keyPressEvent(event);
+  }
+}
+
+void FeedbackPanel::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  if (!hasFocus()) return;
+  // Inside the bevel, in the caption's colour for the panel's state, so
+  // that it shows on the button face and on the highlight alike.
+  QPainter painter(this);
+  painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+  painter.drawRect(rect().adjusted(2, 2, -3, -3));
 }
 
 void FeedbackPanel::setSelected(bool selected) {
@@ -196,21 +237,24 @@ TFeedbackForm::TFeedbackForm(const QString& product_name, const QString& app_nam
   BitBtn1->setIconSize(QSize(24, 24));
   BitBtn1->setFixedSize(172, 33);
   BitBtn1->setAutoDefault(false);  // Enter in the address box sends nothing
+  BitBtn1->installEventFilter(this);  // but Enter on the button itself does
   buttons->addWidget(BitBtn1);
   layout->addWidget(Panel2);
 
   connect(Panel4, &FeedbackPanel::pressed, this, &TFeedbackForm::Image1MouseDown);
   connect(Panel5, &FeedbackPanel::pressed, this, &TFeedbackForm::Image2MouseDown);
   connect(BitBtn1, &QPushButton::clicked, this, &TFeedbackForm::BitBtn1Click);
-  // The message box takes at most kMaxFeedbackLength characters.
+  // The message box takes at most kMaxFeedbackLength characters of its
+  // text with CR LF line breaks.
   connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
     const QString text = Memo1->toPlainText();
-    if (text.size() <= kMaxFeedbackLength) return;
+    const qsizetype kept = KeptWithCrLf(text, kMaxFeedbackLength);
+    if (kept == text.size()) return;
     QTextCursor cursor = Memo1->textCursor();
     const int position = cursor.position();
-    Memo1->setPlainText(text.left(kMaxFeedbackLength));
+    Memo1->setPlainText(text.left(kept));
     cursor = Memo1->textCursor();
-    cursor.setPosition(std::min(position, kMaxFeedbackLength));
+    cursor.setPosition(std::min(position, int(kept)));
     Memo1->setTextCursor(cursor);
   });
 
@@ -223,9 +267,16 @@ TFeedbackForm::~TFeedbackForm() = default;
 void TFeedbackForm::FormCreate(const QString& product_name) {
   setWindowTitle(product_name + u' ' + TranslateText("feedback"));
   Label1->setText(TranslateText("We would really appreciate your feedback."));
-  Label2->setText(TranslateText("What did you like or dislike?"));
-  Label3->setText(TranslateText("Include my e-mail:"));
-  BitBtn1->setText(TranslateText("Send"));
+  // Every control that takes the keyboard has an access letter: the panels,
+  // the message box and the address box by their captions, and Send.
+  const QStringList shown = WithAccessLetters(
+      {TranslateText("I like it!"), TranslateText("I dislike it!"), TranslateText("What did you like or dislike?"),
+       TranslateText("Include my e-mail:"), TranslateText("Send")});
+  Panel4->setShownCaption(shown[0]);
+  Panel5->setShownCaption(shown[1]);
+  Label2->setText(shown[2]);
+  Label3->setText(shown[3]);
+  BitBtn1->setText(shown[4]);
 }
 
 void TFeedbackForm::Image1MouseDown(Qt::MouseButton button) {
@@ -248,9 +299,16 @@ void TFeedbackForm::Image2MouseDown(Qt::MouseButton button) {
   if (Panel4->isSelected()) Panel4->setSelected(false);
 }
 
+QString TFeedbackForm::MemoText() const {
+  // The box holds LF line breaks; its text has CR LF, as every text box's.
+  QString text = Memo1->toPlainText();
+  text.replace(u'\n', QStringLiteral("\r\n"));
+  return text;
+}
+
 void TFeedbackForm::BitBtn1Click() {
   // 1.-3. The message; a selected panel alone is not sent.
-  const QString message = Trimmed(Memo1->toPlainText());
+  const QString message = Trimmed(MemoText());
   const QString feedback = FeedbackText(Panel4->isSelected(), Panel5->isSelected(), message);
   if (message.isEmpty()) {
     Memo1->setFocus();
@@ -301,6 +359,23 @@ QString TFeedbackForm::PostAndWait(const QStringList& fields) {
   const QScopedValueRollback<bool> sending(sending_, true);
   RunInBackground(ui_, WaitSetup{}, [&] { answer = PostFeedback(*transport_, endpoint_, fields, plain_http_fallback_); });
   return answer;
+}
+
+bool TFeedbackForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == BitBtn1 && event->type() == QEvent::KeyPress) {
+    return BitBtn1KeyDown(*static_cast<QKeyEvent*>(event));
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+bool TFeedbackForm::BitBtn1KeyDown(const QKeyEvent& event) {
+  // Enter and keypad Enter press the button as Space does; Escape goes on
+  // to the window, which closes.
+  if ((event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) && !sending_) {
+    BitBtn1->click();
+    return true;
+  }
+  return false;
 }
 
 void TFeedbackForm::closeEvent(QCloseEvent* event) {

@@ -17,6 +17,8 @@
 #include "app/ui_services.h"
 
 QT_BEGIN_NAMESPACE
+class QKeyEvent;
+class QPaintEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -38,6 +40,9 @@ class FeedbackPanel : public QFrame {
 
   bool isSelected() const { return selected_; }
   void setSelected(bool selected);
+  // The caption as shown, with its access letter marked (Alt with it gives
+  // the panel the keyboard focus); the accessible name stays the caption.
+  void setShownCaption(const QString& caption);
 
  signals:
   // The panel or its picture was pressed with `button`.
@@ -46,6 +51,10 @@ class FeedbackPanel : public QFrame {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // Space and Enter toggle the panel as a press does.
+  void keyPressEvent(QKeyEvent* event) override;
+  // A dotted frame shows that the panel has the keyboard focus.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void applyColours();
@@ -75,6 +84,7 @@ class TFeedbackForm : public QDialog {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   static const bool kDefaultFallback;
@@ -82,7 +92,10 @@ class TFeedbackForm : public QDialog {
   void FormCreate(const QString& product_name);
   void Image1MouseDown(Qt::MouseButton button);
   void Image2MouseDown(Qt::MouseButton button);
+  // Memo1's whole text, with CR LF line breaks.
+  QString MemoText() const;
   void BitBtn1Click();
+  bool BitBtn1KeyDown(const QKeyEvent& event);
   // Runs the post on a thread of its own and waits for it, painting but
   // taking no input. Returns the answer ("" when no post succeeded).
   QString PostAndWait(const QStringList& fields);

@@ -17,7 +17,6 @@ QString NameFilter(const char* shown, const char* patterns) {
 }
 
 void SetUp(QFileDialog& dialog) {
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setSizeGripEnabled(true);
 }

@@ -1,8 +1,11 @@
 // The open and save dialogs of the text-file commands.
 //
-// Both are Qt's own file dialogs (the same on every desktop, so the rules
-// below hold everywhere), resizable, with no initial folder of their own:
-// they open where the last chosen file was, or in the working folder.
+// Both are the desktop's own file dialogs where the platform theme offers
+// them (GTK, KDE or the desktop portal), Qt's own elsewhere; resizable, with
+// no initial folder of their own: they open where the last chosen file was,
+// or in the working folder. Qt uses a native dialog only for an object whose
+// class is QFileDialog itself, so these classes add no Q_OBJECT: their
+// metaObject() is QFileDialog's, and their overrides are plain virtuals.
 
 #ifndef RUNEWEAVE_APP_FILE_DIALOGS_H_
 #define RUNEWEAVE_APP_FILE_DIALOGS_H_
@@ -20,8 +23,6 @@ inline constexpr char kTextFileSuffix[] = "txt";
 // no dot. A name typed without an extension is taken with ".txt" when such a
 // file exists, otherwise as typed.
 class OpenFileDialog : public QFileDialog {
-  Q_OBJECT
-
  public:
   // `last_name` is the file chosen last time, or empty.
   OpenFileDialog(QWidget* parent, const QString& last_name);
@@ -39,8 +40,6 @@ class OpenFileDialog : public QFileDialog {
 // "Save to file...": the filter "Text File (*.txt)", ".txt" added to a name
 // without an extension, and a question before an existing file is replaced.
 class SaveFileDialog : public QFileDialog {
-  Q_OBJECT
-
  public:
   SaveFileDialog(QWidget* parent, const QString& last_name);
 

@@ -168,6 +168,8 @@ void FontDialog::arrangeRows(const QString& script_label, const QString& color_l
   style_list_ = GridWidget<QListView>(grid, 2, 2);
   if (family_list_ && style_list_) {
     connect(style_list_->model(), &QAbstractItemModel::modelReset, this, &FontDialog::hideUnstorableStyles);
+    family_list_->installEventFilter(this);
+    family_list_->viewport()->installEventFilter(this);
   } else {
     family_list_ = style_list_ = nullptr;  // every style stays on offer
   }
@@ -211,6 +213,7 @@ void FontDialog::setStoredFont(const StoredFont& font) {
   offerStorableStyles();
   shown_family_ = current_family_ = picker_->currentFont().family();
   shown_style_ = currentStyle();
+  chosen_bits_ = loaded_weight_bits_;
   fillScripts(shown_family_, font.charset, /*keep_always=*/true);
   fillColors(font.color);
 }
@@ -234,6 +237,16 @@ StoredFont FontDialog::storedFont() const {
 }
 
 bool FontDialog::eventFilter(QObject* watched, QEvent* event) {
+  // A face the user picks in the list (by key, typed name or mouse) keeps
+  // the chosen style; one set through the picker brings its own.
+  if (family_list_ && (watched == family_list_ || watched == family_list_->viewport()) &&
+      !face_picked_by_user_ &&
+      (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress ||
+       event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease)) {
+    const QScopedValueRollback<bool> picking(face_picked_by_user_, true);
+    QCoreApplication::sendEvent(watched, event);
+    return true;
+  }
   // The picker is a dialog of its own kind: left alone it would hide itself
   // on Escape and swallow Enter. Both belong to this dialog.
   if (watched == picker_ && event->type() == QEvent::KeyPress) {
@@ -297,12 +310,43 @@ void FontDialog::offerStorableStyles() {
 }
 
 void FontDialog::pickerFontChanged(const QFont& font) {
+  if (keeping_style_) return;
+  if (!filling_ && face_picked_by_user_ && font.family() != current_family_) {
+    const QScopedValueRollback<bool> keeping(keeping_style_, true);
+    keepChosenStyle(font.family());
+  }
   offerStorableStyles();
-  if (filling_ || font.family() == current_family_) return;
+  if (filling_) return;
+  const QFont shown = picker_->currentFont();
+  chosen_bits_ = StyleBits(shown) & (kStyleBold | kStyleItalic);
+  if (shown.family() == current_family_) return;
   // Another face: its scripts, keeping the chosen one where the face has it.
-  current_family_ = font.family();
+  current_family_ = shown.family();
   const QScopedValueRollback<bool> filling(filling_, true);
   fillScripts(current_family_, script_box_->currentData().toInt(), /*keep_always=*/false);
+}
+
+void FontDialog::keepChosenStyle(const QString& family) {
+  // The picker keeps a style only by its name, and else takes the face's
+  // first style, which may be a slanted one: the style of the same
+  // boldness and slant, where the face has one, else its regular style.
+  if (!style_list_) return;
+  QFont wanted(family);
+  wanted.setBold(chosen_bits_ & kStyleBold);
+  wanted.setItalic(chosen_bits_ & kStyleItalic);
+  QString style = StyleNameFor(family, wanted);
+  const auto bits = [&](const QString& name) {
+    return StyleBits(QFontDatabase::font(family, name, 12)) & (kStyleBold | kStyleItalic);
+  };
+  if (style.isEmpty() || bits(style) != chosen_bits_) style = StyleNameFor(family, QFont(family));
+  if (style.isEmpty()) return;
+  const QAbstractItemModel* model = style_list_->model();
+  for (int row = 0; row < model->rowCount(); ++row) {
+    if (model->index(row, 0).data().toString() == style) {
+      style_list_->setCurrentIndex(model->index(row, 0));
+      return;
+    }
+  }
 }
 
 void FontDialog::fillScripts(const QString& family, int keep, bool keep_always) {

@@ -8,6 +8,9 @@
 // styles, which would be saved as plain ones, are not shown). It opens at a
 // size that fits on the screen beside the main window.
 //
+// A face picked in the list keeps the chosen style where the face has one
+// of the same boldness and slant, else takes its regular style.
+//
 // It hands back what it was given unless the user changed it: the face name
 // stays as loaded (even one that is not installed and is shown as the
 // nearest installed face) until another face is picked, the character set
@@ -58,6 +61,7 @@ class FontDialog : public QDialog {
   void arrangeRows(const QString& script_label, const QString& color_label);
   void pickerFontChanged(const QFont& font);
   void hideUnstorableStyles();
+  void keepChosenStyle(const QString& family);
   void offerStorableStyles();
   void fillScripts(const QString& family, int keep, bool keep_always);
   void fillColors(qint32 keep);
@@ -73,6 +77,9 @@ class FontDialog : public QDialog {
 
   QString loaded_name_;
   int loaded_weight_bits_ = 0;  // the bold and italic bits as loaded
+  int chosen_bits_ = 0;         // and as chosen since, kept across faces
+  bool keeping_style_ = false;
+  bool face_picked_by_user_ = false;  // while a key or the mouse works the face list
   QString shown_family_;    // the picker's face right after loading
   QString shown_style_;     // and its style then
   QString current_family_;  // the picker's face now

@@ -7,11 +7,17 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 #include "app/shared_dialogs.h"
 #include "net/web_host.h"
@@ -26,6 +32,7 @@ constexpr int kScreenGap = 5;      // from the top and right edges of the screen
 constexpr int kImageSize = 60;
 constexpr int kCloseSize = 22;
 constexpr int kEffectMs = 100;
+constexpr int kFrameLine = 1;
 
 QFont TahomaPixels(int pixels, bool bold = false, bool underline = false) {
   QFont font(QStringLiteral("Tahoma"));
@@ -34,6 +41,37 @@ QFont TahomaPixels(int pixels, bool bold = false, bool underline = false) {
   font.setBold(bold);
   font.setUnderline(underline);
   return font;
+}
+
+// WCAG's relative luminance of a colour, 0 (black) to 1 (white).
+double Luminance(const QColor& colour) {
+  auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+         0.0722 * channel(colour.blueF());
+}
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// `colour`, or where it stands out from `background` less than 4.5 to 1 (a
+// theme's highlight on its own button face, say), `colour` moved toward
+// black or white, whichever lies farther from the background, until it
+// does with a little to spare (the letters' own pixels round).
+QColor ReadableOn(const QColor& colour, const QColor& background) {
+  constexpr double kMinimum = 4.8;
+  if (ContrastRatio(colour, background) >= kMinimum) return colour;
+  const QColor end = Luminance(background) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+  QColor mixed = colour;
+  for (int step = 1; step <= 20 && ContrastRatio(mixed, background) < kMinimum; ++step) {
+    const double t = step / 20.0;
+    mixed = QColor::fromRgbF(float(colour.redF() + (end.redF() - colour.redF()) * t),
+                             float(colour.greenF() + (end.greenF() - colour.greenF()) * t),
+                             float(colour.blueF() + (end.blueF() - colour.blueF()) * t));
+  }
+  return mixed;
 }
 
 }  // namespace
@@ -64,13 +102,15 @@ TNewVer::TNewVer(const QString& product_name, const QString& latest_version,
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Button);
 
+  // A line of one pixel frames the popup (paintEvent), so that it stands
+  // out from a window of the same colour beneath it.
   auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setContentsMargins(kFrameLine, kFrameLine, kFrameLine, kFrameLine);
   Panel1 = new QWidget(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   outer->addWidget(Panel1);
   auto* row = new QHBoxLayout(Panel1);
-  row->setContentsMargins(4, 1, 1, 1);
+  row->setContentsMargins(4 - kFrameLine, 0, 0, 0);
   row->setSpacing(3);
 
   Image1 = new QLabel(Panel1);
@@ -97,6 +137,9 @@ TNewVer::TNewVer(const QString& product_name, const QString& latest_version,
   Label2->setFont(TahomaPixels(13, /*bold=*/false, /*underline=*/true));
   Label2->setCursor(Qt::PointingHandCursor);
   Label2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  // Both texts paint in the colours ApplyColours gives them.
+  Label1->setForegroundRole(QPalette::WindowText);
+  Label2->setForegroundRole(QPalette::WindowText);
   column->addWidget(Label2, 1);
   row->addWidget(Panel2, 1);
 
@@ -184,11 +227,47 @@ void TNewVer::TimerCloseTimer() {
 
 void TNewVer::TimerLinkTimer() {
   const QPoint pointer = Label2->mapFromGlobal(QCursor::pos());
-  const QPalette::ColorRole role =
-      Label2->rect().contains(pointer) ? QPalette::Highlight : QPalette::WindowText;
-  QPalette palette = Label2->palette();
-  palette.setColor(QPalette::WindowText, QApplication::palette(this).color(role));
-  Label2->setPalette(palette);
+  link_hovered_ = Label2->rect().contains(pointer);
+  ApplyColours();
+}
+
+void TNewVer::ApplyColours() {
+  // From the application's palette, so that a change of theme comes
+  // through; the link is the theme's highlight under the pointer and its
+  // window text elsewhere, each made readable on the popup's face.
+  const QPalette theme = QApplication::palette(this);
+  const QColor face = theme.color(QPalette::Button);
+  auto paint = [&](QLabel* label, QPalette::ColorRole role) {
+    const QColor colour = ReadableOn(theme.color(role), face);
+    if (label->palette().color(QPalette::WindowText) == colour) return;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+  };
+  paint(Label1, QPalette::ButtonText);
+  paint(Label2, link_hovered_ ? QPalette::Highlight : QPalette::WindowText);
+}
+
+void TNewVer::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  const QPalette theme = palette();
+  const QColor text = theme.color(QPalette::ButtonText);
+  const QColor face = theme.color(QPalette::Button);
+  constexpr double kTextShare = 0.55;
+  const QColor line = QColor::fromRgbF(float(face.redF() + (text.redF() - face.redF()) * kTextShare),
+                                       float(face.greenF() + (text.greenF() - face.greenF()) * kTextShare),
+                                       float(face.blueF() + (text.blueF() - face.blueF()) * kTextShare));
+  QPainter painter(this);
+  painter.setPen(QPen(line, 0));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TNewVer::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) &&
+      Label2) {
+    ApplyColours();
+  }
 }
 
 void TNewVer::Label2Click() {
@@ -207,10 +286,23 @@ void TNewVer::FormMouseDown(const QPointF& global, Qt::MouseButton button) {
   dx = point.x();
   dy = point.y();
   dragging = true;
+  system_move_asked_ = false;
 }
 
 void TNewVer::FormMouseMove(const QPointF& global) {
   if (!dragging) return;
+  // The drag's first move offers it to the window system (Wayland moves no
+  // window for its client); where it declines, the popup follows the mouse.
+  if (!system_move_asked_) {
+    system_move_asked_ = true;
+    QWindow* window = windowHandle();
+    const bool taken = window && (ui_.startSystemMove ? ui_.startSystemMove(*window)
+                                                      : window->startSystemMove());
+    if (taken) {
+      dragging = false;
+      return;
+    }
+  }
   const QPoint point = global.toPoint();
   move(pos() + QPoint(point.x() - dx, point.y() - dy));
   dx = point.x();

@@ -47,17 +47,21 @@ class TNewVer : public QWidget {
   // A drag with the mouse is in progress; (dx, dy) is the pointer's screen
   // position at its last step.
   bool dragging = false;
+  bool system_move_asked_ = false;  // this drag was offered to the window system
   int dx = 0;
   int dy = 0;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void FormCreate(const QString& product_name, const QString& latest_version);
   void TimerStartTimer();
   void TimerCloseTimer();
   void TimerLinkTimer();
+  void ApplyColours();
   void Label2Click();
   void Button1Click();
   void FormMouseDown(const QPointF& global, Qt::MouseButton button);
@@ -68,6 +72,7 @@ class TNewVer : public QWidget {
   void AnimateWindow(bool show);
 
   QString download_url_;
+  bool link_hovered_ = false;
   UiServices ui_;
   QPointer<QWidget> main_window_;
 

@@ -1,14 +1,18 @@
 #include "app/ui_services.h"
 
+#include <QWindow>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace runeweave {
 namespace {
@@ -27,15 +31,39 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
 
 }  // namespace
 
+void FitCaption(QWidget& dialog) {
+  // The window manager draws the caption in a font of its own, often bold
+  // and larger, beside the window's icon and its three buttons: the
+  // application's font, bold and a quarter larger, and room for four
+  // squares of two lines' height stand in.
+  QFont font = dialog.font();
+  font.setBold(true);
+  if (font.pointSizeF() > 0) {
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+  } else if (font.pixelSize() > 0) {
+    font.setPixelSize(font.pixelSize() * 5 / 4);
+  }
+  const QFontMetrics metrics(font);
+  const int wanted = metrics.horizontalAdvance(dialog.windowTitle()) + 8 * QFontMetrics(dialog.font()).height();
+  dialog.ensurePolished();
+  const int width = std::max(dialog.sizeHint().width(), wanted);
+  dialog.setMinimumWidth(width);
+  dialog.resize(width, dialog.sizeHint().height());
+}
+
 UiServices DefaultUiServices() {
   UiServices services;
   services.beep = [] { QApplication::beep(); };
   services.inputQuery = [](const QString& caption, const QString& prompt) -> std::optional<QString> {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
-                                               QLineEdit::Normal, QString(), &ok);
-    if (!ok) return std::nullopt;
-    return text;
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("InputQuery"));
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextEchoMode(QLineEdit::Normal);
+    FitCaption(dialog);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
   };
   services.messageBox = [](MessageIcon icon, const QString& caption, const QString& text) {
     QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::Ok, QApplication::activeWindow());
@@ -76,6 +104,7 @@ UiServices DefaultUiServices() {
     error = process.errorString();
     return false;
   };
+  services.startSystemMove = [](QWindow& window) { return window.startSystemMove(); };
   return services;
 }
 

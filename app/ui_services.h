@@ -16,6 +16,8 @@
 
 QT_BEGIN_NAMESPACE
 class QDialog;
+class QWidget;
+class QWindow;
 QT_END_NAMESPACE
 
 namespace runeweave {
@@ -46,7 +48,15 @@ struct UiServices {
   // Starts `program` as a process of its own, with no arguments and directly
   // (no shell); false, with `error` set, when it could not be started.
   std::function<bool(const QString& program, QString& error)> startProgram;
+  // Hands a drag of a frameless window to the window system, which alone
+  // can move a window on Wayland; false where it cannot, and the window
+  // then follows the mouse itself. Unset, QWindow::startSystemMove().
+  std::function<bool(QWindow& window)> startSystemMove;
 };
+
+// Widens `dialog` where its caption would not fit its title bar, so that a
+// short prompt's caption shows whole.
+void FitCaption(QWidget& dialog);
 
 // The real services: QApplication::beep(), QInputDialog, QMessageBox,
 // QProgressDialog and QDesktopServices, parented to the active window;

@@ -63,6 +63,54 @@ WindowArguments ParseWindowArguments(const QStringList& arguments, const QString
   return result;
 }
 
+QStringList WithoutQtOptions(const QStringList& arguments) {
+  // The options QGuiApplication and QApplication document, either with one
+  // dash or two; those in the first list take the next argument.
+  static const QStringList kWithValue{
+      QStringLiteral("platform"),   QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+      QStringLiteral("plugin"),     QStringLiteral("qmljsdebugger"),      QStringLiteral("qwindowgeometry"),
+      QStringLiteral("qwindowicon"), QStringLiteral("qwindowtitle"),      QStringLiteral("session"),
+      QStringLiteral("display"),    QStringLiteral("geometry"),           QStringLiteral("style"),
+      QStringLiteral("stylesheet"), QStringLiteral("title"),              QStringLiteral("name"),
+      QStringLiteral("visual")};
+  static const QStringList kAlone{QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                  QStringLiteral("nograb"), QStringLiteral("dograb"), QStringLiteral("sync")};
+  QStringList kept;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString& arg = arguments[i];
+    if (i == 0 || arg == QLatin1String("--")) {
+      kept.append(arguments.mid(i, i == 0 ? 1 : -1));
+      if (i != 0) break;
+      continue;
+    }
+    QString name = arg.startsWith(QLatin1String("--")) ? arg.mid(2) : arg.startsWith(u'-') ? arg.mid(1) : QString();
+    if (const qsizetype equals = name.indexOf(u'='); equals >= 0) {
+      if (kWithValue.contains(name.left(equals))) continue;  // -style=fusion
+    } else if (kWithValue.contains(name)) {
+      ++i;  // and its value
+      continue;
+    } else if (kAlone.contains(name)) {
+      continue;
+    }
+    kept.append(arg);
+  }
+  return kept;
+}
+
+bool NoDisplayForQt(const QStringList& arguments) {
+  for (const QString& arg : arguments) {
+    if (arg == QLatin1String("--")) break;
+    if (arg == QLatin1String("-platform") || arg == QLatin1String("--platform") ||
+        arg.startsWith(QLatin1String("-platform=")) || arg.startsWith(QLatin1String("--platform="))) {
+      return false;
+    }
+  }
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (!qEnvironmentVariableIsEmpty(name)) return false;
+  }
+  return true;
+}
+
 QString WindowHelpText() {
   // The manual page is made from this text: "Usage:" and "or:" start the
   // forms of the synopsis, "Options:" the option list.

@@ -35,6 +35,16 @@ struct WindowArguments {
 // unknown option or a second file is a usage error.
 WindowArguments ParseWindowArguments(const QStringList& arguments, const QString& working_folder);
 
+// `arguments` without the options that Qt's application object takes for
+// itself (-platform, -style, -reverse, ... with their values), for reading
+// the line before that object exists.
+QStringList WithoutQtOptions(const QStringList& arguments);
+
+// Whether Qt, started with `arguments`, would find no display to open a
+// window on: no platform chosen by -platform or QT_QPA_PLATFORM, and
+// neither DISPLAY nor WAYLAND_DISPLAY set.
+bool NoDisplayForQt(const QStringList& arguments);
+
 // The text of --help.
 QString WindowHelpText();
 

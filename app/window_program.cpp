@@ -14,6 +14,7 @@
 #include "app/named_mutex.h"
 #include "app/window_arguments.h"
 #include "net/form_transport.h"
+#include "translations/translation_loader.h"
 
 namespace runeweave {
 namespace {
@@ -37,6 +38,12 @@ int RunWindowProgram(int argc, char* argv[], std::shared_ptr<FormTransport> tran
   for (int i = 0; i < argc; ++i) raw.append(QString::fromLocal8Bit(argv[i]));
   const WindowArguments early = ParseWindowArguments(raw, QString());
   if (early.action == Action::kHelp || early.action == Action::kVersion) return Answer(early);
+  // So is a mistake on the line where Qt would find no display and give up
+  // before reading it (Qt's own options left out).
+  if (NoDisplayForQt(raw)) {
+    const WindowArguments checked = ParseWindowArguments(WithoutQtOptions(raw), QString());
+    if (checked.action == Action::kUsageError) return Answer(checked);
+  }
 
   KeepFreedMemoryForReuse();
   CreateNamedMutex("KESTRIL_Runeweave");
@@ -45,6 +52,9 @@ int RunWindowProgram(int argc, char* argv[], std::shared_ptr<FormTransport> tran
   QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/runeweave.svg")));
   InstallAccessLetterStyle();
+  // The user's language, for every text from here on (the usage errors
+  // below included).
+  InstallTranslations(TranslationFolders(QCoreApplication::applicationDirPath()));
   // The name of the installed desktop entry and icon, by which the desktop
   // matches the window to them.
   QGuiApplication::setDesktopFileName(QStringLiteral(RUNEWEAVE_APP_ID));

@@ -1,8 +1,10 @@
 #include "cli/command_line.h"
 
 #include <array>
+#include <cstdio>
 #include <vector>
 
+#include "engine/detect.h"
 #include "engine/schemes.h"
 #include "engine/simple_cipher.h"
 #include "engine/text_helpers.h"
@@ -92,6 +94,12 @@ void ApplyOption(Options& options, std::string_view name, std::string_view value
 }
 
 }  // namespace
+
+std::string ConfidenceText(double confidence) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2f", confidence);
+  return text;
+}
 
 std::string OneLine(std::string_view text) {
   std::string out;
@@ -193,6 +201,8 @@ Options ParseCommandLine(std::span<const std::string_view> args) {
     file_index = 2;
   } else if (command == "repair") {
     options.command = Command::kRepair;
+  } else if (command == "detect") {
+    options.command = Command::kDetect;
   } else if (command == "list") {
     options.command = Command::kList;
     file_index = 0;
@@ -243,6 +253,7 @@ std::string HelpText() {
   return "Usage: runeweave-cli encode SCHEME [FILE...] [options]\n"
          "  or:  runeweave-cli decode SCHEME [FILE...] [options]\n"
          "  or:  runeweave-cli repair [FILE...] [options]\n"
+         "  or:  runeweave-cli detect [FILE] [options]\n"
          "  or:  runeweave-cli list [--aliases]\n"
          "  or:  runeweave-cli --help | --version\n"
          "\n"
@@ -253,6 +264,10 @@ std::string HelpText() {
          "  encode SCHEME   plain text to the scheme's encoding\n"
          "  decode SCHEME   the scheme's encoding back to plain text\n"
          "  repair          repair UTF-8 text that was once read in the legacy code page\n"
+         "  detect          guess which scheme FILE is in: one line per candidate,\n"
+         "                  best first, scheme TAB confidence (0 to 1) TAB the\n"
+         "                  first line of its decoded text (empty for Simple\n"
+         "                  Encryption, whose key is unknown)\n"
          "  list            print the scheme names, one per line; with --aliases\n"
          "                  their lower-case command-line names instead\n"
          "\n"
@@ -302,9 +317,11 @@ std::string HelpText() {
          "not at all; a file that fails is named on standard error and the others\n"
          "still finish.\n"
          "\n"
-         "Exit status: 0 on success, 1 when the conversion fails, 2 for a usage\n"
-         "error or an input or output that cannot be used; for several files, the\n"
-         "worst of theirs.\n";
+         "Exit status: 0 on success, 1 when the conversion fails (detect: when no\n"
+         "candidate reaches the confidence of " +
+         ConfidenceText(kDetectThreshold) +
+         "), 2 for a usage error or an input\n"
+         "or output that cannot be used; for several files, the worst of theirs.\n";
 }
 
 }  // namespace runeweave::cli

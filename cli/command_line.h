@@ -3,6 +3,7 @@
 //   runeweave-cli encode SCHEME [FILE...] [options]
 //   runeweave-cli decode SCHEME [FILE...] [options]
 //   runeweave-cli repair [FILE...] [options]
+//   runeweave-cli detect [FILE] [options]
 //   runeweave-cli list [--aliases]
 //   runeweave-cli --help | --version
 //
@@ -28,7 +29,7 @@
 
 namespace runeweave::cli {
 
-enum class Command { kEncode, kDecode, kRepair, kList, kHelp, kVersion };
+enum class Command { kEncode, kDecode, kRepair, kDetect, kList, kHelp, kVersion };
 
 struct Options {
   Command command = Command::kHelp;
@@ -75,6 +76,9 @@ Options ParseCommandLine(std::span<const std::string_view> args);
 
 // The text of --help.
 std::string HelpText();
+
+// A confidence of the detector as "detect" prints it: two decimals.
+std::string ConfidenceText(double confidence);
 
 // `text` made safe to show on one line: control characters as \r, \n, \t or
 // \xHH, so that nothing read from outside can break a message or steer the

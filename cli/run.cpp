@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -13,12 +14,14 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "cli/command_line.h"
 #include "cli/input_bytes.h"
 #include "cli/side_by_side.h"
+#include "engine/detect.h"
 #include "engine/errors.h"
 #include "engine/jobs.h"
 #include "engine/simd.h"
@@ -31,6 +34,9 @@
 namespace runeweave::cli {
 namespace {
 
+using namespace std::string_literals;
+using namespace std::string_view_literals;
+
 // Whatever runs out of memory says so, and exits as for an input that cannot
 // be used.
 constexpr std::string_view kNoMemory = "Not enough memory for the conversion";
@@ -42,10 +48,11 @@ int Fail(int status, std::string_view message) {
   return status;
 }
 
-// Writes all of `bytes` to standard output; the errno of a failure, or 0.
-int WriteStandardOutput(std::string_view bytes) {
+// Writes all of `bytes` to the descriptor `fd` (standard output unless
+// said); the errno of a failure, or 0.
+int WriteStandardOutput(std::string_view bytes, int fd = STDOUT_FILENO) {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), std::min<std::size_t>(bytes.size(), 1u << 30));
+    const ssize_t n = ::write(fd, bytes.data(), std::min<std::size_t>(bytes.size(), 1u << 30));
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -62,13 +69,39 @@ class OutputFailed : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The open descriptor that an output path names: /dev/stdout, /dev/stderr,
+// /dev/fd/N and /proc/self/fd/N. Such a path leads, through its links, to
+// whatever the descriptor was opened on, often the shell's redirect file;
+// replacing that file would leave the shell's descriptor on the old one (and
+// drop what ">>" appended to), so the result is written to the descriptor
+// itself, as "-o -" writes to standard output.
+std::optional<int> DescriptorNamedBy(std::string_view path) {
+  if (path == "/dev/stdout") return STDOUT_FILENO;
+  if (path == "/dev/stderr") return STDERR_FILENO;
+  for (const std::string_view folder : {"/dev/fd/"sv, "/proc/self/fd/"sv}) {
+    if (!path.starts_with(folder)) continue;
+    const std::string_view digits = path.substr(folder.size());
+    int fd = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
+    if (error == std::errc() && end == digits.data() + digits.size() && !digits.empty()) return fd;
+  }
+  return std::nullopt;
+}
+
 // Where the result goes: standard output, or the output file through an
 // AtomicFile, made when the first bytes come (so that an input that cannot
 // be read is reported before an output that cannot be made). Small writes
 // are gathered into writes of a megabyte; large ones go as they are.
 class Output {
  public:
-  explicit Output(const std::optional<std::string>& path) : path_(path) {}
+  explicit Output(const std::optional<std::string>& path) : path_(path) {
+    if (path_) {
+      if (const std::optional<int> fd = DescriptorNamedBy(*path_)) {
+        fd_ = *fd;
+        path_.reset();
+      }
+    }
+  }
 
   // Whether what is written reaches its destination at once (standard
   // output, a pipe or a terminal named by -o) rather than a new file that
@@ -122,8 +155,10 @@ class Output {
 
   void Put(std::string_view bytes) {
     if (!path_) {
-      if (const int error = WriteStandardOutput(bytes)) {
-        throw OutputFailed("Cannot write to standard output. " + std::generic_category().message(error));
+      if (const int error = WriteStandardOutput(bytes, fd_)) {
+        throw OutputFailed((fd_ == STDOUT_FILENO ? "Cannot write to standard output. "s
+                                                 : "Cannot write to descriptor " + std::to_string(fd_) + ". ") +
+                           std::generic_category().message(error));
       }
       return;
     }
@@ -136,6 +171,7 @@ class Output {
   }
 
   std::optional<std::string> path_;
+  int fd_ = STDOUT_FILENO;  // where the result goes without a path
   std::optional<AtomicFile> file_;
   std::string buffer_;
 };
@@ -407,15 +443,26 @@ std::u16string InputText(const Options& options, std::string_view bytes) {
   return DecodeFileBytes(bytes, options.codepage);
 }
 
-int Repair(const Options& options, InputBytes& input) {
+// The whole input as text by the load rules or the encoding the options
+// name (and the box rules with --box); nullopt once the reason it cannot be
+// read is reported.
+std::optional<std::u16string> WholeText(const Options& options, InputBytes& input) {
   std::u16string text;
   try {
     text = InputText(options, input.bytes());
   } catch (const NamedError& e) {
-    return Fail(kUnusable, options.message_prefix + e.what());
+    Fail(kUnusable, options.message_prefix + e.what());
+    return std::nullopt;
   }
   input.Release();
   if (options.box) text = AsBoxText(text);
+  return text;
+}
+
+int Repair(const Options& options, InputBytes& input) {
+  std::optional<std::u16string> whole = WholeText(options, input);
+  if (!whole) return kUnusable;
+  std::u16string& text = *whole;
   std::u16string result;
   try {
     result = std::move(text);
@@ -601,6 +648,23 @@ int Convert(const Options& options, InputBytes& input) {
   return kSuccess;
 }
 
+// The candidates of DetectSchemes, one line each; a failure when none is
+// worth offering.
+int Detect(const Options& options, InputBytes& input) {
+  const std::optional<std::u16string> text = WholeText(options, input);
+  if (!text) return kUnusable;
+  const std::vector<DetectCandidate> found = DetectSchemes(*text, {.remove_nulls = options.remove_nulls});
+  std::string lines;
+  for (const DetectCandidate& candidate : found) {
+    lines += EncodeUtf8(candidate.scheme->name) + "\t" + ConfidenceText(candidate.confidence) + "\t" +
+             OneLine(EncodeUtf8(candidate.preview)) + "\n";
+  }
+  Output output(options.output);
+  output.Write(lines);
+  output.Commit();
+  return !found.empty() && found.front().confidence >= kDetectThreshold ? kSuccess : kConversionFailed;
+}
+
 int Print(std::string_view text) {
   Output output(std::nullopt);
   output.Write(text);
@@ -621,8 +685,11 @@ int ConvertOne(const Options& options) {
     return Fail(kUnusable, options.message_prefix + "Not enough memory to read the input");
   }
   try {
-    // Repairing reads the whole text first.
-    if (options.command == Command::kRepair) Reading([&] { input->MakeWhole(); });
+    // Repairing and detecting read the whole text first.
+    if (options.command == Command::kRepair || options.command == Command::kDetect) {
+      Reading([&] { input->MakeWhole(); });
+    }
+    if (options.command == Command::kDetect) return Detect(options, *input);
     return options.command == Command::kRepair ? Repair(options, *input) : Convert(options, *input);
   } catch (const OutputFailed& e) {
     return Fail(kUnusable, options.message_prefix + e.what());
@@ -716,6 +783,7 @@ int RunCommand(const Options& options) {
     case Command::kEncode:
     case Command::kDecode:
     case Command::kRepair:
+    case Command::kDetect:
       break;
   }
   return options.batch ? ConvertFiles(options) : ConvertOne(options);

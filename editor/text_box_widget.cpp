@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMetaMethod>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <string>
@@ -48,6 +49,16 @@ bool TextBox::setConverted(std::u16string text) {
 
 void TextBox::takePrepared(IndexedText text) { takeBoxText(std::move(text), /*unless_equal=*/false); }
 
+bool TextBox::setTextAsEdit(const QString& text) {
+  const QScopedValueRollback<bool> as_edit(as_edit_, true);
+  return setText(text);
+}
+
+void TextBox::takePreparedAsEdit(IndexedText text) {
+  const QScopedValueRollback<bool> as_edit(as_edit_, true);
+  takePrepared(std::move(text));
+}
+
 bool TextBox::watchChanges(ChangeWatcher watcher) {
   connect(view_, &TextView::contentsReplaced, this, std::move(watcher));
   return true;
@@ -56,7 +67,11 @@ bool TextBox::watchChanges(ChangeWatcher watcher) {
 bool TextBox::takeBoxText(IndexedText text, bool unless_equal) {
   if (text.text.size() > capacity_) throw EInvalidOperation(kMemoCapacityMessage);
   if (unless_equal && text.text == this->text()) return false;
-  view_->setText(std::move(text));
+  if (as_edit_) {
+    view_->replaceAllText(std::move(text));
+  } else {
+    view_->setText(std::move(text));
+  }
   emit changed();
   return true;
 }

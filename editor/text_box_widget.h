@@ -43,6 +43,8 @@ class TextBox : public QWidget, public TextHolder {
   bool setText(const QString& text) override;
   bool setConverted(std::u16string text) override;
   void takePrepared(IndexedText text) override;
+  bool setTextAsEdit(const QString& text) override;
+  void takePreparedAsEdit(IndexedText text) override;
   bool watchChanges(ChangeWatcher watcher) override;
 
   void setReadOnly(bool read_only);
@@ -91,6 +93,7 @@ class TextBox : public QWidget, public TextHolder {
   bool takeBoxText(IndexedText text, bool unless_equal = true);
 
   TextView* view_;
+  bool as_edit_ = false;  // the text being set is one undo step
   qsizetype capacity_ = kMemoCapacity;
   KeyDownHandler key_down_;
   bool forwarding_file_ = false;

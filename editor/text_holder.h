@@ -33,6 +33,11 @@ class TextHolder {
   // the box reports a change. Raises as setText.
   virtual void takePrepared(IndexedText text) { setText(text.text); }
 
+  // setText and takePrepared as one step of the box's undo history, where
+  // the box keeps one: undoing it gives the old text back.
+  virtual bool setTextAsEdit(const QString& text) { return setText(text); }
+  virtual void takePreparedAsEdit(IndexedText text) { takePrepared(std::move(text)); }
+
   // The most units the box takes.
   virtual qsizetype capacity() const { return std::numeric_limits<qsizetype>::max(); }
 

@@ -158,6 +158,20 @@ void TextView::setText(IndexedText text) {
   }
   if (had_selection) emit selectionChanged();
   if (moved) emit cursorPositionChanged();
+  if (moved || had_selection) notifyCursor();
+}
+
+void TextView::replaceAllText(IndexedText text) {
+  if (buffer_.size() > kMaxUndoableReplacement) {
+    setText(std::move(text));
+    return;
+  }
+  // The two texts are shared, not copied.
+  Edit step{0, buffer_.text(), text.text, anchor_, caret_, EditKind::kOther};
+  std::vector<Edit> history = std::move(undo_);
+  setText(std::move(text));
+  undo_ = std::move(history);
+  undo_.push_back(std::move(step));
 }
 
 void TextView::setReadOnly(bool read_only) {
@@ -260,6 +274,7 @@ bool TextView::edit(qsizetype from, qsizetype to, const QString& text, EditKind 
   restartBlink();
   if (had_selection) emit selectionChanged();
   if (moved) emit cursorPositionChanged();
+  notifyCursor();  // a screen reader follows the caret as the text grows
   emit textEdited();
   return true;
 }

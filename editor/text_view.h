@@ -63,6 +63,13 @@ class TextView : public QAbstractScrollArea {
   // As setText, for a text already in the form the view holds, with its
   // lines found: shared as it is, with no further pass over it.
   void setText(IndexedText text);
+  // As setText, but as one edit of the user's: one undo step gives the old
+  // text back (and the steps before it stay), the redo steps go, and
+  // textEdited is not emitted. An old text of more than
+  // kMaxUndoableReplacement units is not kept: its history is cleared, as
+  // setText does, rather than hold a box's worth of text twice.
+  void replaceAllText(IndexedText text);
+  static constexpr qsizetype kMaxUndoableReplacement = qsizetype{64} * 1024 * 1024;
 
   qsizetype lineCount() const { return buffer_.lineCount(); }
   const TextBuffer& buffer() const { return buffer_; }

@@ -80,9 +80,10 @@ QAccessible::State TextViewAccessible::state() const {
 QString TextViewAccessible::text(QAccessible::Text type) const {
   if (type == QAccessible::Value) return view()->text();
   QString text = QAccessibleWidget::text(type);
-  // A view inside a text box goes by the box's name.
-  if (text.isEmpty() && type == QAccessible::Name && view()->parentWidget()) {
-    text = view()->parentWidget()->accessibleName();
+  // A view inside a text box goes by the box's name and description.
+  if (text.isEmpty() && view()->parentWidget()) {
+    if (type == QAccessible::Name) text = view()->parentWidget()->accessibleName();
+    if (type == QAccessible::Description) text = view()->parentWidget()->accessibleDescription();
   }
   return text;
 }

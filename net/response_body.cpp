@@ -27,14 +27,22 @@ QByteArray ContentTypeCharset(const QByteArray& content_type) {
 }
 
 QString DecodeResponseBody(const QByteArray& body, const QByteArray& content_type, bool tls) {
-  const QByteArray charset = ContentTypeCharset(content_type);
-  if (charset.isEmpty()) return tls ? QString::fromUtf8(body) : QString::fromLatin1(body);
+  QByteArray charset = ContentTypeCharset(content_type);
+  if (charset.isEmpty()) {
+    if (!tls) return QString::fromLatin1(body);
+    charset = "UTF-8";
+  }
   QStringDecoder decoder(charset.constData(), QStringDecoder::Flag::Stateless);
   if (!decoder.isValid()) {
     throw ENetHTTPClientException("The answer's character set \"" + charset.toStdString() +
                                   "\" is not supported");
   }
-  return decoder.decode(body);
+  QString text = decoder.decode(body);
+  // Text that does not decode cleanly is not what the server sent.
+  if (decoder.hasError()) {
+    throw ENetHTTPClientException("The answer is not valid " + charset.toStdString());
+  }
+  return text;
 }
 
 }  // namespace runeweave

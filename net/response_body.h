@@ -13,11 +13,12 @@ namespace runeweave {
 QByteArray ContentTypeCharset(const QByteArray& content_type);
 
 // `body` as text, decoded by the character set that `content_type` declares
-// (any that Qt knows: UTF-8, UTF-16, ISO-8859-1, windows-1252, ...); ill-formed
-// sequences become U+FFFD, NUL bytes stay U+0000. Without a declared set the
-// body is UTF-8 when it came over TLS, and each byte is the character of the
-// same code (U+0000 to U+00FF) when it came over plain HTTP.
-// Raises ENetHTTPClientException for a character set Qt does not know.
+// (any that Qt knows: UTF-8, UTF-16, ISO-8859-1, windows-1252, ...); NUL
+// bytes stay U+0000. Without a declared set the body is UTF-8 when it came
+// over TLS, and each byte is the character of the same code (U+0000 to
+// U+00FF) when it came over plain HTTP. Raises ENetHTTPClientException for a
+// character set Qt does not know, and for a body with a sequence that is not
+// well-formed in its set.
 QString DecodeResponseBody(const QByteArray& body, const QByteArray& content_type, bool tls);
 
 }  // namespace runeweave

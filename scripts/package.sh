@@ -9,7 +9,14 @@
 # makes the package, its dependencies computed from the binaries by
 # dpkg-shlibdeps. The packaged programs are then tried from an unpacked
 # copy, and lintian checks the package: an error fails the script, warnings
-# are shown. Install it with
+# are shown.
+#
+# The build is reproducible: SOURCE_DATE_EPOCH (the last commit's time
+# unless set) stands in for "now" everywhere a date could slip in (rcc's
+# resource times, the manual pages, the package's member times), so two
+# builds of one commit give the same package; scripts/check-reproducible.sh
+# builds twice and compares. RUNEWEAVE_BUILD_JOBS sets the build's parallel
+# jobs (default: one per processor). Install it with
 #
 #   sudo apt install ./build/package/runeweave_<version>_amd64.deb
 set -euo pipefail
@@ -17,12 +24,16 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
 
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null || stat -c %Y "$root/CMakeLists.txt")
+fi
+export SOURCE_DATE_EPOCH
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
 export CXXFLAGS LDFLAGS
 cmake --preset package --fresh >/dev/null
-cmake --build --preset package -j "$(nproc)"
+cmake --build --preset package -j "${RUNEWEAVE_BUILD_JOBS:-$(nproc)}"
 rm -f build/package/runeweave_*.deb
 cpack --preset package >/dev/null
 deb=$(ls build/package/runeweave_*.deb)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts Runeweave on a virtual X display, opens the about box as
 # Help > "About..." does, lets the letter rain fall for two seconds and saves
-# a PNG picture of the box.
+# a PNG picture of the box; then again under a dark palette, as
+# <output>-dark.png.
 #
 #   scripts/screenshot-about.sh [output.png]
 #
@@ -17,7 +18,12 @@ keep_to_itself
 
 # The program grabs the about box once the rain has run, saves the picture
 # and exits; the timeout only guards against a program that hangs.
+dark="${output%.png}-dark.png"
+rm -f "$dark"
 on_xvfb 60 RUNEWEAVE_DEMO_ABOUT=1 RUNEWEAVE_DEMO_SCREENSHOT="$output" "$demo"
+on_xvfb 60 RUNEWEAVE_DEMO_ABOUT=1 RUNEWEAVE_DEMO_SCREENSHOT="$dark" RUNEWEAVE_DEMO_PALETTE=dark "$demo"
 
-[ -s "$output" ] || { echo "no screenshot written" >&2; exit 1; }
-echo "$output"
+for picture in "$output" "$dark"; do
+  [ -s "$picture" ] || { echo "no screenshot written: $picture" >&2; exit 1; }
+  echo "$picture"
+done

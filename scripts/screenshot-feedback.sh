@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts Runeweave on a virtual X display, opens "Help > Send Feedback...",
 # marks "I like it!", types a short message and an address, and saves a PNG
-# picture of the feedback window.
+# picture of the feedback window; then again under a dark palette, as
+# <output>-dark.png.
 #
 #   scripts/screenshot-feedback.sh [output.png]
 #
@@ -17,7 +18,12 @@ picture_output feedback.png "${1:-}"
 # The update check finds nothing listening, so the picture shows the
 # window alone.
 keep_to_itself
+dark="${output%.png}-dark.png"
+rm -f "$dark"
 on_xvfb 60 RUNEWEAVE_DEMO_FEEDBACK_SCREENSHOT="$output" "$demo"
+on_xvfb 60 RUNEWEAVE_DEMO_FEEDBACK_SCREENSHOT="$dark" RUNEWEAVE_DEMO_PALETTE=dark "$demo"
 
-[ -s "$output" ] || { echo "no screenshot written" >&2; exit 1; }
-echo "$output"
+for picture in "$output" "$dark"; do
+  [ -s "$picture" ] || { echo "no screenshot written: $picture" >&2; exit 1; }
+  echo "$picture"
+done

@@ -3,7 +3,7 @@
 # Runeweave on a virtual X display pointed at it (RUNEWEAVE_WEB_HOST,
 # RUNEWEAVE_CA_FILE) as a new user (an empty configuration folder), and saves
 # a PNG picture of the screen once the update popup shows at its top-right
-# corner.
+# corner; then again under a dark palette, as <output>-dark.png.
 #
 #   scripts/screenshot-update-popup.sh [output.png]
 #
@@ -39,13 +39,22 @@ for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
 port=$(awk '{print $2}' "$work/port")
 [ -n "$port" ] || { echo "the test server did not start" >&2; exit 1; }
 
-mkdir -p "$work/config"
-on_xvfb 60 XDG_CONFIG_HOME="$work/config" \
-      RUNEWEAVE_WEB_HOST="127.0.0.1:$port" \
-      RUNEWEAVE_CA_FILE="$work/certs/ca.pem" \
-      RUNEWEAVE_DEMO_POPUP_SCREENSHOT="$output" \
-      "$demo"
+dark="${output%.png}-dark.png"
+rm -f "$dark"
+for palette in light dark; do
+  picture=$output
+  [ "$palette" = dark ] && picture=$dark
+  rm -rf "$work/config"
+  mkdir -p "$work/config"
+  on_xvfb 60 XDG_CONFIG_HOME="$work/config" \
+        RUNEWEAVE_WEB_HOST="127.0.0.1:$port" \
+        RUNEWEAVE_CA_FILE="$work/certs/ca.pem" \
+        RUNEWEAVE_DEMO_POPUP_SCREENSHOT="$picture" \
+        RUNEWEAVE_DEMO_PALETTE="$palette" \
+        "$demo"
+  [ -s "$picture" ] || { echo "no screenshot written: $picture" >&2; exit 1; }
+done
 
-[ -s "$output" ] || { echo "no screenshot written" >&2; exit 1; }
 echo "requests received: $(wc -l < "$work/requests.jsonl")"
 echo "$output"
+echo "$dark"

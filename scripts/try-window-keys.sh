@@ -108,7 +108,7 @@ back_to_window
 step "window up, marker in place"
 
 # DECODE and Base64 are chosen at the start; Tab, Tab reaches the input box.
-keys Tab Tab
+# The input box has the keyboard from the start.
 xdotool type --delay 40 'YQpiCmM='
 keys Tab ctrl+a ctrl+c
 wait_for test -n "$(xclip -o -selection clipboard 2>/dev/null)" || fail "nothing on the clipboard"
@@ -172,6 +172,13 @@ expect_file "$work/out4.txt" "Dropped"
 wait_for bash -c "! kill -0 $dragger 2>/dev/null" || fail "the drag source did not end"
 wait "$dragger" || fail "the drag source ended with status $?"
 step "a file dragged from another program onto the input box loads"
+
+dialog_and_escape alt+i d "Detect Encoding"
+keys ctrl+d
+wait_for has_focus "Detect Encoding" || fail "Ctrl+D showed no \"Detect Encoding\" (focus: $(focused))"
+keys Escape
+back_to_window
+step "Alt+I, D and Ctrl+D: Detect Encoding..."
 
 dialog_and_escape alt+s c "Font"
 step "Alt+S, C: Change Font..."

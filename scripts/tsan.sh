@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the tests that run threads with ThreadSanitizer (the "tsan" preset:
 # the engine's parallel and stream tests, the command line's side-by-side
-# tests, the window's background conversion, file load and update check)
+# tests, the window's background conversion, file load, update check and
+# scheme detection)
 # and runs them. Only those targets are built, so that the check stays
 # short.
 #

@@ -19,6 +19,10 @@
 #                                  1280 x 800 at 96 dpi, with Qt's xcb
 #                                  platform, ended after SECONDS (a guard
 #                                  against a program that hangs)
+#   "${window_manager[@]}"         put before on_xvfb's COMMAND (and its
+#                                  VAR=value settings), starts a window
+#                                  manager on the display first, so that
+#                                  windows have frames and captions
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin=${RUNEWEAVE_BIN:-"$root/build/release/app/runeweave"}
 demo=${RUNEWEAVE_DEMO_BIN:-"$root/build/release/tests/tools/runeweave_demo"}
@@ -49,3 +53,6 @@ on_xvfb() {
   shift
   timeout "$seconds" xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24 -dpi 96" env QT_QPA_PLATFORM=xcb "$@"
 }
+
+# A command prefix for on_xvfb, as in  on_xvfb 60 "${window_manager[@]}" VAR=x "$demo"
+window_manager=(bash -c 'openbox >/dev/null 2>&1 & sleep 0.5; exec env "$@"' window-manager)

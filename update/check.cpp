@@ -71,12 +71,12 @@ void UpdateCheckState::ClearErrors() {
 }
 
 UpdateCheckConfig DefaultUpdateCheckConfig(const QString& app_name, const QString& app_version,
-                                           const QString& company, const QString& product,
-                                           FormTransport* transport) {
+                                           const QString& config_base, const QString& company,
+                                           const QString& product, FormTransport* transport) {
   UpdateCheckConfig config;
   config.AppName = app_name;
   config.AppVersion = app_version;
-  config.storePath = UpdateStore::DefaultPath(company, product);
+  config.storePath = UpdateStore::DefaultPath(config_base, company, product);
   config.endpoint = WebHost() + QLatin1String(kUpdateEndpointPath);
   config.transport = transport;
   config.machineGuid = [] { return GetMachineGuid(); };

@@ -89,11 +89,12 @@ struct UpdateCheckConfig {
 };
 
 // The configuration of the real program: the store in the user's
-// configuration folder under `company` and `product`, the maker's endpoint
+// configuration folder `config_base` under `company` and `product`, the
+// maker's endpoint
 // (WebHost()), the derived machine id, the system locale and date.
 UpdateCheckConfig DefaultUpdateCheckConfig(const QString& app_name, const QString& app_version,
-                                           const QString& company, const QString& product,
-                                           FormTransport* transport);
+                                           const QString& config_base, const QString& company,
+                                           const QString& product, FormTransport* transport);
 
 // The whole check, as described at the top of this file, on the calling
 // thread. Sets state.UpdateCheckDone last. Raises only where the store

@@ -43,8 +43,13 @@ QString GetMachineGuid(const QString& machine_id_file) {
   QFile file(machine_id_file);
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QByteArray text = file.read(4096).trimmed();
-  if (text.isEmpty()) return {};
-  return AppSpecificGuid(text);
+  // A file that holds no id ("uninitialized" before the first boot, or
+  // damaged) is no id.
+  try {
+    return AppSpecificGuid(text);
+  } catch (const EConvertError&) {
+    return {};
+  }
 }
 
 QString UserLocaleName(const QLocale& locale) {

@@ -23,8 +23,7 @@ QString Md5Hex(const QString& text);
 // 16 bytes of the machine id over the 16 bytes of kApplicationId, the first
 // 16 bytes of the result made a version-4 UUID, written as lower-case GUID
 // text ("xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx"). Empty when the file is
-// missing or unreadable. Raises EConvertError when the file does not hold 32
-// hex digits.
+// missing or unreadable or does not hold 32 hex digits.
 QString GetMachineGuid(const QString& machine_id_file = QStringLiteral("/etc/machine-id"));
 
 // The derivation alone: `machine_id` is the 32 hex digits of a machine id.

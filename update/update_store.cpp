@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 
 #include <string>
 
@@ -12,10 +11,9 @@
 
 namespace runeweave {
 
-QString UpdateStore::DefaultPath(const QString& company, const QString& product) {
-  QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.config");
-  return base + u'/' + company + u'/' + product + QStringLiteral("/update.ini");
+QString UpdateStore::DefaultPath(const QString& config_base, const QString& company,
+                                 const QString& product) {
+  return QDir::cleanPath(config_base + u'/' + company + u'/' + product + QStringLiteral("/update.ini"));
 }
 
 namespace {

@@ -4,11 +4,14 @@
 // address and message box goes to the test instead of the desktop.
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +22,7 @@
 #include <memory>
 
 #include "about/about_box.h"
+#include "about/license_viewer.h"
 
 using namespace runeweave;
 
@@ -38,6 +42,15 @@ struct Recorder {
     services.errorMessage = [this](const QString& caption, const QString& text) {
       errors.append({caption, text});
     };
+    services.execDialog = [this](QDialog& dialog) {
+      auto* viewer = qobject_cast<LicenseViewer*>(&dialog);
+      viewed.append(viewer ? viewer->windowTitle() + u'|' + viewer->text() : dialog.objectName());
+      return int(QDialog::Rejected);
+    };
+    services.startSystemMove = [this](QWindow&) {
+      ++systemMoves;
+      return windowSystemMoves;
+    };
     services.tickCount = [this] { return now; };
     services.showMenu = [this](QAbstractButton& button, QMenu& menu, const QPoint& at) {
       menus.append({&button, &menu, at});
@@ -54,6 +67,9 @@ struct Recorder {
   std::function<QString(const char*)> translate;
   QList<QUrl> urls;
   QList<std::pair<QString, QString>> errors;
+  QStringList viewed;  // the licence viewers shown: "caption|text"
+  bool windowSystemMoves = false;  // what startSystemMove answers
+  int systemMoves = 0;             // drags offered to the window system
   QList<Menu> menus;
   std::uint32_t now = 10000;
 };
@@ -125,8 +141,10 @@ class AboutBoxTest : public QObject {
   void infoOpensItsMenuUnderTheButton();
   void opensTheMakersAddresses_data();
   void opensTheMakersAddresses();
+  void theLinkIsReachedByKeyboard();
   void licenseOpensTheFileBesideTheExecutable_data();
   void licenseOpensTheFileBesideTheExecutable();
+  void theLicenceViewerIsReadOnlyAndScrolls();
   void closes_data();
   void closes();
   void dragsByItsBody_data();
@@ -240,6 +258,16 @@ void AboutBoxTest::rainsGreenLettersOverBlack() {
   QCOMPARE(box.box->rain().rainChars(), std::u16string(u"kez"));
 
   box.show();
+  // Once shown, the grid over the window's outer size, frame included, as
+  // the window system gives it (offscreen windows have a frame of 2 pixels).
+  const QSize outer = box.box->frameGeometry().size();
+  qInfo("outer size %dx%d, client %dx%d", outer.width(), outer.height(), box.box->width(), box.box->height());
+  QVERIFY(outer.width() > box.box->width());
+  QTRY_COMPARE(box.box->rain().bitmapWidth(), outer.width());
+  QCOMPARE(box.box->rain().bitmapHeight(), outer.height());
+  QCOMPARE(box.box->rain().matrixWidth(), outer.width() / 8);
+  QCOMPARE(box.box->rain().matrixHeight(), outer.height() / 12);
+  QCOMPARE(box.box->rain().dropCount(), 2 * (outer.width() / 8));
   QTRY_VERIFY(box.box->rain().tickCount() >= 10);
   // What the window shows around the panel: black, with green letters.
   const QImage shown = box.box->grab().toImage();
@@ -316,6 +344,16 @@ void AboutBoxTest::infoOpensItsMenuUnderTheButton() {
   box.recorder.now += 20;
   QTest::mouseClick(info, Qt::LeftButton);
   QCOMPARE(menus.size(), 2);
+
+  // From the keyboard: Space, Enter and keypad Enter on the focused button.
+  info->setFocus();
+  int shown = 2;
+  for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+    box.recorder.now += 1000;
+    QTest::keyClick(info, key);
+    QCOMPARE(menus.size(), ++shown);
+    QVERIFY(box.box->isVisible());
+  }
 }
 
 void AboutBoxTest::opensTheMakersAddresses_data() {
@@ -344,23 +382,45 @@ void AboutBoxTest::opensTheMakersAddresses() {
   QVERIFY(box.recorder.errors.isEmpty());
 }
 
+// Tab from "Info" reaches the web link, which then shows a frame, and
+// Enter, keypad Enter or Space opens it.
+void AboutBoxTest::theLinkIsReachedByKeyboard() {
+  Box box;
+  box.show();
+  box.box->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(box.box.get()));
+  QWidget* link = box.widget("Label5");
+  const QImage before = link->grab().toImage();
+  box.widget("BitBtn2")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), link);
+  QVERIFY(link->grab().toImage() != before);
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    QTest::keyClick(link, key);
+  }
+  const QUrl home("http://" + kHost + "/");
+  QCOMPARE(box.recorder.urls, QList<QUrl>({home, home, home}));
+  QTest::keyClick(link, Qt::Key_Escape);
+  QVERIFY(!box.box->isVisible());
+}
+
 void AboutBoxTest::licenseOpensTheFileBesideTheExecutable_data() {
   QTest::addColumn<QString>("present");  // beside the executable: "file", "folder" or "none"
   QTest::addColumn<bool>("installed");   // a licence in the installed copy's data folder too
-  QTest::addColumn<QString>("opens");    // "beside", "installed" or "" (the error)
+  QTest::addColumn<QString>("shows");    // the text shown, or "" (the error)
 
-  QTest::newRow("license.txt beside the executable") << "file" << false << "beside";
+  QTest::newRow("license.txt beside the executable") << "file" << false << "Beside: caf\u00e9.\n";
   QTest::newRow("no license.txt") << "none" << false << "";
   QTest::newRow("a folder named license.txt") << "folder" << false << "";
-  QTest::newRow("installed copy: in share/runeweave") << "none" << true << "installed";
-  QTest::newRow("installed copy: a folder beside, the file in share") << "folder" << true << "installed";
-  QTest::newRow("the one beside the executable first") << "file" << true << "beside";
+  QTest::newRow("installed copy: in share/runeweave") << "none" << true << "Installed.\n";
+  QTest::newRow("installed copy: a folder beside, the file in share") << "folder" << true << "Installed.\n";
+  QTest::newRow("the one beside the executable first") << "file" << true << "Beside: caf\u00e9.\n";
 }
 
 void AboutBoxTest::licenseOpensTheFileBesideTheExecutable() {
   QFETCH(QString, present);
   QFETCH(bool, installed);
-  QFETCH(QString, opens);
+  QFETCH(QString, shows);
 
   // The executable's folder is root/bin, an installed copy's data folder
   // root/share/runeweave.
@@ -368,31 +428,55 @@ void AboutBoxTest::licenseOpensTheFileBesideTheExecutable() {
   const QString bin = root.filePath(QStringLiteral("bin"));
   const QString data = QDir::cleanPath(bin + QStringLiteral("/" RUNEWEAVE_DATA_FROM_BIN));
   QVERIFY(QDir().mkpath(bin));
-  const auto write_licence = [](const QString& path) {
+  const auto write_licence = [](const QString& path, const QString& text) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("The licence.\n");
+    file.write(text.toUtf8());
   };
   const QString beside = bin + QStringLiteral("/license.txt");
-  if (present == QLatin1String("file")) write_licence(beside);
+  if (present == QLatin1String("file")) write_licence(beside, QStringLiteral("Beside: caf\u00e9.\n"));
   if (present == QLatin1String("folder")) QVERIFY(QDir().mkdir(beside));
   if (installed) {
     QVERIFY(QDir().mkpath(data));
-    write_licence(data + QStringLiteral("/license.txt"));
+    write_licence(data + QStringLiteral("/license.txt"), QStringLiteral("Installed.\n"));
   }
 
   Box box(bin);
   box.child<QAction>("LicensePrivacyPolicy1")->trigger();
-  if (!opens.isEmpty()) {
-    const QString path = opens == QLatin1String("beside") ? beside : data + QStringLiteral("/license.txt");
-    QCOMPARE(box.recorder.urls, QList<QUrl>({QUrl::fromLocalFile(path)}));
+  // Never handed to the desktop, whose viewer for text may be this program.
+  QVERIFY(box.recorder.urls.isEmpty());
+  if (!shows.isEmpty()) {
+    QCOMPARE(box.recorder.viewed, QStringList{QStringLiteral("License|") + shows});
     QVERIFY(box.recorder.errors.isEmpty());
   } else {
-    QVERIFY(box.recorder.urls.isEmpty());
+    QVERIFY(box.recorder.viewed.isEmpty());
     QCOMPARE(box.recorder.errors.size(), 1);
     QCOMPARE(box.recorder.errors[0].first, QStringLiteral("License"));
     QCOMPARE(box.recorder.errors[0].second, QStringLiteral("File not found!"));
   }
+}
+
+void AboutBoxTest::theLicenceViewerIsReadOnlyAndScrolls() {
+  QString text;
+  for (int line = 1; line <= 300; ++line) text += QStringLiteral("Line %1 of the licence.\n").arg(line);
+  LicenseViewer viewer(QStringLiteral("License"), text);
+  viewer.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+  auto* edit = viewer.findChild<QPlainTextEdit*>(QStringLiteral("LicenseText"));
+  QVERIFY(edit);
+  QVERIFY(edit->isReadOnly());
+  QVERIFY(edit->hasFocus());
+  QTest::keyClicks(edit, QStringLiteral("typed"));
+  QCOMPARE(viewer.text(), text);
+  QVERIFY(edit->verticalScrollBar()->maximum() > 0);
+  QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+  QVERIFY(edit->verticalScrollBar()->value() >= edit->verticalScrollBar()->maximum() - 1);  // at the end
+  // Close, as Qt's standard button.
+  auto* buttons = viewer.findChild<QDialogButtonBox*>();
+  QVERIFY(buttons);
+  buttons->button(QDialogButtonBox::Close)->click();
+  QCOMPARE(viewer.result(), int(QDialog::Rejected));
+  QVERIFY(!viewer.isVisible());
 }
 
 void AboutBoxTest::closes_data() {
@@ -402,6 +486,9 @@ void AboutBoxTest::closes_data() {
   QTest::newRow("OK clicked") << "BitBtn1" << 0;
   QTest::newRow("Escape on OK") << "BitBtn1" << int(Qt::Key_Escape);
   QTest::newRow("Escape on Info") << "BitBtn2" << int(Qt::Key_Escape);
+  QTest::newRow("Enter on OK") << "BitBtn1" << int(Qt::Key_Return);
+  QTest::newRow("keypad Enter on OK") << "BitBtn1" << int(Qt::Key_Enter);
+  QTest::newRow("Space on OK") << "BitBtn1" << int(Qt::Key_Space);
 }
 
 void AboutBoxTest::closes() {
@@ -426,22 +513,26 @@ void AboutBoxTest::dragsByItsBody_data() {
   QTest::addColumn<QString>("where");
   QTest::addColumn<Qt::MouseButton>("button");
   QTest::addColumn<bool>("moves");
+  QTest::addColumn<bool>("system");  // the window system takes the drag
 
-  QTest::newRow("background, left button") << "AboutBox" << Qt::LeftButton << true;
-  QTest::newRow("panel, middle button") << "Panel1" << Qt::MiddleButton << true;
-  QTest::newRow("logo") << "Image2" << Qt::LeftButton << true;
-  QTest::newRow("icon") << "Image1" << Qt::LeftButton << true;
-  QTest::newRow("product line") << "Label2" << Qt::LeftButton << true;
-  QTest::newRow("right button") << "Panel1" << Qt::RightButton << false;
-  QTest::newRow("the link is no handle") << "Label5" << Qt::LeftButton << false;
+  QTest::newRow("background, left button") << "AboutBox" << Qt::LeftButton << true << false;
+  QTest::newRow("panel, middle button") << "Panel1" << Qt::MiddleButton << true << false;
+  QTest::newRow("logo") << "Image2" << Qt::LeftButton << true << false;
+  QTest::newRow("icon") << "Image1" << Qt::LeftButton << true << false;
+  QTest::newRow("product line") << "Label2" << Qt::LeftButton << true << false;
+  QTest::newRow("right button") << "Panel1" << Qt::RightButton << false << false;
+  QTest::newRow("the link is no handle") << "Label5" << Qt::LeftButton << false << false;
+  QTest::newRow("window system moves it") << "Panel1" << Qt::LeftButton << true << true;
 }
 
 void AboutBoxTest::dragsByItsBody() {
   QFETCH(QString, where);
   QFETCH(Qt::MouseButton, button);
   QFETCH(bool, moves);
+  QFETCH(bool, system);
 
   Box box;
+  box.recorder.windowSystemMoves = system;
   box.show();
   QWidget* handle = box.widget(where);
   const QPoint start = box.box->pos();
@@ -453,7 +544,10 @@ void AboutBoxTest::dragsByItsBody() {
   const QPoint end(40, 10);
   SendMouse(handle, QEvent::MouseMove, button, at + end, global + end);
   SendMouse(handle, QEvent::MouseButtonRelease, button, at + end, global + end);
-  const QPoint expected = moves ? start + end : start;
+  // Offered to the window system once per drag; what it takes, the box
+  // leaves alone.
+  QCOMPARE(box.recorder.systemMoves, moves ? 1 : 0);
+  const QPoint expected = moves && !system ? start + end : start;
   QTRY_COMPARE(box.box->pos(), expected);
 
   // Once let go, moving the mouse moves nothing.

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "about/about_box.h"
+#include "about/license_viewer.h"
 #include "app/app_form.h"
 #include "net/curl_transport.h"
 #include "app/web_addresses.h"
@@ -76,7 +77,12 @@ void AboutCommandTest::opensABoxForThisProgram() {
   QString caption;
   QString product;
   bool icon = false;
+  QString licence_shown;
   window.answer = [&](QDialog& dialog) {
+    if (auto* viewer = qobject_cast<LicenseViewer*>(&dialog)) {
+      licence_shown = viewer->text().trimmed();
+      return;
+    }
     auto* box = dynamic_cast<TAboutBox*>(&dialog);
     QVERIFY(box);
     QCOMPARE(box->parentWidget(), window.form.get());
@@ -88,7 +94,6 @@ void AboutCommandTest::opensABoxForThisProgram() {
   };
 
   window.about();
-  QCOMPARE(window.shown, QStringList({"AboutBox"}));
   // The identity of the version block.
   QCOMPARE(caption, QStringLiteral("About Runeweave"));
   QCOMPARE(product, QStringLiteral("Runeweave 2.3"));
@@ -97,17 +102,20 @@ void AboutCommandTest::opensABoxForThisProgram() {
   // the executable.
   const QString license =
       QFileInfo(QStringLiteral(RUNEWEAVE_EXECUTABLE)).absoluteDir().filePath("license.txt");
-  QCOMPARE(window.urls, QList<QUrl>({CreditsAddress(WebHost()), QUrl::fromLocalFile(license)}));
+  // shown in the program's own viewer, through the window's dialog service.
+  QCOMPARE(window.urls, QList<QUrl>({CreditsAddress(WebHost())}));
+  QCOMPARE(window.shown, QStringList({"AboutBox", "LicenseViewer"}));
   QFile text(license);
   QVERIFY(text.open(QIODevice::ReadOnly));
-  QVERIFY(text.readLine().startsWith("Runeweave - License Agreement"));
+  QCOMPARE(licence_shown, QString::fromUtf8(text.readAll()).trimmed());
+  QVERIFY(licence_shown.startsWith(QStringLiteral("Runeweave - License Agreement")));
   QVERIFY(window.messages.isEmpty());
 
   // A new box each time; none outlives its closing.
   QVERIFY(window.form->findChildren<TAboutBox*>().isEmpty());
   window.answer = nullptr;
   window.about();
-  QCOMPARE(window.shown.size(), 2);
+  QCOMPARE(window.shown.size(), 3);
   QVERIFY(window.form->findChildren<TAboutBox*>().isEmpty());
 }
 

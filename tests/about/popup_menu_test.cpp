@@ -1,5 +1,6 @@
 // PopupMenuUnderButton: where the menu shows, the 100 ms rule on a clock of
-// the test's own, and a real menu closed by a press on its button.
+// the test's own and on the system's, and a real menu closed by a press on
+// its button.
 
 #include <QApplication>
 #include <QMenu>
@@ -39,6 +40,7 @@ class PopupMenuUnderButtonTest : public QObject {
   void clicksRightAfterTheMenuClosed();
   void aPressOnTheButtonOnlyClosesItsOpenMenu_data();
   void aPressOnTheButtonOnlyClosesItsOpenMenu();
+  void theSystemClockMoves();
 };
 
 void PopupMenuUnderButtonTest::showsTheMenuAtTheButtonsBottomLeftCorner() {
@@ -155,6 +157,24 @@ void PopupMenuUnderButtonTest::aPressOnTheButtonOnlyClosesItsOpenMenu() {
   now += PopupMenuUnderButton::kReopenDelayMs;
   QVERIFY(popup(button, menu));
   QVERIFY(!menu.testAttribute(Qt::WA_NoMouseReplay));
+}
+
+void PopupMenuUnderButtonTest::theSystemClockMoves() {
+  // On the system's own clock two clicks 300 ms apart both open the menu,
+  // and the clock counts the time between them.
+  QWidget window;
+  QPushButton button(&window);
+  QMenu menu(&window);
+  int shown = 0;
+  PopupMenuUnderButton popup(PopupMenuUnderButton::SystemTickCount,
+                             [&](QAbstractButton&, QMenu&, const QPoint&) { ++shown; });
+  const std::uint32_t before = PopupMenuUnderButton::SystemTickCount();
+  QVERIFY(popup(button, menu));
+  QTest::qSleep(300);
+  QVERIFY(popup(button, menu));
+  QCOMPARE(shown, 2);
+  const std::uint32_t elapsed = PopupMenuUnderButton::SystemTickCount() - before;
+  QVERIFY2(elapsed >= 300 && elapsed < 60000, qPrintable(QString::number(elapsed)));
 }
 
 QTEST_MAIN(PopupMenuUnderButtonTest)

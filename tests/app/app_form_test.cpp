@@ -3,12 +3,15 @@
 // program started twice.
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QIcon>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +23,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <deque>
 #include <memory>
@@ -29,6 +33,7 @@
 #include "net/curl_transport.h"
 #include "app/conversion_controller.h"
 #include "app/error_handler.h"
+#include "app/ui_services.h"
 #include "editor/text_box_widget.h"
 #include "editor/text_view.h"
 #include "engine/pipeline.h"
@@ -142,6 +147,7 @@ class TestAppForm : public QObject {
   void menusHoldEveryItem();
   void minimumSizeKeepsBoxesAndControlsUsable();
   void windowShowsTheProgramIcon();
+  void screenReadersHearWhatEachControlIs();
 
   void typingConvertsEachKeystroke();
   void outputKeepsTextBoxRules_data();
@@ -154,12 +160,14 @@ class TestAppForm : public QObject {
   void directionSwapsBoxes_data();
   void directionSwapsBoxes();
   void failedSwapShowsOldInput();
+  void theSwapIsOneUndoStepOfTheInput();
   void activeDirectionClickedAgainRunsNothing_data();
   void activeDirectionClickedAgainRunsNothing();
 
   void keyPrompt_data();
   void keyPrompt();
   void keyReachesCipher();
+  void theKeyPromptShowsItsCaptionWhole();
 
   void ctrlASelectsAllOutput_data();
   void ctrlASelectsAllOutput();
@@ -188,6 +196,13 @@ void TestAppForm::startsEmptyWithFirstSchemeAndDecode() {
   QCOMPARE(w.recorder.beeps, 0);
   QVERIFY(w.recorder.prompts.isEmpty());
   QVERIFY(w.recorder.messages.isEmpty());
+
+  // Typing right after the start goes into the input box.
+  w.form.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w.form));
+  QCOMPARE(QApplication::focusWidget(), w.memo1()->editor());
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("SGk="));
+  QCOMPARE(w.memo2()->text(), QStringLiteral("Hi"));
 }
 
 void TestAppForm::captionAndVersionComeFromVersionBlock() {
@@ -278,6 +293,29 @@ void TestAppForm::minimumSizeKeepsBoxesAndControlsUsable() {
   QCOMPARE(w.form.statusBar()->geometry().bottom(), w.form.rect().bottom());
 }
 
+// What an assistive technology reads of the controls without a caption of
+// their own: the scheme list's name and both boxes' names and descriptions,
+// on the views that take the keyboard.
+void TestAppForm::screenReadersHearWhatEachControlIs() {
+  Window w;
+  auto read = [](QWidget* widget, QAccessible::Text text) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(text) : QStringLiteral("<none>");
+  };
+  QCOMPARE(w.schemes()->accessibleName(), QStringLiteral("Scheme"));
+  QAccessibleInterface* schemes = QAccessible::queryAccessibleInterface(w.schemes());
+  QStringList labels;
+  for (const auto& [label, relation] : schemes->relations(QAccessible::Label)) labels.append(label->text(QAccessible::Name));
+  QVERIFY2(schemes->text(QAccessible::Name) == QLatin1String("Scheme") || labels.contains(QStringLiteral("Scheme")),
+           qPrintable(labels.join(u',')));
+  QCOMPARE(read(w.memo1()->editor(), QAccessible::Name), QStringLiteral("Input Text"));
+  QCOMPARE(read(w.memo2()->editor(), QAccessible::Name), QStringLiteral("Output Text"));
+  const QString input = read(w.memo1()->editor(), QAccessible::Description);
+  const QString output = read(w.memo2()->editor(), QAccessible::Description);
+  QVERIFY2(input.size() > 10, qPrintable(input));
+  QVERIFY2(output.size() > 10 && output != input, qPrintable(output));
+}
+
 void TestAppForm::windowShowsTheProgramIcon() {
   Window w;
   const QImage want = QIcon(QStringLiteral(":/icons/runeweave.svg")).pixmap(32, 32).toImage();
@@ -290,7 +328,8 @@ void TestAppForm::menusHoldEveryItem_data() {
   QTest::addColumn<QStringList>("items");  // "-" is a separator
   QTest::addColumn<QStringList>("pictured");
 
-  QTest::newRow("Input") << "Input" << QStringList{"Load from file...", "Reload with Encoding", "-", "Exit"}
+  QTest::newRow("Input") << "Input"
+                         << QStringList{"Load from file...", "Detect Encoding...", "Reload with Encoding", "-", "Exit"}
                          << QStringList{"Load from file...", "Exit"};
   QTest::newRow("Output") << "Output"
                           << QStringList{"Save to file...", "Save As with Encoding...", "-",
@@ -326,6 +365,7 @@ void TestAppForm::menusHoldEveryItem() {
 
   if (menu == QLatin1String("Help")) {
     QCOMPARE(w.action("Help2")->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(w.action("Help2")->shortcuts(), QKeySequence::keyBindings(QKeySequence::HelpContents));
     QVERIFY(w.action("UpdateNotifications1")->isChecked());
     QVERIFY(!w.action("UpdateNotifications1")->isEnabled());
   }
@@ -468,6 +508,35 @@ void TestAppForm::failedSwapShowsOldInput() {
   QVERIFY(w.recorder.messages.isEmpty());
 }
 
+// A new user types a sentence in DECODE and clicks ENCODE: the swap puts
+// the failed decoding's output in the input. Ctrl+Z right after gives the
+// sentence back, converted in the new direction; Ctrl+Y swaps it out again.
+void TestAppForm::theSwapIsOneUndoStepOfTheInput() {
+  Window w;
+  w.type(QStringLiteral("Hi there"));
+  w.memo1()->view()->setCursorPosition(3);
+  const QString decoded = w.memo2()->text();
+  w.choose(Direction::kEncode);
+  QCOMPARE(w.memo1()->text(), decoded);  // the sentence is gone from both boxes
+  QVERIFY(w.memo2()->text() != QStringLiteral("Hi there"));
+
+  QSignalSpy runs(&w.controller(), &ConversionController::pipelineRan);
+  QTest::keyClick(w.memo1()->editor(), Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(w.memo1()->text(), QStringLiteral("Hi there"));
+  QCOMPARE(w.memo2()->text(), QStringLiteral("SGkgdGhlcmU="));
+  QCOMPARE(w.memo1()->view()->cursorPosition(), 3);
+  QCOMPARE(runs.count(), 1);
+  QVERIFY(!w.controller().IsDecoding());
+
+  // The typing before the swap is still there to undo, and redo comes back
+  // to the swapped text.
+  QTest::keyClick(w.memo1()->editor(), Qt::Key_Y, Qt::ControlModifier);
+  QCOMPARE(w.memo1()->text(), decoded);
+  QTest::keyClick(w.memo1()->editor(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(w.memo1()->editor(), Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(w.memo1()->text(), QString());
+}
+
 void TestAppForm::activeDirectionClickedAgainRunsNothing_data() {
   QTest::addColumn<Direction>("direction");
   QTest::newRow("DECODE while decoding") << Direction::kDecode;
@@ -528,6 +597,32 @@ void TestAppForm::keyPrompt() {
     QCOMPARE(message.caption, QStringLiteral("Warning"));
     QCOMPARE(message.text, QStringLiteral("Key must be between 0 and 65535!"));
   }
+}
+
+// The real prompt is wide enough for its caption in a title bar (in a bold
+// font, beside the window's buttons) and shows its prompt whole.
+void TestAppForm::theKeyPromptShowsItsCaptionWhole() {
+  const QString caption = QStringLiteral("Simple Encryption");
+  const QString prompt = QStringLiteral("Please enter key: (0 - 65535)");
+  int width = 0;
+  int wanted = 0;
+  bool prompt_whole = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    QFont bold = dialog->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    width = dialog->width();
+    wanted = metrics.horizontalAdvance(caption) + 6 * metrics.height();  // the icon and three buttons
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+      if (label->text() == prompt) prompt_whole = label->width() >= label->sizeHint().width();
+    }
+    dialog->reject();
+  });
+  QVERIFY(!DefaultUiServices().inputQuery(caption, prompt));
+  QVERIFY2(width >= wanted, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(wanted)));
+  QVERIFY(prompt_whole);
 }
 
 void TestAppForm::keyReachesCipher() {

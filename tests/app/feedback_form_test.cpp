@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,9 +137,10 @@ class FeedbackFormTest : public QObject {
     QCOMPARE(window.form.windowTitle(), QStringLiteral("Runeweave feedback"));
     QCOMPARE(window.form.size(), QSize(525, 326));
     QCOMPARE(window.child<QLabel>("Label1")->text(), QStringLiteral("We would really appreciate your feedback."));
-    QCOMPARE(window.child<QLabel>("Label2")->text(), QStringLiteral("What did you like or dislike?"));
-    QCOMPARE(window.child<QLabel>("Label3")->text(), QStringLiteral("Include my e-mail:"));
-    QCOMPARE(window.child<QPushButton>("BitBtn1")->text(), QStringLiteral("Send"));
+    // With an access letter each, for the keyboard.
+    QCOMPARE(window.child<QLabel>("Label2")->text(), QStringLiteral("&What did you like or dislike?"));
+    QCOMPARE(window.child<QLabel>("Label3")->text(), QStringLiteral("Include &my e-mail:"));
+    QCOMPARE(window.child<QPushButton>("BitBtn1")->text(), QStringLiteral("&Send"));
     QCOMPARE(window.email()->maxLength(), 100);
     window.memo()->setPlainText(QString(10050, u'x'));
     QCOMPARE(window.memo()->toPlainText().size(), 10000);
@@ -204,8 +206,8 @@ class FeedbackFormTest : public QObject {
     QTest::newRow("disliked, address trimmed")
         << QStringLiteral("D") << QStringLiteral("  Too slow\n") << QStringLiteral("  me@example.org ")
         << head + QStringList{QStringLiteral("feedback=I dislike it!\rToo slow"), QStringLiteral("email=me@example.org")};
-    QTest::newRow("no panel, two lines") << QString() << QStringLiteral("one\ntwo") << QString()
-                                         << head + QStringList{QStringLiteral("feedback=one\ntwo")};
+    QTest::newRow("no panel, two lines: CR LF") << QString() << QStringLiteral("one\ntwo\n\nthree") << QString()
+                                         << head + QStringList{QStringLiteral("feedback=one\r\ntwo\r\n\r\nthree")};
   }
 
   void sendsTheFields() {
@@ -290,6 +292,95 @@ class FeedbackFormTest : public QObject {
     QCOMPARE(window.email()->text(), QStringLiteral("me@example.org"));
   }
 
+  // The box takes at most 10000 characters of its text with CR LF line
+  // breaks: a break counts as two.
+  void theMessageLimitCountsABreakAsTwo_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    const QString x(5000, u'x');
+    QTest::newRow("no breaks") << QString(10001, u'a') << QString(10000, u'a');
+    QTest::newRow("one break, fits") << x + u'\n' + QString(4998, u'y') << x + u'\n' + QString(4998, u'y');
+    QTest::newRow("one break, too long") << x + u'\n' + QString(4999, u'y') << x + u'\n' + QString(4998, u'y');
+    QTest::newRow("a break that no longer fits") << QString(9999, u'a') + QStringLiteral("\nb")
+                                                 << QString(9999, u'a');
+  }
+
+  void theMessageLimitCountsABreakAsTwo() {
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    auto transport = std::make_shared<FakeTransport>();
+    Window window(transport);
+    window.memo()->setPlainText(typed);
+    QCOMPARE(window.memo()->toPlainText(), kept);
+    window.send();
+    QCOMPARE(transport->posted.size(), 1);
+    const QString sent = transport->posted[0][3];
+    QCOMPARE(sent, QStringLiteral("feedback=") + QString(kept).replace(u'\n', QStringLiteral("\r\n")));
+    QVERIFY(sent.size() - 9 <= 10000);
+  }
+
+  // Enter and keypad Enter on the focused Send button send, as Space does;
+  // Enter in the address box sends nothing.
+  void enterOnTheSendButtonSends_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("posts");
+    QTest::newRow("Enter on Send") << "BitBtn1" << int(Qt::Key_Return) << 1;
+    QTest::newRow("keypad Enter on Send") << "BitBtn1" << int(Qt::Key_Enter) << 1;
+    QTest::newRow("Space on Send") << "BitBtn1" << int(Qt::Key_Space) << 1;
+    QTest::newRow("Enter in the address box") << "Edit1" << int(Qt::Key_Return) << 0;
+  }
+
+  void enterOnTheSendButtonSends() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, posts);
+    auto transport = std::make_shared<FakeTransport>();
+    Window window(transport);
+    window.memo()->setPlainText(QStringLiteral("Keys only"));
+    QWidget* target = window.child<QWidget>(focus.toLatin1().constData());
+    target->setFocus();
+    QTest::keyClick(target, static_cast<Qt::Key>(key));
+    QCOMPARE(transport->posts(), posts);
+  }
+
+  // Everything by keyboard: Alt with an access letter reaches each control
+  // that takes the keyboard, Space and Enter toggle a focused panel, and a
+  // focused panel shows a frame.
+  void everyControlByKeyboard() {
+    auto transport = std::make_shared<FakeTransport>();
+    Window window(transport);
+    window.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window.form));
+    auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+      QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    press(Qt::Key_I, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), window.like());
+    const QImage unfocused = window.dislike()->grab().toImage();
+    press(Qt::Key_Space);
+    QVERIFY(window.like()->isSelected());
+    press(Qt::Key_Return);
+    QVERIFY(!window.like()->isSelected());
+    press(Qt::Key_Enter);
+    QVERIFY(window.like()->isSelected());
+    press(Qt::Key_D, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), window.dislike());
+    QVERIFY(window.dislike()->grab().toImage() != unfocused);  // the focus frame
+    press(Qt::Key_Space);
+    QVERIFY(window.dislike()->isSelected());
+    QVERIFY(!window.like()->isSelected());
+    press(Qt::Key_W, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), window.memo());
+    QTest::keyClicks(window.memo(), QStringLiteral("By keys"));
+    press(Qt::Key_M, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), window.email());
+    QTest::keyClicks(window.email(), QStringLiteral("me@example.org"));
+    press(Qt::Key_S, Qt::AltModifier);  // pressed the way a shortcut presses, after a moment
+    QTRY_COMPARE(transport->posts(), 1);
+    QCOMPARE(transport->posted[0][3], QStringLiteral("feedback=I dislike it!\rBy keys"));
+  }
+
   void escapeClosesTheWindow() {
     Window window;
     QTest::keyClick(window.memo(), Qt::Key_Escape);
@@ -337,7 +428,7 @@ class FeedbackFormTest : public QObject {
     options.extraCaFile = TestCertificates::Get().caFile();
     Window window(std::make_shared<CurlTransport>(options), server.host() + QStringLiteral("/php/feedback.php"));
     QTest::mouseClick(window.like(), Qt::LeftButton);
-    window.memo()->setPlainText(QStringLiteral(u"Sch\u00f6n & gut = 100%"));
+    window.memo()->setPlainText(QStringLiteral(u"Sch\u00f6n & gut = 100%\nZeile 2"));
     window.email()->setText(QStringLiteral("me+rw@example.org"));
     window.send();
     QCOMPARE(window.recorder.messages.size(), 1);
@@ -348,7 +439,7 @@ class FeedbackFormTest : public QObject {
     QCOMPARE(requests[0].path, QStringLiteral("/php/feedback.php"));
     QCOMPARE(requests[0].body,
              QByteArray("cmd=feedback&appname=KESTRIL+-+Runeweave&version=2.3"
-                        "&feedback=I+like+it%21%0DSch%C3%B6n+%26+gut+%3D+100%25&email=me%2Brw%40example.org"));
+                        "&feedback=I+like+it%21%0DSch%C3%B6n+%26+gut+%3D+100%25%0D%0AZeile+2&email=me%2Brw%40example.org"));
   }
 
   void aStoppedServerGivesTheFailureBoxWithinTheTimeOut() {

@@ -21,6 +21,15 @@ using namespace runeweave::testing;
 
 namespace {
 
+// Whether Qt may show the desktop's own dialog for `dialog` where the
+// platform theme has one: not switched off, and of the class QFileDialog
+// itself as far as the meta-object system sees (Qt checks the class name).
+bool NativeAllowed(const QFileDialog& dialog) {
+  return !dialog.testOption(QFileDialog::DontUseNativeDialog) &&
+         qstrcmp(dialog.metaObject()->className(), "QFileDialog") == 0 &&
+         !QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+}
+
 QString Utf16(const char16_t* text) { return QString::fromUtf16(text); }
 
 // How a file reaches the input box: by the menu command (read at once, or
@@ -91,6 +100,8 @@ class TestFileCommands : public QObject {
 
   void loadPutsTextIntoInput_data();
   void loadPutsTextIntoInput();
+  void aLoadOverTypedTextIsOneUndoStep_data();
+  void aLoadOverTypedTextIsOneUndoStep();
   void loadFailureKeepsInput_data();
   void loadFailureKeepsInput();
   void loadCancelledDoesNothing();
@@ -160,6 +171,26 @@ void TestFileCommands::loadPutsTextIntoInput() {
   QCOMPARE(w.memo1()->text(), want);
   QCOMPARE(ran.size(), runs);
   QVERIFY(w.services.messages.isEmpty());
+}
+
+void TestFileCommands::aLoadOverTypedTextIsOneUndoStep_data() {
+  QTest::addColumn<Way>("way");
+  ForEachWay([](Way way, const char* how) { QTest::newRow(how) << way; });
+}
+
+void TestFileCommands::aLoadOverTypedTextIsOneUndoStep() {
+  QFETCH(Way, way);
+  Harness w;
+  w.start();
+  QTest::keyClicks(w.memo1()->editor(), QStringLiteral("SGk="));
+  const QString path = w.file(QStringLiteral("in.txt"));
+  Harness::WriteBytes(path, QByteArray("Zm9v"));
+  Load(w, way, path);
+  QCOMPARE(w.memo1()->text(), QStringLiteral("Zm9v"));
+  QCOMPARE(w.memo2()->text(), QStringLiteral("foo"));
+  QTest::keyClick(w.memo1()->editor(), Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(w.memo1()->text(), QStringLiteral("SGk="));
+  QCOMPARE(w.memo2()->text(), QStringLiteral("Hi"));
 }
 
 void TestFileCommands::loadFailureKeepsInput_data() {
@@ -285,8 +316,10 @@ void TestFileCommands::openDialogRemembersAndFilters() {
 
   QStringList filters;
   QString selected_filter;
+  bool native = false;
   w.services.answers.push_back([&](QDialog& dialog) {
     auto& files = dynamic_cast<OpenFileDialog&>(dialog);
+    native = NativeAllowed(files);
     filters = files.nameFilters();
     selected_filter = files.selectedNameFilter();
     return ChooseFile(first)(dialog);
@@ -296,6 +329,7 @@ void TestFileCommands::openDialogRemembersAndFilters() {
   QCOMPARE(filters, (QStringList{QStringLiteral("Text File (*.txt) (*.txt)"),
                                  QStringLiteral("Any File (*.*) (*)")}));
   QCOMPARE(selected_filter, QStringLiteral("Text File (*.txt)"));
+  QVERIFY(native);
 
   // The next time the dialog starts at the file chosen last; "Any File"
   // lists a file without a dot in its name.
@@ -405,8 +439,10 @@ void TestFileCommands::saveDialogAddsExtensionAndRemembers() {
   QStringList filters;
   QString suffix;
   bool asks = false;
+  bool native = false;
   w.services.answers.push_back([&](QDialog& dialog) {
     auto& files = dynamic_cast<SaveFileDialog&>(dialog);
+    native = NativeAllowed(files);
     filters = files.nameFilters();
     suffix = files.defaultSuffix();
     asks = !files.testOption(QFileDialog::DontConfirmOverwrite);
@@ -416,6 +452,7 @@ void TestFileCommands::saveDialogAddsExtensionAndRemembers() {
   QCOMPARE(filters, QStringList{QStringLiteral("Text File (*.txt) (*.txt)")});
   QCOMPARE(suffix, QStringLiteral("txt"));
   QVERIFY(asks);
+  QVERIFY(native);
   QCOMPARE(Harness::ReadBytes(w.file(QStringLiteral("out.txt"))), QByteArray("Hi"));
   QVERIFY(!QFile::exists(w.file(QStringLiteral("out"))));
 

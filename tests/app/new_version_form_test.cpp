@@ -7,7 +7,13 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QHash>
+#include <QImage>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 #include <memory>
 
@@ -20,11 +26,17 @@ namespace {
 
 struct Opened {
   QList<QUrl> urls;
+  bool windowSystemMoves = false;  // what startSystemMove answers
+  int systemMoves = 0;             // drags offered to the window system
   UiServices services() {
     UiServices ui;
     ui.openUrl = [this](const QUrl& url) {
       urls.append(url);
       return true;
+    };
+    ui.startSystemMove = [this](QWindow&) {
+      ++systemMoves;
+      return windowSystemMoves;
     };
     return ui;
   }
@@ -39,6 +51,62 @@ void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoin
   QMouseEvent event(type, local, global, type == QEvent::MouseMove ? Qt::NoButton : button, held,
                     Qt::NoModifier);
   QApplication::sendEvent(widget, &event);
+}
+
+// WCAG's contrast ratio of two colours, 1 to 21.
+double Contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What `popup` paints where `part` lies: the colour most of it has (the
+// background) and the one that stands out from it most (the letters).
+struct Painted {
+  QColor background;
+  QColor ink;
+};
+
+Painted PaintedColours(QWidget& popup, QWidget* part) {
+  const QImage image =
+      popup.grab(QRect(part->mapTo(&popup, QPoint(0, 0)), part->size())).toImage().convertToFormat(QImage::Format_RGB32);
+  QHash<QRgb, int> counts;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+  }
+  QRgb background = 0;
+  int most = -1;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+    if (it.value() > most) {
+      most = it.value();
+      background = it.key();
+    }
+  }
+  QColor ink = QColor(background);
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+    if (Contrast(QColor(it.key()), QColor(background)) > Contrast(ink, QColor(background))) ink = QColor(it.key());
+  }
+  return {QColor(background), ink};
+}
+
+// A dark palette of the kind dark desktop themes give.
+QPalette DarkPalette() {
+  const QColor window(0x35, 0x35, 0x35);
+  const QColor text(0xE8, 0xE8, 0xE8);
+  QPalette palette(window);
+  palette.setColor(QPalette::Window, window);
+  palette.setColor(QPalette::Button, window);
+  palette.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    palette.setColor(role, text);
+  }
+  palette.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
+  palette.setColor(QPalette::HighlightedText, Qt::white);
+  return palette;
 }
 
 }  // namespace
@@ -125,19 +193,24 @@ class NewVersionFormTest : public QObject {
     QTest::addColumn<QString>("part");
     QTest::addColumn<int>("button");
     QTest::addColumn<bool>("moves");
-    QTest::newRow("picture, left") << QStringLiteral("Image1") << int(Qt::LeftButton) << true;
-    QTest::newRow("title, middle") << QStringLiteral("Label1") << int(Qt::MiddleButton) << true;
-    QTest::newRow("right strip, left") << QStringLiteral("Panel3") << int(Qt::LeftButton) << true;
-    QTest::newRow("panel, left") << QStringLiteral("Panel1") << int(Qt::LeftButton) << true;
-    QTest::newRow("picture, right button") << QStringLiteral("Image1") << int(Qt::RightButton) << false;
-    QTest::newRow("the link") << QStringLiteral("Label2") << int(Qt::LeftButton) << false;
+    QTest::addColumn<bool>("system");  // the window system takes the drag
+    QTest::newRow("picture, left") << QStringLiteral("Image1") << int(Qt::LeftButton) << true << false;
+    QTest::newRow("title, middle") << QStringLiteral("Label1") << int(Qt::MiddleButton) << true << false;
+    QTest::newRow("right strip, left") << QStringLiteral("Panel3") << int(Qt::LeftButton) << true << false;
+    QTest::newRow("panel, left") << QStringLiteral("Panel1") << int(Qt::LeftButton) << true << false;
+    QTest::newRow("picture, right button") << QStringLiteral("Image1") << int(Qt::RightButton) << false << false;
+    QTest::newRow("the link") << QStringLiteral("Label2") << int(Qt::LeftButton) << false << false;
+    QTest::newRow("window system moves it") << QStringLiteral("Panel1") << int(Qt::LeftButton) << true << true;
   }
 
   void dragging() {
     QFETCH(QString, part);
     QFETCH(int, button);
     QFETCH(bool, moves);
-    TNewVer popup(QStringLiteral("Runeweave"), QStringLiteral("2.4"), QString(), Opened().services());
+    QFETCH(bool, system);
+    Opened opened;
+    opened.windowSystemMoves = system;
+    TNewVer popup(QStringLiteral("Runeweave"), QStringLiteral("2.4"), QString(), opened.services());
     QTRY_VERIFY(popup.isVisible());
     QWidget* widget = popup.findChild<QWidget*>(part);
     QVERIFY(widget);
@@ -153,20 +226,54 @@ class NewVersionFormTest : public QObject {
     }
     SendMouse(widget, QEvent::MouseButtonRelease, b, QPoint(-40, 25));
     QVERIFY(!popup.dragging);
-    QCOMPARE(popup.pos(), moves ? before + QPoint(-40, 25) : before);
+    QCOMPARE(opened.systemMoves, moves ? 1 : 0);  // once per drag; what it takes, it moves
+    QCOMPARE(popup.pos(), moves && !system ? before + QPoint(-40, 25) : before);
     QCOMPARE(popup.size(), QSize(320, 68));
   }
 
-  void theLinkTakesTheHighlightColourUnderThePointer() {
+  // What is painted, under the palette the desktop gives and a dark one:
+  // the link changes colour under the pointer, every text stands out from
+  // its background at least 4.5 to 1, and a thin line of its own colour
+  // frames the popup.
+  void paintsItsTextsAndFrame_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+
+  void paintsItsTextsAndFrame() {
+    QFETCH(bool, dark);
+    const QPalette before = QApplication::palette();
+    if (dark) QApplication::setPalette(DarkPalette());
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
     TNewVer popup(QStringLiteral("Runeweave"), QStringLiteral("2.4"), QString(), Opened().services());
     QTRY_VERIFY(popup.isVisible());
+    QLabel* title = popup.findChild<QLabel*>(QStringLiteral("Label1"));
     QLabel* link = popup.findChild<QLabel*>(QStringLiteral("Label2"));
-    const QColor highlight = QApplication::palette(&popup).color(QPalette::Highlight);
-    const QColor text = QApplication::palette(&popup).color(QPalette::WindowText);
-    QCursor::setPos(link->mapToGlobal(link->rect().center()));
-    QTRY_COMPARE(link->palette().color(QPalette::WindowText), highlight);
+
     QCursor::setPos(popup.mapToGlobal(QPoint(-50, -50)));
-    QTRY_COMPARE(link->palette().color(QPalette::WindowText), text);
+    QTest::qWait(250);  // the link's timer looks every 100 ms
+    const Painted outside = PaintedColours(popup, link);
+    QCursor::setPos(link->mapToGlobal(link->rect().center()));
+    QTest::qWait(250);
+    const Painted over = PaintedColours(popup, link);
+    const Painted heading = PaintedColours(popup, title);
+    QVERIFY2(Contrast(over.ink, outside.ink) > 1.5,
+             qPrintable(over.ink.name() + QStringLiteral(" against ") + outside.ink.name()));
+    for (const Painted& text : {outside, over, heading}) {
+      QVERIFY2(Contrast(text.ink, text.background) >= 4.5,
+               qPrintable(text.ink.name() + QStringLiteral(" on ") + text.background.name()));
+    }
+
+    const QImage whole = popup.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor line(whole.pixel(0, 0));
+    for (const QPoint edge : {QPoint(whole.width() / 2, 0), QPoint(0, whole.height() / 2),
+                              QPoint(whole.width() - 1, whole.height() - 1),
+                              QPoint(whole.width() / 2, whole.height() - 1)}) {
+      QCOMPARE(QColor(whole.pixel(edge)), line);
+    }
+    QVERIFY2(Contrast(line, outside.background) >= 1.5,
+             qPrintable(line.name() + QStringLiteral(" around ") + outside.background.name()));
   }
 };
 

@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QListView>
 #include <QTest>
 
 #include "app/font_dialog.h"
@@ -24,6 +25,7 @@
 #include "editor/text_view.h"
 #include "settings/data_folder.h"
 #include "tests/support/window_harness.h"
+#include "update/check.h"
 
 using namespace runeweave;
 using namespace runeweave::testing;
@@ -72,6 +74,8 @@ class TestSettings : public QObject {
   void dataFolder();
   void userConfigBase_data();
   void userConfigBase();
+  void settingsAndUpdateStoreShareOneFolder_data();
+  void settingsAndUpdateStoreShareOneFolder();
 
   void startUp_data();
   void startUp();
@@ -88,6 +92,8 @@ class TestSettings : public QObject {
   void fontDialogScriptFollowsFace();
   void fontDialogOffersOnlyStorableStyles_data();
   void fontDialogOffersOnlyStorableStyles();
+  void fontDialogKeepsTheStyleWhenTheFaceChanges_data();
+  void fontDialogKeepsTheStyleWhenTheFaceChanges();
   void fontDialogRowsLineUpAndItFitsBesideTheWindow();
   void boxesFollowAChangeOfTheme_data();
   void boxesFollowAChangeOfTheme();
@@ -100,6 +106,8 @@ class TestSettings : public QObject {
   void resetThatCannotStartKeepsWindow();
   void customMessageDlgButtons_data();
   void customMessageDlgButtons();
+  void enterPressesTheFocusedButton_data();
+  void enterPressesTheFocusedButton();
 };
 
 // ---- The data folder ----------------------------------------------------------
@@ -178,6 +186,58 @@ void TestSettings::userConfigBase() {
     qunsetenv("XDG_CONFIG_HOME");
   }
   QCOMPARE(got, want);
+}
+
+namespace {
+
+// Answers every post at once with nothing to report.
+class SilentTransport : public FormTransport {
+ public:
+  QString PostForm(const QString&, const QStringList&, int) override { return QString(); }
+};
+
+}  // namespace
+
+void TestSettings::settingsAndUpdateStoreShareOneFolder_data() {
+  QTest::addColumn<QString>("xdg");  // "<home>" stands for the test's home folder
+  QTest::newRow("absolute") << "<home>/conf";
+  QTest::newRow("relative, ignored by both") << "relative";
+  QTest::newRow("unset") << "";
+}
+
+void TestSettings::settingsAndUpdateStoreShareOneFolder() {
+  QFETCH(QString, xdg);
+  QTemporaryDir home;
+  const QByteArray saved_home = qgetenv("HOME");
+  const QByteArray saved_xdg = qgetenv("XDG_CONFIG_HOME");
+  const auto restore = qScopeGuard([&] {
+    qputenv("HOME", saved_home);
+    qputenv("XDG_CONFIG_HOME", saved_xdg);
+  });
+  qputenv("HOME", home.path().toLocal8Bit());
+  xdg.replace(QStringLiteral("<home>"), home.path());
+  if (xdg.isEmpty()) {
+    qunsetenv("XDG_CONFIG_HOME");
+  } else {
+    qputenv("XDG_CONFIG_HOME", xdg.toLocal8Bit());
+  }
+
+  // An installed copy, so that the settings go to the configuration folder.
+  QTemporaryDir root;
+  const QString bin = root.filePath(QStringLiteral("bin"));
+  QVERIFY(QDir().mkpath(bin + QStringLiteral("/" RUNEWEAVE_DATA_FROM_BIN)));
+  Services services;
+  TAppForm form(std::make_shared<SilentTransport>(), services.make(), QStringLiteral(RUNEWEAVE_EXECUTABLE),
+                DataFolderPlaces{bin, QString()});
+  QString store;
+  form.setUpdateCheckSetup({[&store](UpdateCheckConfig& config) { store = config.storePath; }});
+  form.show();
+  QTRY_VERIFY_WITH_TIMEOUT(form.updateCheckState().UpdateCheckDone.load(), 10000);
+
+  QVERIFY(form.dataFolder().startsWith(home.path() + u'/'));
+  QCOMPARE(store, form.dataFolder() + QStringLiteral("update.ini"));
+  QVERIFY(QFileInfo::exists(store));
+  QVERIFY(!QFileInfo::exists(QStringLiteral("relative")));  // nothing beside the working folder
 }
 
 // ---- Start-up -----------------------------------------------------------------
@@ -496,6 +556,51 @@ void TestSettings::fontDialogOffersOnlyStorableStyles() {
   }
 }
 
+// Another face picked keeps the chosen style where the face has it (the
+// same weight and slant, whatever the face calls it), else the regular
+// style: never a slanted one of the dialog's own choosing.
+void TestSettings::fontDialogKeepsTheStyleWhenTheFaceChanges_data() {
+  QTest::addColumn<QString>("from");
+  QTest::addColumn<int>("bits");  // the stored style
+  QTest::addColumn<QString>("to");
+  QTest::addColumn<QString>("style");
+  const QString cjk = QStringLiteral("Noto Sans Mono CJK JP");
+  QTest::newRow("regular to a face with Book") << cjk << 0 << "DejaVu Serif" << "Book";
+  QTest::newRow("regular to a face with Oblique") << cjk << 0 << "DejaVu Sans" << "Book";
+  QTest::newRow("Book to Book") << "DejaVu Sans Mono" << 0 << "DejaVu Serif" << "Book";
+  QTest::newRow("bold stays bold") << "DejaVu Sans" << kStyleBold << "DejaVu Serif" << "Bold";
+  QTest::newRow("oblique to italic") << "DejaVu Sans" << kStyleItalic << "DejaVu Serif" << "Italic";
+  QTest::newRow("bold italic to bold oblique") << "DejaVu Serif" << (kStyleBold | kStyleItalic) << "DejaVu Sans"
+                                               << "Bold Oblique";
+  QTest::newRow("italic to a face without one: regular") << "DejaVu Serif" << kStyleItalic << cjk << "Regular";
+}
+
+void TestSettings::fontDialogKeepsTheStyleWhenTheFaceChanges() {
+  QFETCH(QString, from);
+  QFETCH(int, bits);
+  QFETCH(QString, to);
+  QFETCH(QString, style);
+  if (!QFontDatabase::hasFamily(from) || !QFontDatabase::hasFamily(to)) QSKIP("a face of this row is not installed");
+  FontDialog dialog([](QDialog&) { return int(QDialog::Rejected); });
+  dialog.setStoredFont(StoredFont{from, 0, kWindowTextColor, 12, bits});
+  QListView* faces = nullptr;
+  for (QListView* list : dialog.picker()->findChildren<QListView*>()) {
+    if (!list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, to, 1, Qt::MatchExactly).isEmpty()) {
+      faces = list;
+    }
+  }
+  QVERIFY(faces);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  // Typed into the face list, as a user picks a face by its name.
+  faces->setFocus();
+  QTest::keyClicks(faces, to);
+  QCOMPARE(dialog.picker()->currentFont().family(), to);
+  QCOMPARE(dialog.currentStyle(), style);
+  const int wanted = style == QLatin1String("Book") || style == QLatin1String("Regular") ? 0 : bits;
+  QCOMPARE(dialog.storedFont().style & (kStyleBold | kStyleItalic), wanted);
+}
+
 void TestSettings::fontDialogRowsLineUpAndItFitsBesideTheWindow() {
   Harness w;
   w.start();
@@ -733,6 +838,40 @@ void TestSettings::customMessageDlgButtons() {
   QCOMPARE(seen, shown);
   QCOMPARE(seen_default, enter);
   QCOMPARE(int(result), escape);
+}
+
+// Enter and keypad Enter press the button that has the focus, as Space
+// does; without a focused button they press the default one.
+void TestSettings::enterPressesTheFocusedButton_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("focus");
+  QTest::addColumn<int>("result");
+  QTest::newRow("Enter on No") << int(Qt::Key_Return) << "No" << int(ModalResult::kNo);
+  QTest::newRow("keypad Enter on No") << int(Qt::Key_Enter) << "No" << int(ModalResult::kNo);
+  QTest::newRow("Space on No") << int(Qt::Key_Space) << "No" << int(ModalResult::kNo);
+  QTest::newRow("Enter on Yes") << int(Qt::Key_Return) << "Yes" << int(ModalResult::kYes);
+}
+
+void TestSettings::enterPressesTheFocusedButton() {
+  QFETCH(int, key);
+  QFETCH(QString, focus);
+  QFETCH(int, result);
+  Services services;
+  services.answers.push_back([&](QDialog& dialog) {
+    auto& box = dynamic_cast<QMessageBox&>(dialog);
+    box.show();
+    box.activateWindow();
+    if (!QTest::qWaitForWindowActive(&box)) qWarning("the box is not active");
+    for (QAbstractButton* push : box.buttons()) {
+      if (push->text() == focus) push->setFocus();
+    }
+    QTest::keyClick(box.windowHandle(), static_cast<Qt::Key>(key));  // as the window system sends it
+    return box.result();
+  });
+  QCOMPARE(int(CustomMessageDlg(services.make(), QStringLiteral("Go on?"), DialogKind::kConfirmation,
+                                DialogButtons(DialogButton::kYes | DialogButton::kNo), QStringLiteral("Caption"),
+                                {})),
+           result);
 }
 
 QTEST_MAIN(TestSettings)

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +21,7 @@
 #include "app/file_dialogs.h"
 #include "app/shared_dialogs.h"
 #include "app/window_arguments.h"
+#include "tests/support/extract_texts.h"
 #include "tests/support/window_harness.h"
 
 using namespace runeweave;
@@ -101,15 +101,8 @@ class TestTranslations : public QObject {
 
 void TestTranslations::initTestCase() {
   const QString ts = folder_.filePath(QStringLiteral("runeweave.ts"));
-  QProcess extract;
-  extract.start(QStringLiteral(CMAKE_COMMAND),
-                {QStringLiteral("-DLUPDATE=" RUNEWEAVE_LUPDATE), QStringLiteral("-DLCONVERT=" RUNEWEAVE_LCONVERT),
-                 QStringLiteral("-DSOURCE_DIR=" SOURCE_DIR), QStringLiteral("-DFOLDERS=" TEXT_FOLDERS),
-                 QStringLiteral("-DOUTPUT=") + ts, QStringLiteral("-P"), QStringLiteral(EXTRACT_SCRIPT)});
-  QVERIFY(extract.waitForFinished(120000));
-  QVERIFY2(extract.exitCode() == 0, extract.readAllStandardError().constData());
   // Warnings of lupdate mean a text it could not place.
-  QCOMPARE(QString::fromUtf8(extract.readAllStandardError()), QString());
+  QCOMPARE(ExtractTexts(ts), QString());
 
   QFile file(ts);
   QVERIFY(file.open(QIODevice::ReadOnly));

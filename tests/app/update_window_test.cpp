@@ -300,7 +300,11 @@ class UpdateWindowTest : public QObject {
     QTest::newRow("NUL bytes") << hex(QByteArray("<version>9.9</version>\r\n<url>https://x/</url>\r\n\0\r\n<result>1</result>\r\n", 64))
                                << trusted << QStringLiteral("INVALIDSERVERRESPONSE");
     QTest::newRow("invalid UTF-8") << hex("<version>9.9</version>\r\n<url>https://x/</url>\r\n\r\n<result>\xC0\xB1</result>\r\n")
-                                   << trusted << QStringLiteral("INVALIDSERVERRESPONSE");
+                                   << trusted << QStringLiteral("HTTPS Response:\rThe answer is not valid UTF-8");
+    QJsonObject declared = hex("<version>2.4\xFF\xFE</version>\r\n<url>https://x/</url>\r\n\r\n<result>1</result>\r\n");
+    declared.insert(QStringLiteral("content_type"), QStringLiteral("text/plain; charset=utf-8"));
+    QTest::newRow("invalid UTF-8 in a valid answer") << declared << trusted
+                                                     << QStringLiteral("HTTPS Response:\rThe answer is not valid utf-8");
   }
 
   void hostileServers() {

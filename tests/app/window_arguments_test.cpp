@@ -24,10 +24,13 @@ class TestWindowArguments : public QObject {
   void parse_data();
   void parse();
   void helpNamesEveryForm();
+  void qtsOwnOptionsAreLeftOut();
   void openInputFileActsAsTheMenuCommand_data();
   void openInputFileActsAsTheMenuCommand();
   void realProgram_data();
   void realProgram();
+  void usageErrorsNeedNoDisplay_data();
+  void usageErrorsNeedNoDisplay();
 };
 
 void TestWindowArguments::initTestCase() {
@@ -79,6 +82,12 @@ void TestWindowArguments::parse() {
   } else {
     QVERIFY2(got.output.startsWith(output), qPrintable(got.output));
   }
+}
+
+void TestWindowArguments::qtsOwnOptionsAreLeftOut() {
+  QCOMPARE(WithoutQtOptions({"runeweave", "-platform", "offscreen", "--style=fusion", "-reverse", "notes.txt",
+                             "--platformtheme", "gtk3", "--bogus", "--", "-style"}),
+           (QStringList{"runeweave", "notes.txt", "--bogus", "--", "-style"}));
 }
 
 void TestWindowArguments::helpNamesEveryForm() {
@@ -185,6 +194,35 @@ void TestWindowArguments::realProgram() {
   QVERIFY2(program.exitCode() == exit_code, got_err.constData());
   QCOMPARE(program.readAllStandardOutput(), QByteArray(out).replace("%1", work.path().toUtf8()));
   QVERIFY2(got_err.contains(err), got_err.constData());
+}
+
+// Without a display (no X11, no Wayland, no platform chosen) a usage error
+// is still said and exits with 2, rather than Qt giving up first.
+void TestWindowArguments::usageErrorsNeedNoDisplay_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QByteArray>("err");
+  QTest::newRow("unknown option") << QStringList{"--bogus"} << QByteArray("runeweave: unknown option \"--bogus\"\n");
+  QTest::newRow("two files") << QStringList{"a.txt", "b.txt"}
+                             << QByteArray("runeweave: unexpected argument \"b.txt\"; the window opens one file\n");
+  QTest::newRow("after Qt's own options") << QStringList{"-style", "fusion", "-reverse", "--bogus"}
+                                          << QByteArray("runeweave: unknown option \"--bogus\"\n");
+}
+
+void TestWindowArguments::usageErrorsNeedNoDisplay() {
+  QFETCH(QStringList, arguments);
+  QFETCH(QByteArray, err);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QString::fromLatin1(name));
+  environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  QProcess program;
+  program.setProcessEnvironment(environment);
+  program.start(QStringLiteral(RUNEWEAVE_EXECUTABLE), arguments);
+  QVERIFY(program.waitForFinished(60000));
+  const QByteArray got_err = program.readAllStandardError();
+  QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+  QVERIFY2(program.exitCode() == 2, got_err.constData());
+  QVERIFY2(got_err.startsWith(err), got_err.constData());
+  QVERIFY(program.readAllStandardOutput().isEmpty());
 }
 
 QTEST_MAIN(TestWindowArguments)

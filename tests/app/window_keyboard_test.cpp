@@ -75,6 +75,7 @@ class TestWindowKeyboard : public QObject {
  private slots:
   void commandReachedByKeys_data();
   void commandReachedByKeys();
+  void standardCommandsTakeTheDesktopsKeys();
   void accessLettersAreUniqueInEachMenu();
   void accessLettersShowWithAlt();
   void zoomScalesBothBoxesForTheSession_data();
@@ -137,6 +138,28 @@ void TestWindowKeyboard::commandReachedByKeys() {
   // Nothing was typed on the way.
   QCOMPARE(w.memo1()->text(), QStringLiteral("SGk="));
   QCOMPARE(w.form().isVisible(), command != QLatin1String("Exit1"));
+}
+
+void TestWindowKeyboard::standardCommandsTakeTheDesktopsKeys() {
+  // The platform's key scheme for these, or the usual key where it names
+  // none (the offscreen platform has no Quit key).
+  Harness w;
+  w.start();
+  struct Command {
+    const char* name;
+    QKeySequence::StandardKey key;
+    QKeySequence usual;
+  };
+  const Command commands[] = {{"Loadfromfile1", QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)},
+                              {"Exit1", QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+                              {"Savetofile1", QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)},
+                              {"Help2", QKeySequence::HelpContents, QKeySequence(Qt::Key_F1)}};
+  for (const Command& command : commands) {
+    QList<QKeySequence> expected = QKeySequence::keyBindings(command.key);
+    if (expected.isEmpty()) expected = {command.usual};
+    QCOMPARE(w.action(command.name)->shortcuts(), expected);
+    QVERIFY(expected.contains(command.usual));
+  }
 }
 
 void TestWindowKeyboard::accessLettersAreUniqueInEachMenu() {

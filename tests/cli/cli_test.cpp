@@ -59,11 +59,13 @@ struct Outcome {
 class CliTest : public testing::TempFolderTest {
  protected:
   // Runs the CLI in the test's folder with `input` on standard input.
-  // Standard output goes to `stdout_path` when given (e.g. /dev/full).
-  // With `address_space` the program runs under that limit (prlimit --as).
+  // Standard output goes to `stdout_path` when given (e.g. /dev/full),
+  // appended to with `append` as ">>" does. With `address_space` the
+  // program runs under that limit (prlimit --as).
   Outcome Run(const std::vector<std::string>& args, std::string_view input = "",
-              const char* stdout_path = nullptr, std::size_t address_space = 0) const {
-    return Spawn(args, input, nullptr, stdout_path, address_space);
+              const char* stdout_path = nullptr, std::size_t address_space = 0,
+              bool append = false) const {
+    return Spawn(args, input, nullptr, stdout_path, address_space, append);
   }
 
   // The same with standard input a pipe that `produce` writes to (and
@@ -90,7 +92,7 @@ class CliTest : public testing::TempFolderTest {
  private:
   Outcome Spawn(const std::vector<std::string>& args, std::string_view input,
                 const std::function<void(int fd)>* produce, const char* stdout_path,
-                std::size_t address_space = 0) const {
+                std::size_t address_space = 0, bool append = false) const {
     const fs::path in = Write(".stdin", input);
     const fs::path out = dir_ / ".stdout";
     const fs::path err = dir_ / ".stderr";
@@ -105,7 +107,7 @@ class CliTest : public testing::TempFolderTest {
       posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
     }
     posix_spawn_file_actions_addopen(&actions, 1, stdout_path ? stdout_path : out.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                                     O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
     std::vector<char*> argv;
@@ -465,6 +467,33 @@ TEST_F(CliTest, UnwritableStandardOutput) {
   EXPECT_EQ(got.status, 2);
 }
 
+TEST_F(CliTest, OutputNamingADescriptorIsWrittenInPlace) {
+  // "-o /dev/stdout" with standard output appended to a file (">>"): the
+  // result goes through the shell's descriptor, after what the file held;
+  // the file is not replaced by a new one.
+  for (const char* target : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+    SCOPED_TRACE(target);
+    const fs::path log = Write("log.txt", "kept ");
+    struct stat before;
+    ASSERT_EQ(::stat(log.c_str(), &before), 0);
+    Outcome got = Run({"encode", "base64", "-o", target}, "Hi", log.c_str(), /*address_space=*/0, /*append=*/true);
+    EXPECT_EQ(got.status, 0) << got.err;
+    EXPECT_EQ(Read(log), "kept SGk=");
+    struct stat after;
+    ASSERT_EQ(::stat(log.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+
+    // A conversion that fails writes nothing there either.
+    got = Run({"decode", "base64", "-o", target}, "/w==", log.c_str(), /*address_space=*/0, /*append=*/true);
+    EXPECT_EQ(got.status, 1);
+    EXPECT_EQ(Read(log), "kept SGk=");
+  }
+  const Outcome got = Run({"encode", "base64", "-o", "/dev/stderr"}, "Hi");
+  EXPECT_EQ(got.err, "SGk=");
+  EXPECT_EQ(got.out, "");
+  EXPECT_EQ(got.status, 0);
+}
+
 TEST_F(CliTest, OutputFileIsReplacedOnlyByACompleteResult) {
   const fs::path out = Write("out.txt", "old contents");
   Outcome got = Run({"encode", "base64", "-o", "out.txt"}, "Hi");
@@ -789,6 +818,29 @@ TEST_F(CliTest, KilledWhileWritingLeavesNothingBehind) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"big.txt", "out.txt"}));
   EXPECT_EQ(Read(out), "old contents");
+}
+
+// One line per candidate, best first; the status says whether any is worth
+// offering. A control character in a preview is shown as U+FFFD, so each
+// candidate stays one line of three fields.
+TEST_F(CliTest, DetectPrintsTheCandidates) {
+  Outcome got = Run({"detect"}, "hello%20world");
+  EXPECT_TRUE(got.out.starts_with("URL Path Encoding\t")) << got.out;
+  EXPECT_TRUE(got.out.find("\thello world\n") != std::string::npos) << got.out;
+  EXPECT_EQ(got.status, 0);
+
+  Write("tabs.txt", Utf8(ConvertText(*FindScheme(u"Base64"), Direction::kEncode, u"a\tb c, and a few more words", {})));
+  got = Run({"detect", "tabs.txt"});
+  EXPECT_TRUE(got.out.starts_with("Base64\t")) << got.out;
+  EXPECT_TRUE(got.out.find("\ta\xEF\xBF\xBD" "b c, and a few more words\n") != std::string::npos) << got.out;
+  EXPECT_EQ(got.status, 0);
+
+  got = Run({"detect"}, "The quick brown fox jumps over the lazy dog.");
+  EXPECT_EQ(got.status, 1);
+  EXPECT_EQ(got.err, "");
+
+  got = Run({"detect", "missing.txt"});
+  EXPECT_EQ(got.status, 2);
 }
 
 TEST_F(CliTest, ListHelpAndVersion) {

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -125,6 +126,7 @@ class TestTextView : public QObject {
   void ctrlWheelAsksForZoom();
   void accessibleAsEditableText();
   void accessibleReadOnlyField();
+  void tellsScreenReadersWhereTheCaretMoves();
 
  private:
   void lineRows();
@@ -700,6 +702,55 @@ void TestTextView::accessibleReadOnlyField() {
   QVERIFY(!accessible->state().editable);
   QVERIFY(!accessible->editableTextInterface());
   QCOMPARE(accessible->textInterface()->text(0, 6), QStringLiteral("output"));
+}
+
+// Every move of the caret reaches an assistive technology as a caret-moved
+// event with the new position: typing, deleting, undoing, moving by key or
+// mouse, and a new text.
+namespace {
+std::vector<int> caret_moves;
+QObject* watched_view = nullptr;
+void RecordCaretMoves(QAccessibleEvent* event) {
+  if (event->object() != watched_view) return;
+  if (event->type() == QAccessible::TextCaretMoved) {
+    caret_moves.push_back(static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition());
+  }
+}
+}  // namespace
+
+void TestTextView::tellsScreenReadersWhereTheCaretMoves() {
+  show(QStringLiteral("one\r\ntwo"));
+  view_->setFocus();
+  caret_moves.clear();
+  watched_view = view_.get();
+  // Qt hands on accessibility events only while an assistive technology
+  // listens (text_view_test_screen_reader runs this with one).
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) QSKIP("no assistive technology listens here");
+  QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000);
+  if (!QAccessible::isActive()) QSKIP("no assistive technology listens here");
+  QAccessible::installUpdateHandler(RecordCaretMoves);
+  const auto restore = qScopeGuard([] {
+    QAccessible::installUpdateHandler(nullptr);
+    watched_view = nullptr;
+  });
+  auto last = [] { return caret_moves.empty() ? -1 : caret_moves.back(); };
+
+  QTest::keyClick(view_.get(), Qt::Key_End);
+  QCOMPARE(last(), 3);
+  QTest::keyClicks(view_.get(), QStringLiteral("ab"));
+  QCOMPARE(last(), 5);
+  QTest::keyClick(view_.get(), Qt::Key_Backspace);
+  QCOMPARE(last(), 4);
+  QTest::keyClick(view_.get(), Qt::Key_Z, Qt::ControlModifier);  // the caret as before the deletion
+  QCOMPARE(last(), 5);
+  QTest::keyClick(view_.get(), Qt::Key_Return);  // CR LF
+  QCOMPARE(last(), 7);
+  QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+  QCOMPARE(last(), 0);
+  view_->setCursorPosition(2);
+  caret_moves.clear();
+  view_->setText(QStringLiteral("new"));
+  QCOMPARE(last(), 0);
 }
 
 QTEST_MAIN(TestTextView)

@@ -44,7 +44,11 @@ expected=(
   share/man/man1/runeweave.1.gz
   share/metainfo/$id.metainfo.xml
   share/runeweave/license.txt
+  share/zsh/vendor-completions/_runeweave-cli
+  share/fish/vendor_completions.d/runeweave-cli.fish
 )
+languages=(de fr es it pt_BR pl ru tr zh_CN ja)
+for language in "${languages[@]}"; do expected+=("share/runeweave/translations/runeweave_$language.qm"); done
 sizes=(16 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png"); done
 if ! diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$usr" && find . ! -type d -printf '%P\n' | sort); then
@@ -63,10 +67,18 @@ desktop=$usr/share/applications/$id.desktop
 if ! out=$(desktop-file-validate "$desktop" 2>&1); then fail "desktop-file-validate: $out"; fi
 if grep -q "error:" <<<"$out"; then fail "desktop-file-validate: $out"; fi
 for line in "Exec=runeweave %f" "TryExec=runeweave" "Icon=$id" "MimeType=text/plain;" \
-            "Categories=Utility;TextTools;Development;" "Name=Runeweave"; do
+            "Categories=Utility;TextTools;" "Name=Runeweave"; do
   grep -qxF "$line" "$desktop" || fail "the desktop entry lacks \"$line\""
 done
+# Each language of the window in the menu too, and in the software centre.
 metainfo=$usr/share/metainfo/$id.metainfo.xml
+for language in "${languages[@]}"; do
+  for key in Name GenericName Comment; do
+    grep -q "^$key\[$language\]=." "$desktop" || fail "the desktop entry lacks $key[$language]"
+  done
+  grep -q "<summary xml:lang=\"$language\">" "$metainfo" || fail "the metainfo lacks a $language summary"
+  grep -q "<p xml:lang=\"$language\">" "$metainfo" || fail "the metainfo lacks a $language description"
+done
 if ! out=$(appstreamcli validate --no-net "$metainfo" 2>&1); then fail "appstreamcli validate: $out"; fi
 grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   fail "the metainfo does not launch $id.desktop"
@@ -109,8 +121,20 @@ offered=$(bash -c '
   source "$1"
   COMP_WORDS=(runeweave-cli "de"); COMP_CWORD=1
   _runeweave_cli
-  printf "%s\n" "${COMPREPLY[@]}"' _ "$completion")
-[ "$offered" = decode ] || fail "completion of \"de\" offers \"$offered\""
+  printf "%s\n" "${COMPREPLY[@]}"' _ "$completion" | tr '\n' ' ')
+[ "$offered" = "decode detect " ] || fail "completion of \"de\" offers \"$offered\""
+
+# zsh and fish: the scripts load, and fish (which completes without a
+# terminal) offers the aliases after "encode".
+if command -v zsh >/dev/null; then
+  zsh -n "$usr/share/zsh/vendor-completions/_runeweave-cli" || fail "the zsh completion does not parse"
+fi
+if command -v fish >/dev/null; then
+  offered=$(PATH="$usr/bin:$PATH" fish --no-config -c \
+    'source $argv[1]; complete -C "runeweave-cli encode "' "$usr/share/fish/vendor_completions.d/runeweave-cli.fish" |
+    cut -f1 | sort | tr '\n' ' ')
+  [ "$offered" = "$aliases" ] || fail "fish completion after \"encode\" offers \"$offered\", want \"$aliases\""
+fi
 
 # ---- The installed programs ------------------------------------------------------
 [ "$(printf 'Hi' | "$usr/bin/runeweave-cli" encode base64)" = "SGk=" ] || fail "runeweave-cli does not convert"
@@ -135,6 +159,15 @@ if strings "$usr/bin/runeweave" | grep -qE 'RUNEWEAVE_DEMO|RUNEWEAVE_ANNOUNCE_RE
   fail "the installed window carries the hidden options of the tests"
 fi
 [ "$(ls "$usr/bin" | tr '\n' ' ')" = "runeweave runeweave-cli " ] || fail "bin/ holds more than the programs"
+
+# The installed window finds its translations in share/runeweave/: a usage
+# error in German, and in English under the C locale.
+said=$(env QT_QPA_PLATFORM=offscreen LANG=de_DE.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= \
+         "$usr/bin/runeweave" --bogus 2>&1 >/dev/null | grep -v '^QStandardPaths' | head -n 1) || true
+[ "$said" = "runeweave: unbekannte Option „--bogus“" ] || fail "the installed window in German said: $said"
+said=$(env QT_QPA_PLATFORM=offscreen LC_ALL=C "$usr/bin/runeweave" --bogus 2>&1 >/dev/null |
+         grep -v '^QStandardPaths' | head -n 1) || true
+[ "$said" = 'runeweave: unknown option "--bogus"' ] || fail "the installed window in C said: $said"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed" >&2

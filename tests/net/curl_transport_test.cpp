@@ -114,8 +114,7 @@ class CurlTransportTest : public QObject {
                                                    << QStringLiteral(u"caf\u00e9");
     QTest::newRow("none declared over HTTP: bytes") << hex("", "636166c3a9", "text/plain") << false
                                                     << QStringLiteral(u"caf\u00c3\u00a9");
-    QTest::newRow("NUL bytes and invalid UTF-8") << hex("", "4f00ff4b", "") << true
-                                                 << QString::fromUtf16(u"O\0\ufffdK", 4);
+    QTest::newRow("NUL bytes") << hex("", "4f004b", "") << true << QString::fromUtf16(u"O\0K", 3);
     QTest::newRow("empty body") << hex("", "", "") << true << QString();
   }
 
@@ -168,6 +167,21 @@ class CurlTransportTest : public QObject {
                                  << QStringLiteral("The answer is longer than 65536 bytes");
     QTest::newRow("one byte a second") << mode("drip") << trusted << true << 1500
                                        << QStringLiteral("Timeout was reached");
+    // An answer that does not decode cleanly by its character set is no
+    // answer: its text is not what the server meant.
+    QTest::newRow("invalid UTF-8, none declared")
+        << QJsonObject{{QStringLiteral("mode"), QStringLiteral("answer")}, {QStringLiteral("body_hex"), QStringLiteral("4fff4b")}}
+        << trusted << true << 5000 << QStringLiteral("The answer is not valid UTF-8");
+    QTest::newRow("invalid UTF-8, declared")
+        << QJsonObject{{QStringLiteral("mode"), QStringLiteral("answer")},
+                       {QStringLiteral("body_hex"), QStringLiteral("322e34fffe")},
+                       {QStringLiteral("content_type"), QStringLiteral("text/plain; charset=UTF-8")}}
+        << trusted << true << 5000 << QStringLiteral("The answer is not valid UTF-8");
+    QTest::newRow("invalid Shift_JIS")
+        << QJsonObject{{QStringLiteral("mode"), QStringLiteral("answer")},
+                       {QStringLiteral("body_hex"), QStringLiteral("4f4b81")},
+                       {QStringLiteral("content_type"), QStringLiteral("text/plain; charset=Shift_JIS")}}
+        << trusted << true << 5000 << QStringLiteral("The answer is not valid Shift_JIS");
     QTest::newRow("connection closed halfway") << mode("cut") << trusted << true << 5000
                                                << QStringLiteral("Transferred a partial file");
   }

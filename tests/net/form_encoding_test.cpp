@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 #include "net/form_encoding.h"
 #include "net/net_errors.h"
 #include "net/response_body.h"
@@ -90,13 +92,25 @@ TEST(ResponseBodyTest, DecodesByTheDeclaredSetOrByTheConnection) {
       {"none over TLS: UTF-8", "caf\xC3\xA9", "text/plain", true, QStringLiteral(u"caf\u00e9")},
       {"none over plain HTTP: bytes as U+0000-U+00FF", "caf\xC3\xA9", "", false,
        QStringLiteral(u"caf\u00c3\u00a9")},
-      {"invalid UTF-8 becomes U+FFFD", "a\xFF" "b", "", true, QStringLiteral(u"a\ufffdb")},
       {"NUL bytes stay", QByteArray("a\0b", 3), "", true, QString::fromUtf16(u"a\0b", 3)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(DecodeResponseBody(c.body, c.content_type, c.tls), c.text);
   }
+}
+
+// A body that does not decode cleanly by its set is not what the server
+// sent: it is refused, not read with replacement characters.
+TEST(ResponseBodyTest, RefusesABodyThatIsNotWellFormedInItsSet) {
+  for (const auto& [body, content_type] : {std::pair<QByteArray, QByteArray>{"a\xFF" "b", ""},
+                                           {"2.4\xFF\xFE", "text/plain; charset=utf-8"},
+                                           {"\xC0\xB1", "text/plain; charset=UTF-8"}}) {
+    SCOPED_TRACE(body.toHex().constData());
+    EXPECT_THROW(DecodeResponseBody(body, content_type, true), ENetHTTPClientException);
+  }
+  // Over plain HTTP without a set every byte is a character: nothing to refuse.
+  EXPECT_EQ(DecodeResponseBody("a\xFF" "b", "", false), QStringLiteral(u"a\u00ffb"));
 }
 
 TEST(ResponseBodyTest, RefusesAnUnknownCharacterSet) {

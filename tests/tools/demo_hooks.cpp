@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QPixmap>
 #include <QRadioButton>
@@ -115,6 +116,59 @@ void ScreenshotFeedbackWindow(TAppForm& form, const QString& path) {
     });
     if (auto* command = form.findChild<QAction*>(QStringLiteral("SendFeedback1"))) command->trigger();
   });
+}
+
+// See RUNEWEAVE_DEMO_DETECT_SCREENSHOT in the header.
+void ScreenshotDetection(TAppForm& form, const QString& path) {
+  QTimer::singleShot(300, &form, [&form, path] {
+    // DECODE with Base64 fails on this, so the status bar's hint shows.
+    if (auto* input = form.findChild<TextBox*>(QStringLiteral("Memo1"))) {
+      input->setText(QStringLiteral("Gr%C3%BC%C3%9Fe+aus+K%C3%B6ln%2C+%E2%82%AC+42+pro+Person%21"));
+    }
+    QTimer::singleShot(300, &form, [&form, path] {
+      if (!form.grab().save(path, "PNG")) QCoreApplication::exit(1);
+      // Runs once the dialog is up, from its own event loop.
+      QTimer::singleShot(300, &form, [path] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QString dialog_path = path;
+        dialog_path.replace(QRegularExpression(QStringLiteral("\\.png$")), QStringLiteral("-dialog.png"));
+        const bool saved = dialog && dialog->grab().save(dialog_path, "PNG");
+        QCoreApplication::exit(saved ? 0 : 1);
+      });
+      if (auto* command = form.findChild<QAction*>(QStringLiteral("DetectEncoding1"))) command->trigger();
+    });
+  });
+}
+
+// See RUNEWEAVE_DEMO_DIALOG in the header.
+void OpenDialog(TAppForm& form, const QString& dialog, const QString& screenshot) {
+  if (!screenshot.isEmpty()) {
+    // Runs from the dialog's own event loop, once it is up and painted.
+    QTimer::singleShot(800, &form, [&form, screenshot] {
+      QWidget* shown = QApplication::activeModalWidget();
+      // With the window manager's frame and caption where there is one.
+      const QRect frame = shown ? shown->frameGeometry() : QRect();
+      QScreen* screen = shown ? shown->screen() : nullptr;
+      const bool saved = shown && shown != &form && screen &&
+                         screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                             .save(screenshot, "PNG");
+      QCoreApplication::exit(saved ? 0 : 1);
+    });
+  }
+  if (dialog == QLatin1String("KeyPrompt")) {
+    auto* schemes = form.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    const int index = schemes ? schemes->findText(QStringLiteral("Simple Encryption")) : -1;
+    if (index < 0) {
+      QCoreApplication::exit(1);
+      return;
+    }
+    schemes->setCurrentIndex(index);
+    emit schemes->activated(index);
+  } else if (auto* command = form.findChild<QAction*>(dialog)) {
+    command->trigger();
+  } else {
+    QCoreApplication::exit(1);
+  }
 }
 
 // See RUNEWEAVE_DEMO_DIALOG_SCREENSHOT in the header.
@@ -254,14 +308,21 @@ void InstallDemoHooks(TAppForm& form) {
   }
   const QString feedback_screenshot = qEnvironmentVariable("RUNEWEAVE_DEMO_FEEDBACK_SCREENSHOT");
   if (!feedback_screenshot.isEmpty()) ScreenshotFeedbackWindow(form, feedback_screenshot);
+  const QString detect_screenshot = qEnvironmentVariable("RUNEWEAVE_DEMO_DETECT_SCREENSHOT");
+  if (!detect_screenshot.isEmpty()) ScreenshotDetection(form, detect_screenshot);
   const QString popup_screenshot = qEnvironmentVariable("RUNEWEAVE_DEMO_POPUP_SCREENSHOT");
   if (!popup_screenshot.isEmpty()) ScreenshotPopupWhenShown(form, popup_screenshot);
   const QString text = qEnvironmentVariable("RUNEWEAVE_DEMO_TEXT");
   const QString screenshot = qEnvironmentVariable("RUNEWEAVE_DEMO_SCREENSHOT");
   const bool announce = qEnvironmentVariableIsSet("RUNEWEAVE_ANNOUNCE_READY");
   const bool about = qEnvironmentVariableIsSet("RUNEWEAVE_DEMO_ABOUT");
+  const QString dialog = qEnvironmentVariable("RUNEWEAVE_DEMO_DIALOG");
   const bool select_output = qEnvironmentVariableIsSet("RUNEWEAVE_DEMO_SELECT_OUTPUT");
   const bool print_input = qEnvironmentVariableIsSet("RUNEWEAVE_DEMO_PRINT_INPUT");
+  if (!dialog.isEmpty()) {
+    QTimer::singleShot(0, &form, [&form, dialog, screenshot] { OpenDialog(form, dialog, screenshot); });
+    return;
+  }
   if (text.isEmpty() && screenshot.isEmpty() && !announce && !about && !print_input) return;
 
   // Runs from the event loop, after the window has been shown and laid out.

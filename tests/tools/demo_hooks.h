@@ -20,6 +20,13 @@
 //                              types a short message and an address, saves a
 //                              picture of the feedback window to this PNG
 //                              file, then ends the program
+//   RUNEWEAVE_DEMO_DETECT_SCREENSHOT
+//                              puts a URL-encoded text into the input box
+//                              (DECODE, Base64: it fails), saves a picture
+//                              of the window with the status bar's hint to
+//                              this PNG file, then opens "Detect
+//                              Encoding..." and saves the dialog beside it
+//                              as <file>-dialog.png, and ends the program
 //   RUNEWEAVE_DEMO_DIALOG_SCREENSHOT
 //                              "<menu item>|<file.png>": runs that menu
 //                              command (its object name, e.g.
@@ -41,6 +48,11 @@
 //   RUNEWEAVE_DEMO_ABOUT       opens the about box as "About..." does; with
 //                              RUNEWEAVE_DEMO_SCREENSHOT the picture is of
 //                              the about box after two seconds of its rain
+//   RUNEWEAVE_DEMO_DIALOG      opens a dialog: the name of a menu command's
+//                              action ("ChangeFont1", ...), or "KeyPrompt"
+//                              (picks Simple Encryption, which asks for the
+//                              key); with RUNEWEAVE_DEMO_SCREENSHOT the
+//                              picture is of the dialog once it is up
 //   RUNEWEAVE_DEMO_PALETTE     "dark": gives the application a dark palette,
 //                              as a dark desktop theme would, once the
 //                              window is up

@@ -447,6 +447,16 @@ TEST(IdentityFieldsTest, MachineGuidIsDerivedForThisApplication) {
   out.write("0123456789abcdef0123456789abcdef\n");
   out.close();
   EXPECT_EQ(GetMachineGuid(file), Q("cd9ecce1-9225-4db2-b11a-ab91388ccd36"));
+
+  // A file that holds no usable id gives the empty text, as a missing one
+  // does: the check then records nothing and reads its answer.
+  for (const char* unusable : {"uninitialized\n", "", "\n", "0123456789abcdef", "0123456789abcdef0123456789abcdeg",
+                               "0123456789abcdef0123456789abcdef0"}) {
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(unusable);
+    out.close();
+    EXPECT_EQ(GetMachineGuid(file), Q("")) << unusable;
+  }
 }
 
 TEST(IdentityFieldsTest, OsDescriptionFromItsParts) {
