@@ -25,7 +25,7 @@ SchemeDetection::~SchemeDetection() {
     job_.reset();
   }
   wake_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  worker_.Join();
 }
 
 void SchemeDetection::Cancel() {
@@ -48,7 +48,7 @@ void SchemeDetection::Start(const QString& text, bool remove_nulls, Done done) {
     job_ = Job{generation_, DetectSample(View(text), options), options};
   }
   // One thread, made when first needed, takes the newest job each time.
-  if (!thread_.joinable()) thread_ = std::thread([this] { Work(); });
+  if (!worker_.Started()) worker_ = BackgroundJob([this] { Work(); });
   wake_.notify_all();
 }
 

@@ -21,10 +21,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/detect.h"
+#include "engine/jobs.h"
 
 QT_BEGIN_NAMESPACE
 class QTreeWidget;
@@ -73,7 +73,7 @@ class SchemeDetection : public QObject {
   std::condition_variable wake_;
   std::optional<Job> job_;  // waiting for the thread
   bool stopping_ = false;
-  std::thread thread_;  // made on the first long text
+  BackgroundJob worker_;  // made on the first long text
 };
 
 class DetectDialog : public QDialog {
