@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <utility>
 
 #include "textfiles/file_errors.h"
 #include "textfiles/text_file.h"
@@ -38,9 +40,18 @@ extern "C" void OnBusError(int) {
   ::_exit(2);
 }
 
+// Files converted side by side (several inputs at once) prepare the line
+// on their own threads; from the second file on, the line names none, as
+// it cannot tell which one was changed.
+std::mutex bus_error_mutex;
+bool bus_error_line_made = false;
+
 void PrepareBusErrorLine(const std::optional<std::string>& path) {
-  std::string line = path ? "runeweave-cli: Cannot read file \"" + FullPath(*path) + "\". It was changed while it was read\n"
-                          : "runeweave-cli: The input file was changed while it was read\n";
+  const std::lock_guard<std::mutex> lock(bus_error_mutex);
+  const bool several = std::exchange(bus_error_line_made, true);
+  std::string line = several  ? "runeweave-cli: An input file was changed while it was read\n"
+                     : path ? "runeweave-cli: Cannot read file \"" + FullPath(*path) + "\". It was changed while it was read\n"
+                            : "runeweave-cli: The input file was changed while it was read\n";
   if (line.size() > sizeof bus_error_line) line = "runeweave-cli: The input file was changed while it was read\n";
   std::memcpy(bus_error_line, line.data(), line.size());
   bus_error_length = line.size();
