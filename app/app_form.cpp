@@ -807,10 +807,22 @@ void TAppForm::ShowReadAs(const QString& said) {
 
 void TAppForm::ReloadWithEncoding(const QString& encoding) {
   if (loaded_file_.isEmpty()) return;
-  const std::string bytes = ReadFileBytes(ToPath(loaded_file_));
-  const std::u16string text = DecodeBytesIn(bytes, encoding.toStdString(), DefaultLegacyCodePage());
-  // One edit of the whole text, which the user can undo; by the box rules.
-  BoxUpdate update = SetBoxText(View(Memo1->text()), text);
+  // The file is read and decoded off the window's thread, as a load is: a
+  // large one shows its wait with Cancel, which keeps the input as it was.
+  std::atomic<bool> cancel{false};
+  BoxUpdate update;
+  WaitSetup setup;
+  setup.label = tr("Loading...");
+  setup.cancelLabel = tr("Cancel");
+  setup.progress = [] { return 0.0; };
+  setup.cancel = [&cancel] { cancel = true; };
+  RunInBackground(ui_, setup, [&, file = ToPath(loaded_file_), name = encoding.toStdString(), shown = Memo1->text()] {
+    const std::string bytes = ReadFileBytes(file);
+    const std::u16string text = DecodeBytesIn(bytes, name, DefaultLegacyCodePage());
+    // One edit of the whole text, which the user can undo; by the box rules.
+    update = SetBoxText(View(shown), text);
+  });
+  if (cancel) return;
   ShowReadAs(tr("Read as %1").arg(encoding));
   if (!update.changed) return;
   if (static_cast<qsizetype>(update.text.size()) > Memo1->capacity()) throw EInvalidOperation(kMemoCapacityMessage);
