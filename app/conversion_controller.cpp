@@ -8,6 +8,7 @@
 #include "app/background_task.h"
 #include "app/conversion_failure.h"
 #include "app/conversion_worker.h"
+#include "app/hand_over.h"
 #include "engine/errors.h"
 #include "engine/pipeline.h"
 #include "engine/simple_cipher.h"
@@ -21,9 +22,14 @@ ConversionController::ConversionController(TextHolder& input, TextHolder& output
   worker_ = std::make_unique<ConversionWorker>(
       [this](std::uint64_t generation, ConversionOutcome outcome, std::shared_ptr<IndexedText> text,
              QString failure) {
+        // The posted call takes the result over, so that the worker keeps
+        // no share of it: the text is let go on the window's thread, after the box
+        // has taken what it needs.
+        HandingOver(this);
         QMetaObject::invokeMethod(
             this,
-            [this, generation, outcome, text, failure] {
+            [this, generation, outcome, text = std::move(text), failure = std::move(failure)] {
+              HandedOver(this);
               failure_ = failure;
               Deliver(generation, outcome, text.get());
             },
