@@ -78,9 +78,9 @@ QFont RainFont() {
 
 QPixmap RenderSvg(const QString& file, QSize size, qreal ratio) {
   QSvgRenderer renderer(file);
-  QImage image(QSize(static_cast<int>(std::lround(size.width() * ratio)),
-                     static_cast<int>(std::lround(size.height() * ratio))),
-               QImage::Format_ARGB32_Premultiplied);
+  QImage image(
+      QSize(static_cast<int>(std::lround(size.width() * ratio)), static_cast<int>(std::lround(size.height() * ratio))),
+      QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -92,8 +92,7 @@ QPixmap RenderSvg(const QString& file, QSize size, qreal ratio) {
 }
 
 QUrl MakerAddress(const char* scheme, const QString& host, const char* path) {
-  return QUrl(QString::fromLatin1(scheme) + QStringLiteral("://") + host +
-              QString::fromLatin1(path));
+  return QUrl(QString::fromLatin1(scheme) + QStringLiteral("://") + host + QString::fromLatin1(path));
 }
 
 // `format` with its first "%s" replaced by `argument`.
@@ -107,23 +106,19 @@ QString FormatText(QString format, const QString& argument) {
 
 QUrl HomePageAddress(const QString& host) { return MakerAddress("http", host, "/"); }
 
-QUrl CreditsAddress(const QString& host) {
-  return MakerAddress("https", host, "/blog/credits-and-acknowledgements/");
-}
+QUrl CreditsAddress(const QString& host) { return MakerAddress("https", host, "/blog/credits-and-acknowledgements/"); }
 
 QUrl UninstallAddress(const QString& host) {
   return MakerAddress("http", host, "/blog/how-to-uninstall-kestril-software/");
 }
 
 TAboutBox::TAboutBox(AboutBoxSetup setup, AboutBoxServices services, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       setup_(std::move(setup)),
       services_(std::move(services)),
       rain_(setup_.rainSeed ? *setup_.rainSeed : LetterRain::RandomSeed()),
-      popupMenuUnderButton_(
-          services_.tickCount ? services_.tickCount : PopupMenuUnderButton::SystemTickCount,
-          services_.showMenu ? services_.showMenu : PopupMenuUnderButton::ExecMenuUnderButton) {
+      popupMenuUnderButton_(services_.tickCount ? services_.tickCount : PopupMenuUnderButton::SystemTickCount,
+                            services_.showMenu ? services_.showMenu : PopupMenuUnderButton::ExecMenuUnderButton) {
   setObjectName(QStringLiteral("AboutBox"));
   // Every pixel of the client area comes from the rain's image.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -247,12 +242,10 @@ void TAboutBox::createControls() {
   Label5->setFrameShape(QFrame::NoFrame);
   const int link_height = QFontMetrics(link).height();
   const int inner = kPanelBevel + kLabel5Margin;
-  Label5->setGeometry(inner, kPanel1Rect.height() - inner - link_height,
-                      kPanel1Rect.width() - 2 * inner, link_height);
+  Label5->setGeometry(inner, kPanel1Rect.height() - inner - link_height, kPanel1Rect.width() - 2 * inner, link_height);
 
-  for (QWidget* widget : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(Image1),
-                          static_cast<QWidget*>(Image2), static_cast<QWidget*>(Label2),
-                          static_cast<QWidget*>(ImageEgg), static_cast<QWidget*>(Label5),
+  for (QWidget* widget : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(Image1), static_cast<QWidget*>(Image2),
+                          static_cast<QWidget*>(Label2), static_cast<QWidget*>(ImageEgg), static_cast<QWidget*>(Label5),
                           static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(BitBtn2)}) {
     widget->installEventFilter(this);
   }
@@ -270,8 +263,7 @@ void TAboutBox::createMenu() {
   LicensePrivacyPolicy1->setObjectName(QStringLiteral("LicensePrivacyPolicy1"));
   connect(Credits1, &QAction::triggered, this, &TAboutBox::Credits1Click);
   connect(Howtouninstall1, &QAction::triggered, this, &TAboutBox::Howtouninstall1Click);
-  connect(LicensePrivacyPolicy1, &QAction::triggered, this,
-          &TAboutBox::LicensePrivacyPolicy1Click);
+  connect(LicensePrivacyPolicy1, &QAction::triggered, this, &TAboutBox::LicensePrivacyPolicy1Click);
 }
 
 void TAboutBox::FormCreate() {
@@ -356,9 +348,9 @@ void TAboutBox::TakeOuterSize() {
 
 void TAboutBox::InitialiseRain() {
   const qreal ratio = devicePixelRatioF();
-  outCanvas = QImage(QSize(static_cast<int>(std::lround(width() * ratio)),
-                           static_cast<int>(std::lround(height() * ratio))),
-                     QImage::Format_RGB32);
+  outCanvas =
+      QImage(QSize(static_cast<int>(std::lround(width() * ratio)), static_cast<int>(std::lround(height() * ratio))),
+             QImage::Format_RGB32);
   outCanvas.setDevicePixelRatio(ratio);
   outCanvas.fill(Qt::black);
   glyphs_.clear();  // drawn for the old ratio, perhaps
@@ -367,15 +359,15 @@ void TAboutBox::InitialiseRain() {
 }
 
 QRect TAboutBox::CellRect(int column, int row) const {
-  return QRect(column * LetterRain::charWidth, row * LetterRain::charHeight,
-               LetterRain::charWidth, LetterRain::charHeight);
+  return QRect(column * LetterRain::charWidth, row * LetterRain::charHeight, LetterRain::charWidth,
+               LetterRain::charHeight);
 }
 
 const QImage& TAboutBox::Glyph(char16_t letter, const RainColor& color) {
   // A few hundred at most: three letters in two shades of a hundred
   // brightnesses.
-  const quint64 key = (quint64{letter} << 32) | (quint64(color.red) << 16) |
-                      (quint64(color.green) << 8) | quint64(color.blue);
+  const quint64 key =
+      (quint64{letter} << 32) | (quint64(color.red) << 16) | (quint64(color.green) << 8) | quint64(color.blue);
   auto found = glyphs_.find(key);
   if (found != glyphs_.end()) return *found;
   const qreal ratio = outCanvas.devicePixelRatio();
@@ -428,8 +420,7 @@ void TAboutBox::PaintStrokes(const std::vector<RainStroke>& strokes) {
   // row: the sorted, banded form QRegion takes as it is.
   std::vector<QRect> runs;
   for (int row = 0; row < rows; ++row) {
-    const char* line =
-        touched.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
+    const char* line = touched.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
     for (int column = 0; column < columns;) {
       if (!line[column]) {
         ++column;
@@ -462,8 +453,7 @@ void TAboutBox::paintEvent(QPaintEvent* event) {
   const qreal ratio = outCanvas.devicePixelRatio();
   for (const QRect& rect : event->region()) {
     painter.drawImage(QRectF(rect), outCanvas,
-                      QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio,
-                             rect.height() * ratio));
+                      QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio));
   }
 }
 
@@ -527,8 +517,8 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
       return BitBtn1KeyDown(key->key());  // Escape closes, as on the buttons
     }
   }
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
-      type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) {
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonRelease) {
     return false;
   }
   const auto& mouse = *static_cast<QMouseEvent*>(event);
@@ -585,8 +575,8 @@ void TAboutBox::FormMouseMove(const QMouseEvent& event) {
   if (!system_move_asked_) {
     system_move_asked_ = true;
     QWindow* window = windowHandle();
-    const bool taken = window && (services_.startSystemMove ? services_.startSystemMove(*window)
-                                                            : window->startSystemMove());
+    const bool taken =
+        window && (services_.startSystemMove ? services_.startSystemMove(*window) : window->startSystemMove());
     if (taken) {
       dragging = false;
       return;
@@ -625,8 +615,7 @@ void TAboutBox::LicensePrivacyPolicy1Click() {
   const QDir folder(setup_.executableFolder);
   QFileInfo license(folder.filePath(QLatin1String(kLicenseFileName)));
   if (!license.isFile()) {
-    license.setFile(folder.filePath(QStringLiteral(RUNEWEAVE_DATA_FROM_BIN "/") +
-                                    QLatin1String(kLicenseFileName)));
+    license.setFile(folder.filePath(QStringLiteral(RUNEWEAVE_DATA_FROM_BIN "/") + QLatin1String(kLicenseFileName)));
   }
   QFile file(license.absoluteFilePath());
   if (license.isFile() && file.open(QIODevice::ReadOnly)) {

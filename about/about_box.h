@@ -43,9 +43,9 @@ QT_END_NAMESPACE
 namespace runeweave {
 
 // The addresses on the maker's web host `host` (e.g. "www.example.com").
-QUrl HomePageAddress(const QString& host);  // http, "/"
-QUrl CreditsAddress(const QString& host);   // https, "/blog/credits-and-acknowledgements/"
-QUrl UninstallAddress(const QString& host); // http, "/blog/how-to-uninstall-kestril-software/"
+QUrl HomePageAddress(const QString& host);   // http, "/"
+QUrl CreditsAddress(const QString& host);    // https, "/blog/credits-and-acknowledgements/"
+QUrl UninstallAddress(const QString& host);  // http, "/blog/how-to-uninstall-kestril-software/"
 
 // The licence agreement's file name, looked for in the executable's folder
 // and then, for an installed copy, in its data folder (share/runeweave/
@@ -88,8 +88,7 @@ class TAboutBox : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TAboutBox(AboutBoxSetup setup, AboutBoxServices services = {},
-                     QWidget* parent = nullptr);
+  explicit TAboutBox(AboutBoxSetup setup, AboutBoxServices services = {}, QWidget* parent = nullptr);
   ~TAboutBox() override;
 
   // The rain behind the window.

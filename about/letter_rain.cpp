@@ -5,9 +5,7 @@
 namespace runeweave {
 namespace {
 
-RainColor Shade(int b) {
-  return RainColor{b * 150 / 255, b, b * 100 / 255};
-}
+RainColor Shade(int b) { return RainColor{b * 150 / 255, b, b * 100 / 255}; }
 
 int Scaled(int brightness) { return brightness * 255 / 100; }
 
@@ -20,9 +18,7 @@ std::uint32_t LetterRain::RandomSeed() {
   return device();
 }
 
-int LetterRain::RandomInt(int low, int high) {
-  return std::uniform_int_distribution<int>(low, high)(random_);
-}
+int LetterRain::RandomInt(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
 void LetterRain::Start(int bitmapWidth, int bitmapHeight) {
   tickCount_ = 0;

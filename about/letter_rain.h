@@ -82,8 +82,7 @@ class LetterRain {
 
   // The strokes that draw `drop` with `letter`: its erased cell, its trail
   // letter one row above the head (not in row 0) and its head.
-  static void DrawDrop(const TMatrixDrop& drop, char16_t letter, int matrixHeight,
-                       std::vector<RainStroke>& strokes);
+  static void DrawDrop(const TMatrixDrop& drop, char16_t letter, int matrixHeight, std::vector<RainStroke>& strokes);
   // The row a drop with its head in `row` erases: row - kEraseDistance,
   // raised by matrixHeight + 1 until it is not negative.
   static int EraseRow(int row, int matrixHeight);

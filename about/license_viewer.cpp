@@ -16,8 +16,7 @@ constexpr QSize kOpeningSize(640, 520);
 
 }  // namespace
 
-LicenseViewer::LicenseViewer(const QString& caption, const QString& text, QWidget* parent)
-    : QDialog(parent) {
+LicenseViewer::LicenseViewer(const QString& caption, const QString& text, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("LicenseViewer"));
   setWindowTitle(caption);
   setSizeGripEnabled(true);

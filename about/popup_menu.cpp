@@ -65,8 +65,7 @@ std::uint32_t PopupMenuUnderButton::SystemTickCount() {
   return static_cast<std::uint32_t>(started.elapsed());
 }
 
-void PopupMenuUnderButton::ExecMenuUnderButton(QAbstractButton& button, QMenu& menu,
-                                               const QPoint& at) {
+void PopupMenuUnderButton::ExecMenuUnderButton(QAbstractButton& button, QMenu& menu, const QPoint& at) {
   PressOnButtonEndsHere filter(button, menu);
   menu.setAttribute(Qt::WA_NoMouseReplay, false);
   menu.installEventFilter(&filter);

@@ -29,8 +29,7 @@ class PopupMenuUnderButton {
   // the click that closed it.
   static constexpr std::uint32_t kReopenDelayMs = 100;
 
-  explicit PopupMenuUnderButton(TickClock clock = SystemTickCount,
-                                MenuShower show = ExecMenuUnderButton);
+  explicit PopupMenuUnderButton(TickClock clock = SystemTickCount, MenuShower show = ExecMenuUnderButton);
 
   // Shows `menu` with its top-left corner at the button's bottom-left corner
   // and remembers, once it has closed, the button, the menu and the time.

@@ -58,9 +58,7 @@ QStringList WithAccessLetters(const QStringList& texts, const QString& taken) {
   QString used = taken.toCaseFolded();
   QStringList marked;
   for (const QString& text : texts) {
-    auto free_letter = [&](qsizetype i) {
-      return text[i].isLetter() && !used.contains(text.mid(i, 1).toCaseFolded());
-    };
+    auto free_letter = [&](qsizetype i) { return text[i].isLetter() && !used.contains(text.mid(i, 1).toCaseFolded()); };
     qsizetype chosen = -1;
     for (qsizetype i = 0; i < text.size() && chosen < 0; ++i) {
       const bool word_start = i == 0 || !text[i - 1].isLetterOrNumber();

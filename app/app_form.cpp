@@ -16,9 +16,9 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -65,12 +65,12 @@ namespace {
 // Sizes in device-independent pixels (96 DPI); Qt scales them to the screen.
 constexpr int kClientWidth = 478;
 constexpr int kClientHeight = 385;
-constexpr int kMargin = 3;             // around each control
+constexpr int kMargin = 3;  // around each control
 constexpr int kPanelHeight = 25;
 constexpr int kDirectionButtonWidth = 81;
 constexpr int kMemo1Height = 140;
 constexpr int kSplitterWidth = 5;
-constexpr int kSplitterMinSize = 30;   // least height of either box
+constexpr int kSplitterMinSize = 30;  // least height of either box
 constexpr int kStatusBarHeight = 19;
 constexpr int kStatusPanelWidth = 50;
 constexpr int kSchemeListRows = 20;
@@ -136,8 +136,7 @@ TAppForm::TAppForm(std::shared_ptr<FormTransport> transport, UiServices ui, QStr
   connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
     if (on) RadioButton2Click();
   });
-  connect(RemoveNullCharacters1, &QAction::toggled, controller_,
-          &ConversionController::setRemoveNullCharacters);
+  connect(RemoveNullCharacters1, &QAction::toggled, controller_, &ConversionController::setRemoveNullCharacters);
   // Memory freed by the conversions goes back to the system once the user
   // stops typing for a moment.
   auto* releaser = new FreedMemoryReleaser(2000, this);
@@ -262,8 +261,7 @@ void TAppForm::createControls() {
   Memo1->setFont(memo_font);
   Memo1->setMinimumHeight(1);  // the splitter decides; see Splitter1Moved
   Memo1->setAccessibleName(tr("Input Text"));
-  Memo1->setAccessibleDescription(
-      tr("The text to convert. The output box below follows it as you type."));
+  Memo1->setAccessibleDescription(tr("The text to convert. The output box below follows it as you type."));
   Label1->setBuddy(Memo1);
   upper_layout->addWidget(Memo1);
 
@@ -278,8 +276,7 @@ void TAppForm::createControls() {
   Memo2->setFont(memo_font);
   Memo2->setReadOnly(true);
   Memo2->setAccessibleName(tr("Output Text"));
-  Memo2->setAccessibleDescription(
-      tr("The input text converted by the chosen scheme and direction. Read-only."));
+  Memo2->setAccessibleDescription(tr("The input text converted by the chosen scheme and direction. Read-only."));
   Label2->setBuddy(Memo2);
   Memo2->setMinimumHeight(kSplitterMinSize);
   Memo2->setBaseRole(QPalette::Button);  // the button face, as the theme has it
@@ -311,14 +308,12 @@ void SetStandardKeys(QAction* action, QKeySequence::StandardKey key, const QKeyS
 
 }  // namespace
 
-QAction* TAppForm::addCommand(QMenu* menu, const char* name, const QString& text,
-                              void (TAppForm::*handler)(), const char* icon) {
-  QAction* action = icon ? menu->addAction(QIcon(QString::fromLatin1(icon)), text)
-                         : menu->addAction(text);
+QAction* TAppForm::addCommand(QMenu* menu, const char* name, const QString& text, void (TAppForm::*handler)(),
+                              const char* icon) {
+  QAction* action = icon ? menu->addAction(QIcon(QString::fromLatin1(icon)), text) : menu->addAction(text);
   action->setObjectName(QString::fromLatin1(name));
-  connect(action, &QAction::triggered, this, [this, handler] {
-    RunCommand(ui_, [this, handler] { (this->*handler)(); });
-  });
+  connect(action, &QAction::triggered, this,
+          [this, handler] { RunCommand(ui_, [this, handler] { (this->*handler)(); }); });
   return action;
 }
 
@@ -328,11 +323,10 @@ void TAppForm::createMenus() {
   // apart from the four menu titles' (I, O, S, H).
   QMenu* input = menuBar()->addMenu(tr("&Input"));
   input->setObjectName(QStringLiteral("Input1"));
-  Loadfromfile1 = addCommand(input, "Loadfromfile1", tr("&Load from file..."),
-                             &TAppForm::Loadfromfile1Click, ":/icons/open.svg");
+  Loadfromfile1 =
+      addCommand(input, "Loadfromfile1", tr("&Load from file..."), &TAppForm::Loadfromfile1Click, ":/icons/open.svg");
   SetStandardKeys(Loadfromfile1, QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
-  DetectEncoding1 = addCommand(input, "DetectEncoding1", tr("&Detect Encoding..."),
-                               &TAppForm::DetectEncoding1Click);
+  DetectEncoding1 = addCommand(input, "DetectEncoding1", tr("&Detect Encoding..."), &TAppForm::DetectEncoding1Click);
   DetectEncoding1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
   // The key the status bar's hint names after a failed DECODE.
   SwitchToDetected = new QAction(this);
@@ -369,48 +363,43 @@ void TAppForm::createMenus() {
 
   QMenu* output = menuBar()->addMenu(tr("&Output"));
   output->setObjectName(QStringLiteral("Output1"));
-  Savetofile1 = addCommand(output, "Savetofile1", tr("S&ave to file..."),
-                           &TAppForm::Savetofile1Click, ":/icons/save.svg");
+  Savetofile1 =
+      addCommand(output, "Savetofile1", tr("S&ave to file..."), &TAppForm::Savetofile1Click, ":/icons/save.svg");
   SetStandardKeys(Savetofile1, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
-  SaveAswithEncoding1 = addCommand(output, "SaveAswithEncoding1", tr("Save As with &Encoding..."),
-                                   &TAppForm::SaveAswithEncoding1Click);
+  SaveAswithEncoding1 =
+      addCommand(output, "SaveAswithEncoding1", tr("Save As with &Encoding..."), &TAppForm::SaveAswithEncoding1Click);
   output->addSeparator();
-  FixBrokenUTF8Encoding1 = addCommand(output, "FixBrokenUTF8Encoding1",
-                                      tr("&Fix Broken UTF-8 Encoding"),
+  FixBrokenUTF8Encoding1 = addCommand(output, "FixBrokenUTF8Encoding1", tr("&Fix Broken UTF-8 Encoding"),
                                       &TAppForm::FixBrokenUTF8Encoding1Click);
-  FixBrokenEncoding1 = addCommand(output, "FixBrokenEncoding1", tr("Fix &Broken Encoding..."),
-                                  &TAppForm::FixBrokenEncoding1Click);
+  FixBrokenEncoding1 =
+      addCommand(output, "FixBrokenEncoding1", tr("Fix &Broken Encoding..."), &TAppForm::FixBrokenEncoding1Click);
 
   QMenu* settings = menuBar()->addMenu(tr("&Settings"));
   settings->setObjectName(QStringLiteral("Settings1"));
-  ChangeFont1 = addCommand(settings, "ChangeFont1", tr("&Change Font..."),
-                           &TAppForm::ChangeFont1Click);
+  ChangeFont1 = addCommand(settings, "ChangeFont1", tr("&Change Font..."), &TAppForm::ChangeFont1Click);
   settings->addSeparator();
-  RemoveNullCharacters1 = addCommand(settings, "RemoveNullCharacters1",
-                                     tr("&Remove Null Characters"),
+  RemoveNullCharacters1 = addCommand(settings, "RemoveNullCharacters1", tr("&Remove Null Characters"),
                                      &TAppForm::RemoveNullCharacters1Click);
   RemoveNullCharacters1->setCheckable(true);
   RemoveNullCharacters1->setChecked(true);
   settings->addSeparator();
-  ResettoDefaults1 = addCommand(settings, "ResettoDefaults1", tr("Reset to &Defaults..."),
-                                &TAppForm::ResettoDefaults1Click);
+  ResettoDefaults1 =
+      addCommand(settings, "ResettoDefaults1", tr("Reset to &Defaults..."), &TAppForm::ResettoDefaults1Click);
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   help->setObjectName(QStringLiteral("Help1"));
-  Help2 = addCommand(help, "Help2", tr("O&nline Help"), &TAppForm::Help2Click,
-                     ":/icons/help.svg");
+  Help2 = addCommand(help, "Help2", tr("O&nline Help"), &TAppForm::Help2Click, ":/icons/help.svg");
   SetStandardKeys(Help2, QKeySequence::HelpContents, QKeySequence(Qt::Key_F1));
   help->addSeparator();
-  UpdateNotifications1 = addCommand(help, "UpdateNotifications1", tr("&Update Notifications"),
-                                    &TAppForm::UpdateNotifications1Click);
+  UpdateNotifications1 =
+      addCommand(help, "UpdateNotifications1", tr("&Update Notifications"), &TAppForm::UpdateNotifications1Click);
   UpdateNotifications1->setCheckable(true);
   UpdateNotifications1->setChecked(true);
   UpdateNotifications1->setEnabled(false);  // until the update check is done
   help->addSeparator();
-  SendFeedback1 = addCommand(help, "SendFeedback1", tr("Send &Feedback..."),
-                             &TAppForm::SendFeedback1Click, ":/icons/feedback.svg");
-  About1 = addCommand(help, "About1", tr("&About..."), &TAppForm::About1Click,
-                      ":/icons/about.svg");
+  SendFeedback1 =
+      addCommand(help, "SendFeedback1", tr("Send &Feedback..."), &TAppForm::SendFeedback1Click, ":/icons/feedback.svg");
+  About1 = addCommand(help, "About1", tr("&About..."), &TAppForm::About1Click, ":/icons/about.svg");
 }
 
 void TAppForm::createZoomCommands() {
@@ -522,11 +511,9 @@ QString TAppForm::configBase() const {
 
 void TAppForm::ApplyStoredSettings() {
   // 4. The data folder: beside the executable when that folder is writable.
-  const QString executable_folder = places_.executableFolder.isEmpty()
-                                        ? QFileInfo(executable_path_).absolutePath()
-                                        : places_.executableFolder;
-  data_folder_ = ChooseDataFolder(executable_folder, configBase(), identity_.AppCompanyName,
-                                  identity_.AppProductName);
+  const QString executable_folder =
+      places_.executableFolder.isEmpty() ? QFileInfo(executable_path_).absolutePath() : places_.executableFolder;
+  data_folder_ = ChooseDataFolder(executable_folder, configBase(), identity_.AppCompanyName, identity_.AppProductName);
 
   // 5. The settings file; one that cannot be read is thrown away.
   settings_ = OpenSettingsIni(data_folder_ + QLatin1String(kSettingsFileName));
@@ -603,7 +590,8 @@ void TAppForm::dropEvent(QDropEvent* event) {
 void TAppForm::OpenDroppedFile(const QString& path) {
   // Loaded once the drop is over, so that the program the file came from
   // hears of the drop before any error box shows.
-  QMetaObject::invokeMethod(this, [this, path] { OpenInputFile(path); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, path] { OpenInputFile(path); }, Qt::QueuedConnection);
 }
 
 void TAppForm::showEvent(QShowEvent* event) {
@@ -624,10 +612,9 @@ void TAppForm::Memo1Change() {
 }
 
 void TAppForm::DetectEncoding1Click() {
-  detection_->Start(Memo1->text(), controller_->removeNullCharacters(),
-                    [this](const std::vector<DetectCandidate>& found) {
-                      RunCommand(ui_, [&] { ShowDetectedSchemes(found); });
-                    });
+  detection_->Start(
+      Memo1->text(), controller_->removeNullCharacters(),
+      [this](const std::vector<DetectCandidate>& found) { RunCommand(ui_, [&] { ShowDetectedSchemes(found); }); });
 }
 
 void TAppForm::ShowDetectedSchemes(const std::vector<DetectCandidate>& candidates) {
@@ -658,11 +645,11 @@ void TAppForm::AfterPipelineRan(bool succeeded) {
   if (succeeded || controller_->direction() != Direction::kDecode) return;
   const QString scheme = controller_->scheme();
   hint_detection_->Start(Memo1->text(), controller_->removeNullCharacters(),
-                    [this, scheme](const std::vector<DetectCandidate>& found) {
-                      if (found.empty() || found.front().confidence < kDetectThreshold) return;
-                      if (ToQString(found.front().scheme->name) == scheme) return;
-                      ShowDetectHint(&found.front());
-                    });
+                         [this, scheme](const std::vector<DetectCandidate>& found) {
+                           if (found.empty() || found.front().confidence < kDetectThreshold) return;
+                           if (ToQString(found.front().scheme->name) == scheme) return;
+                           ShowDetectHint(&found.front());
+                         });
 }
 
 void TAppForm::ShowDetectHint(const DetectCandidate* candidate) {
@@ -717,9 +704,8 @@ void TAppForm::TimerCheckerTimer() {
   // 1. The first tick starts the check.
   if (!UpdateCheckStarted) {
     UpdateCheckStarted = true;
-    UpdateCheckConfig config =
-        DefaultUpdateCheckConfig(identity_.AppName, identity_.AppVersion, configBase(),
-                                 identity_.AppCompanyName, identity_.AppProductName, nullptr);
+    UpdateCheckConfig config = DefaultUpdateCheckConfig(identity_.AppName, identity_.AppVersion, configBase(),
+                                                        identity_.AppCompanyName, identity_.AppProductName, nullptr);
     if (update_setup_.tune) update_setup_.tune(config);
     checker_ = new TChecker(std::move(config), transport_, check_state_, this);
     // The timer keeps polling each second; the end of the worker only
@@ -735,8 +721,8 @@ void TAppForm::TimerCheckerTimer() {
   UpdateNotifications1->setEnabled(true);
   if (check_state_->ShowUpdateValue == 0) UpdateNotifications1->setChecked(false);
   if (check_state_->UpdateAvailable && !NewVer) {
-    NewVer = std::make_unique<TNewVer>(identity_.AppProductName, check_state_->LatestVersion,
-                                       check_state_->DownloadURL, ui_, this);
+    NewVer = std::make_unique<TNewVer>(identity_.AppProductName, check_state_->LatestVersion, check_state_->DownloadURL,
+                                       ui_, this);
   }
 }
 
@@ -777,10 +763,11 @@ void TAppForm::LoadInputFile(const QString& path) {
   setup.cancelLabel = tr("Cancel");
   setup.progress = [&permille] { return permille.load() / 1000.0; };
   setup.cancel = [&cancel] { cancel = true; };
-  RunInBackground(ui_, setup, [&, file = std::string(QFile::encodeName(path).constData()), shown = Memo1->text(),
-                               capacity = Memo1->capacity()] {
-    loaded = LoadForBox(file, DefaultLegacyCodePage(), shown, capacity, cancel, permille, &read_as);
-  });
+  RunInBackground(ui_, setup,
+                  [&, file = std::string(QFile::encodeName(path).constData()), shown = Memo1->text(),
+                   capacity = Memo1->capacity()] {
+                    loaded = LoadForBox(file, DefaultLegacyCodePage(), shown, capacity, cancel, permille, &read_as);
+                  });
   if (!loaded || cancel) return;
   if (loaded->changed) Memo1->takePreparedAsEdit(std::move(loaded->text));
   loaded_file_ = path;
@@ -852,13 +839,12 @@ void TAppForm::SaveAswithEncoding1Click() {
     const char32_t c = e.character();
     const bool shown = c >= 0x20 && (c < 0xD800 || c > 0xDFFF);
     const QString character = QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
-    ui_.messageBox(MessageIcon::kWarning, windowTitle(),
-                   tr("The character %1%2 at line %3, column %4 cannot be saved in %5. Nothing was written.")
-                       .arg(character,
-                            shown ? QStringLiteral(" \u201C") + QString::fromUcs4(&c, 1) + QStringLiteral("\u201D")
-                                  : QString(),
-                            QString::number(e.line()), QString::number(e.column()),
-                            QString::fromStdString(how.name)));
+    ui_.messageBox(
+        MessageIcon::kWarning, windowTitle(),
+        tr("The character %1%2 at line %3, column %4 cannot be saved in %5. Nothing was written.")
+            .arg(character,
+                 shown ? QStringLiteral(" \u201C") + QString::fromUcs4(&c, 1) + QStringLiteral("\u201D") : QString(),
+                 QString::number(e.line()), QString::number(e.column()), QString::fromStdString(how.name)));
   }
 }
 
@@ -925,10 +911,9 @@ void TAppForm::RemoveNullCharacters1Click() {
 }
 
 void TAppForm::ResettoDefaults1Click() {
-  const ModalResult answer = CustomMessageDlg(
-      ui_, TranslateText("Restart Application?"), DialogKind::kConfirmation,
-      DialogButton::kYes | DialogButton::kNo, TranslateText("Confirmation"),
-      {TranslateText("Yes"), TranslateText("No")}, this);
+  const ModalResult answer = CustomMessageDlg(ui_, TranslateText("Restart Application?"), DialogKind::kConfirmation,
+                                              DialogButton::kYes | DialogButton::kNo, TranslateText("Confirmation"),
+                                              {TranslateText("Yes"), TranslateText("No")}, this);
   if (answer != ModalResult::kYes) return;
 
   // A settings file that stays would come back in the new instance, so a
@@ -947,8 +932,7 @@ void TAppForm::ResettoDefaults1Click() {
   // cannot be, this one stays rather than leave the user with none.
   QString reason;
   if (!ui_.startProgram(executable_path_, reason)) {
-    throw std::runtime_error("Cannot start \"" + executable_path_.toStdString() + "\". " +
-                             reason.toStdString());
+    throw std::runtime_error("Cannot start \"" + executable_path_.toStdString() + "\". " + reason.toStdString());
   }
   close();  // nothing is saved on the way out
 }

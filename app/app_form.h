@@ -74,8 +74,7 @@ class TAppForm : public QMainWindow {
   // which "Reset to Defaults..." starts again; empty means this program's own
   // executable. `places` moves the data folder's candidates (for tests).
   explicit TAppForm(std::shared_ptr<FormTransport> transport, UiServices ui = DefaultUiServices(),
-                    QString executable_path = QString(), DataFolderPlaces places = {},
-                    QWidget* parent = nullptr);
+                    QString executable_path = QString(), DataFolderPlaces places = {}, QWidget* parent = nullptr);
   ~TAppForm() override;
 
   const AppIdentity& identity() const { return identity_; }
@@ -142,8 +141,8 @@ class TAppForm : public QMainWindow {
   void createZoomCommands();
   void ApplyMemoFonts();
   void OpenDroppedFile(const QString& path);
-  QAction* addCommand(QMenu* menu, const char* name, const QString& text,
-                      void (TAppForm::*handler)(), const char* icon = nullptr);
+  QAction* addCommand(QMenu* menu, const char* name, const QString& text, void (TAppForm::*handler)(),
+                      const char* icon = nullptr);
 
   void FormCreate();
   void ApplyStoredSettings();
@@ -214,8 +213,8 @@ class TAppForm : public QMainWindow {
   QStatusBar* StatusBar1 = nullptr;
   QLabel* FailureLabel = nullptr;   // why the last conversion failed
   QLabel* EncodingLabel = nullptr;  // what the file loaded last was read as
-  QLabel* BusyLabel = nullptr;          // "Converting..." while the output is behind
-  QLabel* DetectHint = nullptr;         // after a failed DECODE: the scheme the input looks like
+  QLabel* BusyLabel = nullptr;      // "Converting..." while the output is behind
+  QLabel* DetectHint = nullptr;     // after a failed DECODE: the scheme the input looks like
   QProgressBar* BusyProgress = nullptr;
   QTimer* BusyTimer = nullptr;
   QTimer* TimerChecker = nullptr;

@@ -16,12 +16,10 @@
 
 namespace runeweave {
 
-ConversionController::ConversionController(TextHolder& input, TextHolder& output, UiServices ui,
-                                           QObject* parent)
+ConversionController::ConversionController(TextHolder& input, TextHolder& output, UiServices ui, QObject* parent)
     : QObject(parent), input_(input), output_(output), ui_(std::move(ui)) {
   worker_ = std::make_unique<ConversionWorker>(
-      [this](std::uint64_t generation, ConversionOutcome outcome, std::shared_ptr<IndexedText> text,
-             QString failure) {
+      [this](std::uint64_t generation, ConversionOutcome outcome, std::shared_ptr<IndexedText> text, QString failure) {
         // The posted call takes the result over, so that the worker keeps
         // no share of it: the text is let go on the window's thread, after the box
         // has taken what it needs.
@@ -73,8 +71,8 @@ void ConversionController::Memo1Change() {
     } catch (const NamedError& e) {
       succeeded = false;
       if (row != nullptr) {
-        failure_ = DescribeFailure(*row, direction_, View(input),
-                                   SchemeOptions{remove_null_characters_, encryption_key_}, e);
+        failure_ =
+            DescribeFailure(*row, direction_, View(input), SchemeOptions{remove_null_characters_, encryption_key_}, e);
       }
       ui_.beep();
     } catch (const std::exception&) {
@@ -146,8 +144,7 @@ void ConversionController::ComboBox1Change(const QString& scheme) {
 }
 
 void ConversionController::AskForKey() {
-  const std::optional<QString> answer =
-      ui_.inputQuery(tr("Simple Encryption"), tr("Please enter key: (0 - 65535)"));
+  const std::optional<QString> answer = ui_.inputQuery(tr("Simple Encryption"), tr("Please enter key: (0 - 65535)"));
   // A cancelled prompt counts as an empty answer, which is no key either.
   const std::optional<std::uint16_t> key = KeyFromText(answer ? View(*answer) : u"");
   if (!key) {

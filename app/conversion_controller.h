@@ -42,8 +42,7 @@ class ConversionController : public QObject {
 
   // `input` and `output` must outlive the controller. Of `ui` it uses the
   // beep, the input prompt, the message box and the progress of a wait.
-  ConversionController(TextHolder& input, TextHolder& output, UiServices ui,
-                       QObject* parent = nullptr);
+  ConversionController(TextHolder& input, TextHolder& output, UiServices ui, QObject* parent = nullptr);
   ~ConversionController() override;
 
   // The selected scheme's name (the name of a row of Schemes()). Setting
@@ -139,8 +138,8 @@ class ConversionController : public QObject {
   bool attached_ = true;
 
   std::unique_ptr<ConversionWorker> worker_;
-  bool watching_ = false;      // the input box reports its changes
-  bool copy_current_ = false;  // the worker's copy of the input follows each change
+  bool watching_ = false;         // the input box reports its changes
+  bool copy_current_ = false;     // the worker's copy of the input follows each change
   std::uint64_t generation_ = 0;  // of the newest run
   bool pending_ = false;          // its outcome is not shown yet
   QString failure_;               // see failureText

@@ -47,8 +47,7 @@ QString DescribeFailure(const Scheme& scheme, Direction direction, std::u16strin
       return QCoreApplication::translate("ConversionFailure", "%1: empty piece at line %2, column %3")
           .arg(name, line, column);
     case FailureReason::kBadEscape:
-      return QCoreApplication::translate("ConversionFailure",
-                                         "%1: \"%2\" at line %3, column %4 is not a valid escape")
+      return QCoreApplication::translate("ConversionFailure", "%1: \"%2\" at line %3, column %4 is not a valid escape")
           .arg(name, piece, line, column);
     case FailureReason::kCutEscape:
       return QCoreApplication::translate("ConversionFailure", "%1: \"%2\" at line %3, column %4 is cut short")

@@ -18,9 +18,10 @@ namespace {
 // straight into the box's text, which is in box form by what such results
 // are made of; no part is joined.
 ConversionOutcome ConvertPlaced(const ConversionJob& job, std::u16string_view input, const PlacedResult& placed,
-                      const ParallelControl& control, IndexedText& prepared) {
+                                const ParallelControl& control, IndexedText& prepared) {
   // Such a result holds no U+0000 that could make a longer one fit.
-  if (placed.length > static_cast<std::size_t>(std::min(job.capacity, kMaxBufferUnits))) return ConversionOutcome::kFailed;
+  if (placed.length > static_cast<std::size_t>(std::min(job.capacity, kMaxBufferUnits)))
+    return ConversionOutcome::kFailed;
   QString text = NewBoxText(placed.length);
   ConvertInPlace(*job.scheme, job.direction, input, job.options, placed, reinterpret_cast<char16_t*>(text.data()),
                  control);
@@ -33,10 +34,9 @@ ConversionOutcome ConvertPlaced(const ConversionJob& job, std::u16string_view in
 
 ConversionWorker::ConversionWorker(Deliver deliver)
     : deliver_(std::move(deliver)),
-      converter_([](const Scheme& scheme, Direction direction, std::u16string_view text,
-                    const SchemeOptions& options, const ParallelControl& control) {
-        return ConvertParts(scheme, direction, text, options, control);
-      }) {}
+      converter_(
+          [](const Scheme& scheme, Direction direction, std::u16string_view text, const SchemeOptions& options,
+             const ParallelControl& control) { return ConvertParts(scheme, direction, text, options, control); }) {}
 
 ConversionWorker::~ConversionWorker() {
   {
@@ -139,7 +139,8 @@ void ConversionWorker::Loop() {
   }
 }
 
-ConversionOutcome ConversionWorker::Convert(const ConversionJob& job, const ParallelControl& control, IndexedText& prepared) {
+ConversionOutcome ConversionWorker::Convert(const ConversionJob& job, const ParallelControl& control,
+                                            IndexedText& prepared) {
   std::optional<PlacedResult> placed;
   if (own_converter_) placed = PlaceResult(*job.scheme, job.direction, copy_, control);
   if (placed) return ConvertPlaced(job, copy_, *placed, control, prepared);

@@ -88,8 +88,8 @@ DetectDialog::DetectDialog(const std::vector<DetectCandidate>& candidates, QWidg
 
   const bool any = !candidates_.empty() && candidates_.front().confidence >= kDetectThreshold;
   auto* intro = new QLabel(candidates_.empty() ? tr("No scheme decodes the input text.")
-                           : any              ? tr("The input text looks like:")
-                                              : tr("No scheme explains the input text well. The closest:"),
+                           : any               ? tr("The input text looks like:")
+                                               : tr("No scheme explains the input text well. The closest:"),
                            this);
   intro->setObjectName(QStringLiteral("DetectIntro"));
   layout->addWidget(intro);
@@ -106,8 +106,8 @@ DetectDialog::DetectDialog(const std::vector<DetectCandidate>& candidates, QWidg
     item->setText(kScheme, ToQString(candidate.scheme->name));
     item->setText(kConfidence, tr("%1%").arg(qRound(candidate.confidence * 100)));
     item->setTextAlignment(kConfidence, Qt::AlignRight | Qt::AlignVCenter);
-    item->setText(kPreview, candidate.needs_key ? tr("(hexadecimal; the key is asked for)")
-                                                : ToQString(candidate.preview));
+    item->setText(kPreview,
+                  candidate.needs_key ? tr("(hexadecimal; the key is asked for)") : ToQString(candidate.preview));
     if (candidate.decodes_again != nullptr) item->setText(kThen, ToQString(candidate.decodes_again->name));
   }
   const bool again = std::any_of(candidates_.begin(), candidates_.end(),
@@ -136,7 +136,7 @@ DetectDialog::DetectDialog(const std::vector<DetectCandidate>& candidates, QWidg
 const DetectCandidate* DetectDialog::chosen() const {
   const int row = list_->indexOfTopLevelItem(list_->currentItem());
   return row >= 0 && static_cast<std::size_t>(row) < candidates_.size() ? &candidates_[static_cast<std::size_t>(row)]
-                                                                         : nullptr;
+                                                                        : nullptr;
 }
 
 QString DetectDialog::HintText(const DetectCandidate& candidate, const QString& key) {

@@ -129,8 +129,7 @@ SaveEncoding SaveEncodingDialog::chosen() const {
 
 // ---- Fix Broken Encoding -----------------------------------------------------
 
-FixEncodingDialog::FixEncodingDialog(const QString& text, QWidget* parent)
-    : QDialog(parent), original_(View(text)) {
+FixEncodingDialog::FixEncodingDialog(const QString& text, QWidget* parent) : QDialog(parent), original_(View(text)) {
   setObjectName(QStringLiteral("FixEncodingDialog"));
   setWindowTitle(tr("Fix Broken Encoding"));
   auto* layout = new QVBoxLayout(this);

@@ -65,8 +65,7 @@ qsizetype KeptWithCrLf(const QString& text, qsizetype limit) {
 
 // ---- FeedbackPanel ----------------------------------------------------------
 
-FeedbackPanel::FeedbackPanel(const QString& picture, const QString& caption, QWidget* parent)
-    : QFrame(parent) {
+FeedbackPanel::FeedbackPanel(const QString& picture, const QString& caption, QWidget* parent) : QFrame(parent) {
   setFrameShape(QFrame::Panel);
   setLineWidth(1);
   setAutoFillBackground(true);
@@ -127,8 +126,7 @@ void FeedbackPanel::applyColours() {
   const QPalette theme = QApplication::palette(this);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, theme.color(selected_ ? QPalette::Highlight : QPalette::Button));
-  palette.setColor(QPalette::WindowText,
-                   theme.color(selected_ ? QPalette::HighlightedText : QPalette::WindowText));
+  palette.setColor(QPalette::WindowText, theme.color(selected_ ? QPalette::HighlightedText : QPalette::WindowText));
   const QScopedValueRollback<bool> applying(applying_colours_, true);
   setPalette(palette);
   setFrameShadow(selected_ ? QFrame::Sunken : QFrame::Raised);
@@ -153,18 +151,15 @@ void FeedbackPanel::changeEvent(QEvent* event) {
 
 const bool TFeedbackForm::kDefaultFallback = kPlainHttpFallbackBuilt;
 
-TFeedbackForm::TFeedbackForm(const QString& product_name, const QString& app_name,
-                             const QString& app_version, UiServices ui,
-                             std::shared_ptr<FormTransport> transport, QWidget* parent,
-                             QString endpoint, bool plain_http_fallback)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+TFeedbackForm::TFeedbackForm(const QString& product_name, const QString& app_name, const QString& app_version,
+                             UiServices ui, std::shared_ptr<FormTransport> transport, QWidget* parent, QString endpoint,
+                             bool plain_http_fallback)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ui_(std::move(ui)),
       app_name_(app_name),
       app_version_(app_version),
       transport_(std::move(transport)),
-      endpoint_(endpoint.isEmpty() ? WebHost() + QLatin1String(kFeedbackEndpointPath)
-                                   : std::move(endpoint)),
+      endpoint_(endpoint.isEmpty() ? WebHost() + QLatin1String(kFeedbackEndpointPath) : std::move(endpoint)),
       plain_http_fallback_(plain_http_fallback) {
   setObjectName(QStringLiteral("FeedbackForm"));
   setModal(true);
@@ -236,7 +231,7 @@ TFeedbackForm::TFeedbackForm(const QString& product_name, const QString& app_nam
   BitBtn1->setIcon(QIcon(QStringLiteral(":/icons/speech_bubble.svg")));
   BitBtn1->setIconSize(QSize(24, 24));
   BitBtn1->setFixedSize(172, 33);
-  BitBtn1->setAutoDefault(false);  // Enter in the address box sends nothing
+  BitBtn1->setAutoDefault(false);     // Enter in the address box sends nothing
   BitBtn1->installEventFilter(this);  // but Enter on the button itself does
   buttons->addWidget(BitBtn1);
   layout->addWidget(Panel2);
@@ -269,9 +264,9 @@ void TFeedbackForm::FormCreate(const QString& product_name) {
   Label1->setText(TranslateText("We would really appreciate your feedback."));
   // Every control that takes the keyboard has an access letter: the panels,
   // the message box and the address box by their captions, and Send.
-  const QStringList shown = WithAccessLetters(
-      {TranslateText("I like it!"), TranslateText("I dislike it!"), TranslateText("What did you like or dislike?"),
-       TranslateText("Include my e-mail:"), TranslateText("Send")});
+  const QStringList shown = WithAccessLetters({TranslateText("I like it!"), TranslateText("I dislike it!"),
+                                               TranslateText("What did you like or dislike?"),
+                                               TranslateText("Include my e-mail:"), TranslateText("Send")});
   Panel4->setShownCaption(shown[0]);
   Panel5->setShownCaption(shown[1]);
   Label2->setText(shown[2]);
@@ -320,8 +315,7 @@ void TFeedbackForm::BitBtn1Click() {
   const QString email = Trimmed(Edit1->text());
   if (!email.isEmpty() && !IsValidEmail(email)) {
     Edit1->setFocus();
-    ui_.messageBox(MessageIcon::kError, TranslateText("Failure"),
-                   TranslateText("Invalid e-mail address!"));
+    ui_.messageBox(MessageIcon::kError, TranslateText("Failure"), TranslateText("Invalid e-mail address!"));
     return;
   }
 
@@ -341,8 +335,7 @@ void TFeedbackForm::BitBtn1Click() {
   // 10. and 11.
   if (received) {
     ui_.messageBox(MessageIcon::kInformation, TranslateText("Success"),
-                   TranslateText("Your feedback is received.") + QStringLiteral("\r\r") +
-                       TranslateText("Thank you!"));
+                   TranslateText("Your feedback is received.") + QStringLiteral("\r\r") + TranslateText("Thank you!"));
     accept();
   } else {
     ui_.messageBox(MessageIcon::kError, TranslateText("Failure"),
@@ -357,7 +350,8 @@ QString TFeedbackForm::PostAndWait(const QStringList& fields) {
   // meanwhile.
   QString answer;
   const QScopedValueRollback<bool> sending(sending_, true);
-  RunInBackground(ui_, WaitSetup{}, [&] { answer = PostFeedback(*transport_, endpoint_, fields, plain_http_fallback_); });
+  RunInBackground(ui_, WaitSetup{},
+                  [&] { answer = PostFeedback(*transport_, endpoint_, fields, plain_http_fallback_); });
   return answer;
 }
 

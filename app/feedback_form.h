@@ -73,9 +73,9 @@ class TFeedbackForm : public QDialog {
   // the caption. Posts through `transport` to `endpoint` (host and path
   // without a scheme; the maker's feedback endpoint when empty), with the
   // plain-HTTP retry only when `plain_http_fallback` is set.
-  TFeedbackForm(const QString& product_name, const QString& app_name, const QString& app_version,
-                UiServices ui, std::shared_ptr<FormTransport> transport, QWidget* parent = nullptr,
-                QString endpoint = QString(), bool plain_http_fallback = kDefaultFallback);
+  TFeedbackForm(const QString& product_name, const QString& app_name, const QString& app_version, UiServices ui,
+                std::shared_ptr<FormTransport> transport, QWidget* parent = nullptr, QString endpoint = QString(),
+                bool plain_http_fallback = kDefaultFallback);
   ~TFeedbackForm() override;
 
   // True while a send waits for its answer.

@@ -34,9 +34,7 @@ OpenFileDialog::OpenFileDialog(QWidget* parent, const QString& last_name) : QFil
   if (!last_name.isEmpty()) selectFile(last_name);
 }
 
-QString OpenFileDialog::fileName() const {
-  return chosen_.isEmpty() ? selectedFiles().value(0) : chosen_;
-}
+QString OpenFileDialog::fileName() const { return chosen_.isEmpty() ? selectedFiles().value(0) : chosen_; }
 
 void OpenFileDialog::accept() {
   // Qt's own default suffix would be added even to an existing file named

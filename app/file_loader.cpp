@@ -161,9 +161,9 @@ class BoxTextBuilder {
       // The file grew while it was read: more room (rare, so a copy). A
       // buffer of the capacity and one more unit is never outgrown: what
       // does not fit is refused below, unless a U+0000 ends the text first.
-      text_.resize(static_cast<qsizetype>(std::min<std::size_t>(
-          std::max(size_ + units.size(), static_cast<std::size_t>(text_.size()) * 3 / 2),
-          static_cast<std::size_t>(capacity_) + 2)));
+      text_.resize(static_cast<qsizetype>(
+          std::min<std::size_t>(std::max(size_ + units.size(), static_cast<std::size_t>(text_.size()) * 3 / 2),
+                                static_cast<std::size_t>(capacity_) + 2)));
     }
     char16_t* data = reinterpret_cast<char16_t*>(text_.data());
     Populate(data, size_ + units.size());
@@ -416,7 +416,8 @@ std::optional<LoadedText> Load(const std::string& path, const std::string& codep
     // Reading and decoding take nearly all the time; the first way up to
     // 900, the second (when the first fails) again from 0.
     const auto progress = [&](std::size_t done) {
-      permille = static_cast<int>(900.0 * static_cast<double>(done) / static_cast<double>(std::max<std::size_t>(size, 1)));
+      permille =
+          static_cast<int>(900.0 * static_cast<double>(done) / static_cast<double>(std::max<std::size_t>(size, 1)));
     };
     bool cancelled = false;
     std::size_t total = 0;
@@ -458,8 +459,8 @@ std::optional<LoadedText> Load(const std::string& path, const std::string& codep
 }  // namespace
 
 std::optional<LoadedText> LoadForBox(const std::string& path, const std::string& codepage, const QString& shown,
-                                     qsizetype capacity, const std::atomic<bool>& cancel,
-                                     std::atomic<int>& permille, ReadAs* read_as) {
+                                     qsizetype capacity, const std::atomic<bool>& cancel, std::atomic<int>& permille,
+                                     ReadAs* read_as) {
   std::optional<LoadedText> loaded;
   ReadAs as;
   try {

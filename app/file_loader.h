@@ -30,8 +30,8 @@ struct LoadedText {
 // follows the work, 0 to 1000.
 // `read_as`, when given, is told what the file was read as.
 std::optional<LoadedText> LoadForBox(const std::string& path, const std::string& codepage, const QString& shown,
-                                     qsizetype capacity, const std::atomic<bool>& cancel,
-                                     std::atomic<int>& permille, ReadAs* read_as = nullptr);
+                                     qsizetype capacity, const std::atomic<bool>& cancel, std::atomic<int>& permille,
+                                     ReadAs* read_as = nullptr);
 
 }  // namespace runeweave
 

@@ -239,8 +239,7 @@ StoredFont FontDialog::storedFont() const {
 bool FontDialog::eventFilter(QObject* watched, QEvent* event) {
   // A face the user picks in the list (by key, typed name or mouse) keeps
   // the chosen style; one set through the picker brings its own.
-  if (family_list_ && (watched == family_list_ || watched == family_list_->viewport()) &&
-      !face_picked_by_user_ &&
+  if (family_list_ && (watched == family_list_ || watched == family_list_->viewport()) && !face_picked_by_user_ &&
       (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress ||
        event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease)) {
     const QScopedValueRollback<bool> picking(face_picked_by_user_, true);

@@ -80,11 +80,11 @@ class FontDialog : public QDialog {
   int chosen_bits_ = 0;         // and as chosen since, kept across faces
   bool keeping_style_ = false;
   bool face_picked_by_user_ = false;  // while a key or the mouse works the face list
-  QString shown_family_;    // the picker's face right after loading
-  QString shown_style_;     // and its style then
-  QString current_family_;  // the picker's face now
-  int color_index_ = 0;     // the colour entry chosen last
-  int custom_index_ = -1;   // the entry of a colour of no name, if any
+  QString shown_family_;              // the picker's face right after loading
+  QString shown_style_;               // and its style then
+  QString current_family_;            // the picker's face now
+  int color_index_ = 0;               // the colour entry chosen last
+  int custom_index_ = -1;             // the entry of a colour of no name, if any
   bool filling_ = false;
   bool offering_ = false;
 };

@@ -78,9 +78,8 @@ QFont ToQFont(const StoredFont& font) {
   if (font.name.compare(MemoDesignFont().name, Qt::CaseInsensitive) == 0) {
     qfont.setStyleHint(QFont::Monospace);
   }
-  const int points = font.size == 0 ? FontDialogDesignFont().size
-                                    : std::min(font.size < 0 ? -font.size : font.size,
-                                               kMaxPointSize);
+  const int points =
+      font.size == 0 ? FontDialogDesignFont().size : std::min(font.size < 0 ? -font.size : font.size, kMaxPointSize);
   qfont.setPointSize(points);
   qfont.setBold((font.style & kStyleBold) != 0);
   qfont.setItalic((font.style & kStyleItalic) != 0);
@@ -105,8 +104,7 @@ QColor ToQColor(qint32 color, const QPalette& system, QPalette::ColorGroup group
       return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
     case 0xFF: {
       const quint32 index = value & 0xFF;
-      const QPalette::ColorRole role =
-          index < kSystemColorRoles.size() ? kSystemColorRoles[index] : QPalette::Text;
+      const QPalette::ColorRole role = index < kSystemColorRoles.size() ? kSystemColorRoles[index] : QPalette::Text;
       return system.color(group, role);
     }
     default:
@@ -116,8 +114,7 @@ QColor ToQColor(qint32 color, const QPalette& system, QPalette::ColorGroup group
 
 qint32 ColorNumber(const QColor& color) {
   const QColor rgb = color.toRgb();
-  return static_cast<qint32>(static_cast<quint32>(rgb.red()) |
-                             static_cast<quint32>(rgb.green()) << 8 |
+  return static_cast<qint32>(static_cast<quint32>(rgb.red()) | static_cast<quint32>(rgb.green()) << 8 |
                              static_cast<quint32>(rgb.blue()) << 16);
 }
 

@@ -35,8 +35,7 @@ int StyleBits(const QFont& font);
 // The colour a FontColor number stands for; system colours are taken from
 // `system` (the colour group's Text for 0xFF000008, and so on). Other
 // numbers with a top byte that is neither 0x00 nor 0xFF show as window text.
-QColor ToQColor(qint32 color, const QPalette& system,
-                QPalette::ColorGroup group = QPalette::Active);
+QColor ToQColor(qint32 color, const QPalette& system, QPalette::ColorGroup group = QPalette::Active);
 
 // The FontColor number of a plain colour (0x00BBGGRR).
 qint32 ColorNumber(const QColor& color);

@@ -31,8 +31,7 @@ void ReleaseFreedMemory() {
 #endif
 }
 
-FreedMemoryReleaser::FreedMemoryReleaser(int idle_ms, QObject* parent)
-    : QObject(parent), timer_(new QTimer(this)) {
+FreedMemoryReleaser::FreedMemoryReleaser(int idle_ms, QObject* parent) : QObject(parent), timer_(new QTimer(this)) {
   timer_->setSingleShot(true);
   timer_->setInterval(idle_ms);
   connect(timer_, &QTimer::timeout, this, [] { ReleaseFreedMemory(); });

@@ -28,7 +28,7 @@ namespace {
 // Sizes in device-independent pixels.
 constexpr int kWidth = 320;
 constexpr int kHeight = 68;
-constexpr int kScreenGap = 5;      // from the top and right edges of the screen
+constexpr int kScreenGap = 5;  // from the top and right edges of the screen
 constexpr int kImageSize = 60;
 constexpr int kCloseSize = 22;
 constexpr int kEffectMs = 100;
@@ -46,8 +46,7 @@ QFont TahomaPixels(int pixels, bool bold = false, bool underline = false) {
 // WCAG's relative luminance of a colour, 0 (black) to 1 (white).
 double Luminance(const QColor& colour) {
   auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-         0.0722 * channel(colour.blueF());
+  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
 }
 
 double ContrastRatio(const QColor& a, const QColor& b) {
@@ -87,10 +86,9 @@ QUrl TNewVer::LinkTarget(const QString& download_url) {
   return QUrl(web ? download_url : HomePageAddress());
 }
 
-TNewVer::TNewVer(const QString& product_name, const QString& latest_version,
-                 const QString& download_url, UiServices ui, QWidget* main_window)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus),
+TNewVer::TNewVer(const QString& product_name, const QString& latest_version, const QString& download_url, UiServices ui,
+                 QWidget* main_window)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
       download_url_(download_url),
       ui_(std::move(ui)),
       main_window_(main_window) {
@@ -163,9 +161,8 @@ TNewVer::TNewVer(const QString& product_name, const QString& latest_version,
 
   // The window, the panel, the picture, the title and the close strip drag
   // the popup; the link and the close button have their own clicks.
-  for (QObject* part : {static_cast<QObject*>(this), static_cast<QObject*>(Panel1),
-                        static_cast<QObject*>(Image1), static_cast<QObject*>(Label1),
-                        static_cast<QObject*>(Panel3)}) {
+  for (QObject* part : {static_cast<QObject*>(this), static_cast<QObject*>(Panel1), static_cast<QObject*>(Image1),
+                        static_cast<QObject*>(Label1), static_cast<QObject*>(Panel3)}) {
     part->installEventFilter(this);
   }
   Label2->installEventFilter(this);
@@ -194,9 +191,8 @@ TNewVer::~TNewVer() = default;
 
 void TNewVer::FormCreate(const QString& product_name, const QString& latest_version) {
   // 1. The application's icon, or the picture of a download when it has none.
-  const QIcon icon = QApplication::windowIcon().isNull()
-                         ? QIcon(QStringLiteral(":/icons/new_version.svg"))
-                         : QApplication::windowIcon();
+  const QIcon icon = QApplication::windowIcon().isNull() ? QIcon(QStringLiteral(":/icons/new_version.svg"))
+                                                         : QApplication::windowIcon();
   Image1->setPixmap(icon.pixmap(QSize(48, 48), devicePixelRatio()));
 
   // 2. Top-right corner of the primary screen.
@@ -264,8 +260,7 @@ void TNewVer::paintEvent(QPaintEvent* event) {
 
 void TNewVer::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) &&
-      Label2) {
+  if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) && Label2) {
     ApplyColours();
   }
 }
@@ -296,8 +291,7 @@ void TNewVer::FormMouseMove(const QPointF& global) {
   if (!system_move_asked_) {
     system_move_asked_ = true;
     QWindow* window = windowHandle();
-    const bool taken = window && (ui_.startSystemMove ? ui_.startSystemMove(*window)
-                                                      : window->startSystemMove());
+    const bool taken = window && (ui_.startSystemMove ? ui_.startSystemMove(*window) : window->startSystemMove());
     if (taken) {
       dragging = false;
       return;
@@ -313,8 +307,8 @@ void TNewVer::FormMouseUp() { dragging = false; }
 
 bool TNewVer::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
-      type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick) {
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease &&
+      type != QEvent::MouseButtonDblClick) {
     return QWidget::eventFilter(watched, event);
   }
   const auto* mouse = static_cast<QMouseEvent*>(event);

@@ -32,8 +32,8 @@ class TNewVer : public QWidget {
  public:
   // The link reads "Click to download <product_name> <latest_version>".
   // `main_window` gets the keyboard focus back once the popup shows.
-  TNewVer(const QString& product_name, const QString& latest_version,
-          const QString& download_url, UiServices ui, QWidget* main_window = nullptr);
+  TNewVer(const QString& product_name, const QString& latest_version, const QString& download_url, UiServices ui,
+          QWidget* main_window = nullptr);
   ~TNewVer() override;
 
   // Seconds left before a popup closes itself; 11 at program start, counted

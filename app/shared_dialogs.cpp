@@ -50,15 +50,12 @@ QMessageBox::Icon IconOf(DialogKind kind) {
 
 }  // namespace
 
-QString TranslateText(const char* text) {
-  return QCoreApplication::translate(kTranslationContext, text);
-}
+QString TranslateText(const char* text) { return QCoreApplication::translate(kTranslationContext, text); }
 
 QString TranslateText(const QString& text) { return TranslateText(text.toUtf8().constData()); }
 
-ModalResult CustomMessageDlg(const UiServices& ui, const QString& message, DialogKind kind,
-                             DialogButtons buttons, const QString& caption,
-                             const QStringList& captions, QWidget* parent) {
+ModalResult CustomMessageDlg(const UiServices& ui, const QString& message, DialogKind kind, DialogButtons buttons,
+                             const QString& caption, const QStringList& captions, QWidget* parent) {
   QMessageBox box(parent);
   box.setObjectName(QStringLiteral("CustomMessageDlg"));
   box.setIcon(IconOf(kind));

@@ -72,9 +72,8 @@ enum class ModalResult : int {
 // and the window's close box press Cancel if there is one, else No, else OK.
 // Returns the result of the button pressed (kCancel when none was, which
 // only a dialog without any of those three buttons allows).
-ModalResult CustomMessageDlg(const UiServices& ui, const QString& message, DialogKind kind,
-                             DialogButtons buttons, const QString& caption,
-                             const QStringList& captions, QWidget* parent = nullptr);
+ModalResult CustomMessageDlg(const UiServices& ui, const QString& message, DialogKind kind, DialogButtons buttons,
+                             const QString& caption, const QStringList& captions, QWidget* parent = nullptr);
 
 }  // namespace runeweave
 

@@ -1,6 +1,5 @@
 #include "app/ui_services.h"
 
-#include <QWindow>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -11,6 +10,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -70,7 +70,7 @@ UiServices DefaultUiServices() {
     box.exec();
   };
   services.showProgress = [](const QString& label, const QString& cancel_label, std::function<double()> progress,
-                              std::function<void()> cancel) -> std::shared_ptr<void> {
+                             std::function<void()> cancel) -> std::shared_ptr<void> {
     struct Shown {
       QProgressDialog dialog;
       QTimer ticks;

@@ -14,8 +14,7 @@ WindowArguments UsageError(const QString& message) {
   WindowArguments result;
   result.action = WindowArguments::Action::kUsageError;
   result.output = QLatin1String(kProgram) + QStringLiteral(": ") + message + u'\n' +
-                  TranslateText("Try '%1 --help' for more information.").arg(QLatin1String(kProgram)) +
-                  u'\n';
+                  TranslateText("Try '%1 --help' for more information.").arg(QLatin1String(kProgram)) + u'\n';
   return result;
 }
 
@@ -66,15 +65,16 @@ WindowArguments ParseWindowArguments(const QStringList& arguments, const QString
 QStringList WithoutQtOptions(const QStringList& arguments) {
   // The options QGuiApplication and QApplication document, either with one
   // dash or two; those in the first list take the next argument.
-  static const QStringList kWithValue{
-      QStringLiteral("platform"),   QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
-      QStringLiteral("plugin"),     QStringLiteral("qmljsdebugger"),      QStringLiteral("qwindowgeometry"),
-      QStringLiteral("qwindowicon"), QStringLiteral("qwindowtitle"),      QStringLiteral("session"),
-      QStringLiteral("display"),    QStringLiteral("geometry"),           QStringLiteral("style"),
-      QStringLiteral("stylesheet"), QStringLiteral("title"),              QStringLiteral("name"),
-      QStringLiteral("visual")};
-  static const QStringList kAlone{QStringLiteral("reverse"), QStringLiteral("widgetcount"),
-                                  QStringLiteral("nograb"), QStringLiteral("dograb"), QStringLiteral("sync")};
+  static const QStringList kWithValue{QStringLiteral("platform"),      QStringLiteral("platformpluginpath"),
+                                      QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+                                      QStringLiteral("qmljsdebugger"), QStringLiteral("qwindowgeometry"),
+                                      QStringLiteral("qwindowicon"),   QStringLiteral("qwindowtitle"),
+                                      QStringLiteral("session"),       QStringLiteral("display"),
+                                      QStringLiteral("geometry"),      QStringLiteral("style"),
+                                      QStringLiteral("stylesheet"),    QStringLiteral("title"),
+                                      QStringLiteral("name"),          QStringLiteral("visual")};
+  static const QStringList kAlone{QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
+                                  QStringLiteral("dograb"), QStringLiteral("sync")};
   QStringList kept;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     const QString& arg = arguments[i];

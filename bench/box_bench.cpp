@@ -65,18 +65,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QAbstractScrollArea>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
-#include <QScopedValueRollback>
-#include <QTextDocument>
 #include <QEventLoop>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -90,8 +90,8 @@
 #include <fstream>
 #include <functional>
 #include <random>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app_form.h"
@@ -120,8 +120,8 @@ constexpr std::uint16_t kKey = 4242;
 
 // ASCII prose: words, twelve to a line, CR LF between lines; `units` long.
 QString Prose(qsizetype units) {
-  static const char* const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "and",
-                                       "runs", "away", "42", "(copy)", "a+b=c", "Tom's", "<b>", "100%", "x.y"};
+  static const char* const kWords[] = {"the",  "quick", "brown", "fox",    "jumps", "over",  "lazy", "dog",  "and",
+                                       "runs", "away",  "42",    "(copy)", "a+b=c", "Tom's", "<b>",  "100%", "x.y"};
   std::mt19937 rng(12345);
   QString text;
   text.reserve(units + 16);
@@ -157,8 +157,8 @@ double ParallelMs(std::u16string_view scheme, Direction direction, const QString
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     const auto start = Clock::now();
-    std::vector<std::u16string> parts = runeweave::ConvertParts(*runeweave::FindScheme(scheme), direction,
-                                                                runeweave::View(input), {true, kKey});
+    std::vector<std::u16string> parts =
+        runeweave::ConvertParts(*runeweave::FindScheme(scheme), direction, runeweave::View(input), {true, kKey});
     benchmark::DoNotOptimize(parts.data());
     times.push_back(Ms(Clock::now() - start));
   }
@@ -352,9 +352,7 @@ class Boxes {
   int beeps_ = 0;
 };
 
-const char* EditorName(Editor editor) {
-  return editor == Editor::kTextView ? "view" : "plain";
-}
+const char* EditorName(Editor editor) { return editor == Editor::kTextView ? "view" : "plain"; }
 
 // The longest line of a text, in units.
 qsizetype LongestLine(const QString& text) {
@@ -370,8 +368,7 @@ qsizetype LongestLine(const QString& text) {
 // QPlainTextEdit needs half a minute and more for each line of several
 // megabytes; from 10 MiB inputs on, such lines are left out.
 bool TooLongForPlainEditor(Editor editor, qsizetype size, const QString& a, const QString& b) {
-  return editor == Editor::kPlainTextEdit && size > kMiB &&
-         std::max(LongestLine(a), LongestLine(b)) > kMiB + kMiB / 2;
+  return editor == Editor::kPlainTextEdit && size > kMiB && std::max(LongestLine(a), LongestLine(b)) > kMiB + kMiB / 2;
 }
 
 void Report(benchmark::State& state, const std::vector<double>& steps, double convert_ms, const Boxes& boxes) {
@@ -737,14 +734,14 @@ void RegisterAll() {
         const std::u16string_view scheme = row.name;
         const std::string scheme_name = runeweave::EncodeUtf8(scheme);
         benchmark::RegisterBenchmark(
-            ("Output/" + editor_name + "/" + scheme_name + "/ENCODE/" + SizeName(size)).c_str(), BM_Keystroke,
-            editor, scheme, size)
+            ("Output/" + editor_name + "/" + scheme_name + "/ENCODE/" + SizeName(size)).c_str(), BM_Keystroke, editor,
+            scheme, size)
             ->UseManualTime()
             ->Iterations(iterations)
             ->Unit(benchmark::kMillisecond);
         if (!plain) {
-          benchmark::RegisterBenchmark(("Echo/" + scheme_name + "/ENCODE/" + SizeName(size)).c_str(), BM_Echo,
-                                       scheme, size)
+          benchmark::RegisterBenchmark(("Echo/" + scheme_name + "/ENCODE/" + SizeName(size)).c_str(), BM_Echo, scheme,
+                                       size)
               ->UseManualTime()
               ->Iterations(size > 10 * kMiB ? 40 : 100)
               ->Unit(benchmark::kMillisecond);
@@ -757,9 +754,8 @@ void RegisterAll() {
               ->Unit(benchmark::kMillisecond);
         }
         if (size > 10 * kMiB) continue;
-        benchmark::RegisterBenchmark(
-            ("Paste/" + editor_name + "/" + scheme_name + "/DECODE/" + SizeName(size)).c_str(), BM_Paste, editor,
-            scheme, size)
+        benchmark::RegisterBenchmark(("Paste/" + editor_name + "/" + scheme_name + "/DECODE/" + SizeName(size)).c_str(),
+                                     BM_Paste, editor, scheme, size)
             ->UseManualTime()
             ->Iterations(iterations)
             ->Unit(benchmark::kMillisecond);
@@ -777,8 +773,7 @@ void RegisterAll() {
     }
   }
   for (const qsizetype size : {10 * kMiB, 30 * kMiB}) {
-    benchmark::RegisterBenchmark(("NewSize/view/Binary/ENCODE/" + SizeName(size)).c_str(), BM_NewSize, u"Binary",
-                                 size)
+    benchmark::RegisterBenchmark(("NewSize/view/Binary/ENCODE/" + SizeName(size)).c_str(), BM_NewSize, u"Binary", size)
         ->UseManualTime()
         ->Iterations(5)
         ->Unit(benchmark::kMillisecond);
@@ -799,8 +794,8 @@ void RegisterAll() {
       ->UseManualTime()
       ->Iterations(1);
   for (const qsizetype size : {kMiB, 10 * kMiB, 100 * kMiB}) {
-    benchmark::RegisterBenchmark(("Memory/view/Base64/ENCODE/" + SizeName(size)).c_str(), BM_Memory,
-                                 Editor::kTextView, size)
+    benchmark::RegisterBenchmark(("Memory/view/Base64/ENCODE/" + SizeName(size)).c_str(), BM_Memory, Editor::kTextView,
+                                 size)
         ->UseManualTime()
         ->Iterations(1);
   }

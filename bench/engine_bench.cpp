@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -37,8 +36,7 @@ const std::u16string& Text(bool mixed) {
   return mixed ? mixed_text : ascii;
 }
 
-void BM_Scheme(benchmark::State& state, std::u16string_view scheme, Direction direction,
-               bool mixed) {
+void BM_Scheme(benchmark::State& state, std::u16string_view scheme, Direction direction, bool mixed) {
   const std::uint16_t key = 4242;
   std::u16string input = Text(mixed);
   if (direction == Direction::kDecode) {
@@ -70,8 +68,7 @@ void BM_DecodeUtf8(benchmark::State& state, bool mixed) {
     std::u16string text = Decode(bytes);
     benchmark::DoNotOptimize(text.data());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(bytes.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
 }
 
 // The memory limits the conversions are measured against: copying the
@@ -105,23 +102,21 @@ void BM_MemcpyLarge(benchmark::State& state) {
 
 int RegisterAll() {
   for (const runeweave::Scheme& row : runeweave::Schemes()) {
-        const std::u16string_view scheme = row.name;
+    const std::u16string_view scheme = row.name;
     const std::string name = runeweave::EncodeUtf8(scheme);
     for (bool mixed : {false, true}) {
       const char* text = mixed ? "mixed" : "ascii";
-      benchmark::RegisterBenchmark((name + "/encode/" + text).c_str(), BM_Scheme, scheme,
-                                   Direction::kEncode, mixed);
-      benchmark::RegisterBenchmark((name + "/decode/" + text).c_str(), BM_Scheme, scheme,
-                                   Direction::kDecode, mixed);
+      benchmark::RegisterBenchmark((name + "/encode/" + text).c_str(), BM_Scheme, scheme, Direction::kEncode, mixed);
+      benchmark::RegisterBenchmark((name + "/decode/" + text).c_str(), BM_Scheme, scheme, Direction::kDecode, mixed);
     }
   }
   for (bool mixed : {false, true}) {
     const std::string text = mixed ? "mixed" : "ascii";
     benchmark::RegisterBenchmark(("EncodeUtf8/" + text).c_str(), BM_EncodeUtf8, mixed);
-    benchmark::RegisterBenchmark(("DecodeUtf8Strict/" + text).c_str(),
-                                 BM_DecodeUtf8<runeweave::DecodeUtf8Strict>, mixed);
-    benchmark::RegisterBenchmark(("DecodeUtf8Lenient/" + text).c_str(),
-                                 BM_DecodeUtf8<runeweave::DecodeUtf8Lenient>, mixed);
+    benchmark::RegisterBenchmark(("DecodeUtf8Strict/" + text).c_str(), BM_DecodeUtf8<runeweave::DecodeUtf8Strict>,
+                                 mixed);
+    benchmark::RegisterBenchmark(("DecodeUtf8Lenient/" + text).c_str(), BM_DecodeUtf8<runeweave::DecodeUtf8Lenient>,
+                                 mixed);
   }
   benchmark::RegisterBenchmark("memcpy/ASCII Code decode input", BM_Memcpy);
   benchmark::RegisterBenchmark("memcpy/64 MiB", BM_MemcpyLarge);

@@ -13,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -86,7 +85,7 @@ int RegisterAll() {
   for (const std::size_t size : kSizes) first_touch->Arg(static_cast<std::int64_t>(size));
   first_touch->Unit(benchmark::kMillisecond);
   for (const runeweave::Scheme& row : runeweave::Schemes()) {
-        const std::u16string_view scheme = row.name;
+    const std::u16string_view scheme = row.name;
     const std::string name = runeweave::EncodeUtf8(scheme);
     for (const Direction direction : {Direction::kEncode, Direction::kDecode}) {
       const std::string label = name + (direction == Direction::kEncode ? "/encode" : "/decode");

@@ -23,9 +23,9 @@ constexpr std::size_t kBytes = std::size_t{100} << 20;
 // line (CR LF).
 const std::u16string& Text() {
   static const std::u16string text = [] {
-    static const std::u16string_view kWords[] = {u"caf\u00E9",  u"na\u00EFve", u"\u00FCber", u"the",
-                                                 u"quick",       u"fa\u00E7ade", u"se\u00F1or", u"fox",
-                                                 u"\u00C5ngstr\u00F6m", u"d\u00E9j\u00E0", u"and", u"42"};
+    static const std::u16string_view kWords[] = {
+        u"caf\u00E9", u"na\u00EFve",         u"\u00FCber",      u"the", u"quick", u"fa\u00E7ade", u"se\u00F1or",
+        u"fox",       u"\u00C5ngstr\u00F6m", u"d\u00E9j\u00E0", u"and", u"42"};
     std::mt19937 rng(7);
     std::u16string out;
     out.reserve(kBytes + 64);

@@ -43,8 +43,7 @@ constexpr std::array<OptionInfo, 16> kOptions = {{
     {"--version", 0, false},
 }};
 
-void ApplyOption(Options& options, std::string_view name, std::string_view value,
-                 std::string_view shown) {
+void ApplyOption(Options& options, std::string_view name, std::string_view value, std::string_view shown) {
   if (name == "--key") {
     const std::optional<std::uint16_t> key = KeyFromText(DecodeUtf8Lenient(value));
     if (!key) Usage("invalid key " + Quoted(value) + ": expected an integer from 0 to 65535");
@@ -227,7 +226,8 @@ Options ParseCommandLine(std::span<const std::string_view> args) {
   }
   if (files > 1) {
     if (options.output) Usage("-o takes one input; for more, use --output-dir or --suffix");
-    Usage("unexpected argument " + Quoted(positional[file_index + 1]) + "; for more than one file, use "
+    Usage("unexpected argument " + Quoted(positional[file_index + 1]) +
+          "; for more than one file, use "
           "--output-dir or --suffix");
   }
   if (files == 1 && positional[file_index] != "-") options.input = std::string(positional[file_index]);

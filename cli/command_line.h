@@ -47,10 +47,10 @@ struct Options {
   unsigned threads = 0;
   // Put before every message about this conversion ("a.txt: ").
   std::string message_prefix;
-  std::uint16_t key = 0;              // Simple Encryption
-  bool remove_nulls = true;           // "Remove Null Characters" of QP decoding
-  bool box = false;                   // the text-box rules on input and result
-  bool aliases = false;               // list: the aliases instead of the names
+  std::uint16_t key = 0;     // Simple Encryption
+  bool remove_nulls = true;  // "Remove Null Characters" of QP decoding
+  bool box = false;          // the text-box rules on input and result
+  bool aliases = false;      // list: the aliases instead of the names
   std::string codepage = kDefaultCodePage;
   // repair: the code page found from the text itself (--detect), and how
   // many times the repair is applied (--times).

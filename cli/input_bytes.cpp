@@ -49,9 +49,10 @@ bool bus_error_line_made = false;
 void PrepareBusErrorLine(const std::optional<std::string>& path) {
   const std::lock_guard<std::mutex> lock(bus_error_mutex);
   const bool several = std::exchange(bus_error_line_made, true);
-  std::string line = several  ? "runeweave-cli: An input file was changed while it was read\n"
-                     : path ? "runeweave-cli: Cannot read file \"" + FullPath(*path) + "\". It was changed while it was read\n"
-                            : "runeweave-cli: The input file was changed while it was read\n";
+  std::string line =
+      several ? "runeweave-cli: An input file was changed while it was read\n"
+      : path  ? "runeweave-cli: Cannot read file \"" + FullPath(*path) + "\". It was changed while it was read\n"
+              : "runeweave-cli: The input file was changed while it was read\n";
   if (line.size() > sizeof bus_error_line) line = "runeweave-cli: The input file was changed while it was read\n";
   std::memcpy(bus_error_line, line.data(), line.size());
   bus_error_length = line.size();

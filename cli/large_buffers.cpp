@@ -56,8 +56,7 @@ void* AllocateBlock(std::size_t size) noexcept {
       const auto start = reinterpret_cast<std::uintptr_t>(base) + sizeof(Header);
       const std::uintptr_t aligned = (start + kHugePage - 1) & ~(std::uintptr_t{kHugePage} - 1);
       auto* block = reinterpret_cast<unsigned char*>(aligned);
-      ::madvise(block, (reinterpret_cast<std::uintptr_t>(base) + mapped - aligned) & ~(kHugePage - 1),
-                MADV_HUGEPAGE);
+      ::madvise(block, (reinterpret_cast<std::uintptr_t>(base) + mapped - aligned) & ~(kHugePage - 1), MADV_HUGEPAGE);
       auto* header = reinterpret_cast<Header*>(block) - 1;
       *header = {base, mapped};
       return block;
@@ -95,12 +94,8 @@ void* AllocateOrThrow(std::size_t size) {
 
 void* operator new(std::size_t size) { return AllocateOrThrow(size); }
 void* operator new[](std::size_t size) { return AllocateOrThrow(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return AllocateBlock(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return AllocateBlock(size == 0 ? 1 : size);
-}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return AllocateBlock(size == 0 ? 1 : size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return AllocateBlock(size == 0 ? 1 : size); }
 void operator delete(void* block) noexcept { FreeBlock(block); }
 void operator delete[](void* block) noexcept { FreeBlock(block); }
 void operator delete(void* block, std::size_t) noexcept { FreeBlock(block); }

@@ -433,8 +433,8 @@ bool EncodesResult(const Options& options) {
 // The bytes of a whole result as the options say to write it. Raises
 // EUnmappableCharacter.
 std::string ResultBytes(const Options& options, std::u16string_view text) {
-  return EncodeText(text, SaveEncoding{options.output_encoding.empty() ? "UTF-8" : options.output_encoding,
-                                       options.bom, options.line_breaks});
+  return EncodeText(text, SaveEncoding{options.output_encoding.empty() ? "UTF-8" : options.output_encoding, options.bom,
+                                       options.line_breaks});
 }
 
 // The input's text by the load rules, or in the encoding the options name.
@@ -518,7 +518,8 @@ int Convert(const Options& options, InputBytes& input) {
     const std::string_view first = input.bytes();
     const std::size_t mark = first.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
     streamed.emplace();
-    if (!streamed->Add(first.substr(mark)) || row.stream->first == FirstStep::kSurvey || !options.input_encoding.empty()) {
+    if (!streamed->Add(first.substr(mark)) || row.stream->first == FirstStep::kSurvey ||
+        !options.input_encoding.empty()) {
       Reading([&] { input.MakeWhole(); });
       streamed.reset();
     }
@@ -566,8 +567,7 @@ int Convert(const Options& options, InputBytes& input) {
     for (std::size_t at = 0; at < piece.size(); at += kPieceBytes) in.AppendUtf8(piece.substr(at, kPieceBytes));
   };
 
-  const bool side_by_side =
-      !streamed && utf8 && !options.box && WorthSideBySide(*row.stream, body.size(), threads);
+  const bool side_by_side = !streamed && utf8 && !options.box && WorthSideBySide(*row.stream, body.size(), threads);
   // What streamed in, kept to say where a failure lies.
   SeenText seen;
   const bool keeping = streamed && converter.CanFail();
@@ -592,8 +592,7 @@ int Convert(const Options& options, InputBytes& input) {
       // than one taken of the whole input in a pass of its own.)
       const TextSurvey no_survey{};
       ConvertSideBySide(*options.scheme, direction, SchemeOptions{options.remove_nulls, options.key}, body, form,
-                        survey ? &*survey : &no_survey, *result, threads, 0,
-                        [&](const char* end) {
+                        survey ? &*survey : &no_survey, *result, threads, 0, [&](const char* end) {
                           const std::size_t at = static_cast<std::size_t>(end - bytes.data());
                           // Finding the places to cut brought pages from all
                           // over the input; they come back as they are read.
@@ -630,7 +629,8 @@ int Convert(const Options& options, InputBytes& input) {
     // it is (in the text without its leading white space, for a scheme
     // that trims), when it lies there; the box rules would move it.
     std::optional<LineColumn> place;
-    if (e.spot().Known() && !options.box) place = seen.Place(e.spot().position + (row.stream->first == FirstStep::kTrim ? seen.Lead() : 0));
+    if (e.spot().Known() && !options.box)
+      place = seen.Place(e.spot().position + (row.stream->first == FirstStep::kTrim ? seen.Lead() : 0));
     return Fail(kConversionFailed, options.message_prefix + WithPlace(e.what(), place));
   } catch (const std::bad_alloc&) {
     return Fail(kUnusable, options.message_prefix + std::string(kNoMemory));

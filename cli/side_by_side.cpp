@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -221,8 +221,9 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
   }
   const TextSurvey whole_survey = survey != nullptr ? *survey : SurveyText(body);
   const std::size_t target = segment_bytes != 0 ? segment_bytes : kSegmentBytes;
-  const std::vector<std::size_t> cuts =
-      SplitPlaces(row, body, whole_survey, target, [&] { if (handed_on) handed_on(body.data()); });
+  const std::vector<std::size_t> cuts = SplitPlaces(row, body, whole_survey, target, [&] {
+    if (handed_on) handed_on(body.data());
+  });
   // Where a segment starts in the text's units matters only to the message
   // of an error (and whether it starts at all): a segment that fails is
   // converted again, placed where it really starts, for its message.

@@ -26,10 +26,9 @@ bool WorthSideBySide(const StreamTraits& traits, std::size_t bytes, unsigned thr
 // `body` the result handed on so far ends: at its start now and then while
 // the places to cut are found (which reads a little around each), and after
 // each segment.
-void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOptions& options,
-                       std::string_view body, StreamInput input, const TextSurvey* survey, StreamSink& out,
-                       unsigned threads, std::size_t segment_bytes = 0,
-                       const std::function<void(const char* end)>& handed_on = {});
+void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOptions& options, std::string_view body,
+                       StreamInput input, const TextSurvey* survey, StreamSink& out, unsigned threads,
+                       std::size_t segment_bytes = 0, const std::function<void(const char* end)>& handed_on = {});
 
 }  // namespace runeweave::cli
 

@@ -199,8 +199,8 @@ LineLayouts::Line& LineLayouts::line(qsizetype index) {
 
 QTextLayout* LineLayouts::layoutOf(qsizetype index, Line& line, int piece) {
   auto& layouts = line.layouts;
-  const auto found = std::find_if(layouts.begin(), layouts.end(),
-                                  [piece](const auto& entry) { return entry.first == piece; });
+  const auto found =
+      std::find_if(layouts.begin(), layouts.end(), [piece](const auto& entry) { return entry.first == piece; });
   if (found != layouts.end()) {
     std::rotate(found, found + 1, layouts.end());
     return layouts.back().second.get();

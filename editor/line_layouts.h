@@ -71,7 +71,7 @@ class LineLayouts {
     int index = 0;
     qsizetype start = 0;  // in the line
     qsizetype end = 0;
-    qreal x = 0;          // left edge, from the start of the line
+    qreal x = 0;  // left edge, from the start of the line
     qreal width = 0;
     const QTextLayout* layout = nullptr;  // one line, at (0, 0)
   };
@@ -88,8 +88,7 @@ class LineLayouts {
   qreal xOf(qsizetype line, qsizetype position);
   // The position in the line at `x`: between characters, or on the
   // character under `x` (for a double-click).
-  qsizetype positionAt(qsizetype line, qreal x,
-                       QTextLine::CursorPosition mode = QTextLine::CursorBetweenCharacters);
+  qsizetype positionAt(qsizetype line, qreal x, QTextLine::CursorPosition mode = QTextLine::CursorBetweenCharacters);
 
   // Text being composed by an input method, shown at `position` of `line`
   // but not part of the text; an empty text ends it. `formats` start at the

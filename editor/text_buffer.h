@@ -14,8 +14,8 @@
 
 #include <atomic>
 #include <cstdint>
-#include <string>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -75,13 +75,9 @@ class TextBuffer {
   qsizetype lineCount() const { return static_cast<qsizetype>(starts_.size()); }
   qsizetype lineStart(qsizetype line) const { return starts_[static_cast<std::size_t>(line)]; }
   // Where the line's characters end: at its CR LF, or at the end of the text.
-  qsizetype lineEnd(qsizetype line) const {
-    return line + 1 < lineCount() ? lineStart(line + 1) - 2 : size();
-  }
+  qsizetype lineEnd(qsizetype line) const { return line + 1 < lineCount() ? lineStart(line + 1) - 2 : size(); }
   qsizetype lineLength(qsizetype line) const { return lineEnd(line) - lineStart(line); }
-  QStringView lineView(qsizetype line) const {
-    return QStringView(text_).mid(lineStart(line), lineLength(line));
-  }
+  QStringView lineView(qsizetype line) const { return QStringView(text_).mid(lineStart(line), lineLength(line)); }
   // The line holding `position` (the line a break's position ends).
   qsizetype lineOf(qsizetype position) const;
   // The line with the most units (the first of them).

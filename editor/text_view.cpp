@@ -220,8 +220,7 @@ void TextView::setSelectionInternal(qsizetype anchor, qsizetype caret, bool keep
 void TextView::notifyCursor() {
   if (QAccessible::isActive()) {
     if (hasSelection()) {
-      QAccessibleTextSelectionEvent event(this, static_cast<int>(selectionStart()),
-                                          static_cast<int>(selectionEnd()));
+      QAccessibleTextSelectionEvent event(this, static_cast<int>(selectionStart()), static_cast<int>(selectionEnd()));
       event.setCursorPosition(static_cast<int>(caret_));
       QAccessible::updateAccessibility(&event);
     } else {
@@ -252,8 +251,7 @@ bool TextView::edit(qsizetype from, qsizetype to, const QString& text, EditKind 
   // Typing and deleting a character at a time join into one undo step
   // until the caret is moved or something else is done.
   Edit* last = merge_open_ && !undo_.empty() && undo_.back().kind == kind ? &undo_.back() : nullptr;
-  if (last && kind == EditKind::kTyping && step.removed.isEmpty() &&
-      last->position + last->inserted.size() == from) {
+  if (last && kind == EditKind::kTyping && step.removed.isEmpty() && last->position + last->inserted.size() == from) {
     last->inserted += text;
   } else if (last && kind == EditKind::kBackspace && to == last->position) {
     last->removed.prepend(step.removed);
@@ -373,9 +371,7 @@ void TextView::setHOffset(qreal offset) {
 
 int TextView::topLine() const { return verticalScrollBar()->value(); }
 
-int TextView::visibleLines() const {
-  return std::max(1, (viewport()->height() - kMargin) / layouts_.lineHeight());
-}
+int TextView::visibleLines() const { return std::max(1, (viewport()->height() - kMargin) / layouts_.lineHeight()); }
 
 qreal TextView::contentWidth() const {
   return std::max(layouts_.widestSeen(), layouts_.lineWidth(buffer_.longestLine()));
@@ -626,22 +622,36 @@ bool TextView::event(QEvent* event) {
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     const bool typing = !read_only_ && modifiers == Qt::NoModifier && key->key() < Qt::Key_Escape;
     const bool editing =
-        !read_only_ && MatchesAny(key, {QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
-                                        QKeySequence::Redo, QKeySequence::Delete, QKeySequence::Backspace,
-                                        QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
-                                        QKeySequence::DeleteEndOfLine, QKeySequence::InsertParagraphSeparator,
-                                        QKeySequence::InsertLineSeparator});
-    const bool moving = MatchesAny(
-        key, {QKeySequence::Copy, QKeySequence::SelectAll, QKeySequence::MoveToNextChar,
-              QKeySequence::MoveToPreviousChar, QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
-              QKeySequence::MoveToNextLine, QKeySequence::MoveToPreviousLine, QKeySequence::MoveToNextPage,
-              QKeySequence::MoveToPreviousPage, QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine,
-              QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument,
-              QKeySequence::SelectNextChar, QKeySequence::SelectPreviousChar, QKeySequence::SelectNextWord,
-              QKeySequence::SelectPreviousWord, QKeySequence::SelectNextLine, QKeySequence::SelectPreviousLine,
-              QKeySequence::SelectNextPage, QKeySequence::SelectPreviousPage, QKeySequence::SelectStartOfLine,
-              QKeySequence::SelectEndOfLine, QKeySequence::SelectStartOfDocument,
-              QKeySequence::SelectEndOfDocument});
+        !read_only_ && MatchesAny(key, {QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo,
+                                        QKeySequence::Delete, QKeySequence::Backspace, QKeySequence::DeleteStartOfWord,
+                                        QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine,
+                                        QKeySequence::InsertParagraphSeparator, QKeySequence::InsertLineSeparator});
+    const bool moving = MatchesAny(key, {QKeySequence::Copy,
+                                         QKeySequence::SelectAll,
+                                         QKeySequence::MoveToNextChar,
+                                         QKeySequence::MoveToPreviousChar,
+                                         QKeySequence::MoveToNextWord,
+                                         QKeySequence::MoveToPreviousWord,
+                                         QKeySequence::MoveToNextLine,
+                                         QKeySequence::MoveToPreviousLine,
+                                         QKeySequence::MoveToNextPage,
+                                         QKeySequence::MoveToPreviousPage,
+                                         QKeySequence::MoveToStartOfLine,
+                                         QKeySequence::MoveToEndOfLine,
+                                         QKeySequence::MoveToStartOfDocument,
+                                         QKeySequence::MoveToEndOfDocument,
+                                         QKeySequence::SelectNextChar,
+                                         QKeySequence::SelectPreviousChar,
+                                         QKeySequence::SelectNextWord,
+                                         QKeySequence::SelectPreviousWord,
+                                         QKeySequence::SelectNextLine,
+                                         QKeySequence::SelectPreviousLine,
+                                         QKeySequence::SelectNextPage,
+                                         QKeySequence::SelectPreviousPage,
+                                         QKeySequence::SelectStartOfLine,
+                                         QKeySequence::SelectEndOfLine,
+                                         QKeySequence::SelectStartOfDocument,
+                                         QKeySequence::SelectEndOfDocument});
     const bool redo = !read_only_ && IsRedo(key);
     if (typing || editing || moving || redo || IsContextMenuKey(key)) {
       key->accept();
@@ -1054,8 +1064,8 @@ TextView::DropKind TextView::dropKind(const QMimeData* dragged) const {
   if (!dragged) return DropKind::kNone;
   if (dragged->hasUrls()) {
     // A file is the window's to open, never its name as text.
-    const bool taken = !DraggedFile(dragged).isEmpty() &&
-                       isSignalConnected(QMetaMethod::fromSignal(&TextView::fileDropped));
+    const bool taken =
+        !DraggedFile(dragged).isEmpty() && isSignalConnected(QMetaMethod::fromSignal(&TextView::fileDropped));
     return taken ? DropKind::kFile : DropKind::kNone;
   }
   return !read_only_ && dragged->hasText() ? DropKind::kText : DropKind::kNone;

@@ -116,8 +116,7 @@ class TextView : public QAbstractScrollArea {
   // Geometry in viewport coordinates.
   QRect cursorRect() const;
   QRect characterRect(qsizetype position) const;
-  qsizetype positionAt(const QPointF& point,
-                       QTextLine::CursorPosition mode = QTextLine::CursorBetweenCharacters) const;
+  qsizetype positionAt(const QPointF& point, QTextLine::CursorPosition mode = QTextLine::CursorBetweenCharacters) const;
   void ensureCursorVisible();
   // Scrolls so that `position` is shown.
   void ensureVisible(qsizetype position);
@@ -186,8 +185,18 @@ class TextView : public QAbstractScrollArea {
     EditKind kind = EditKind::kOther;
   };
   enum class Move {
-    kNextCharacter, kPreviousCharacter, kNextWord, kPreviousWord, kNextLine, kPreviousLine,
-    kNextPage, kPreviousPage, kLineStart, kLineEnd, kDocumentStart, kDocumentEnd,
+    kNextCharacter,
+    kPreviousCharacter,
+    kNextWord,
+    kPreviousWord,
+    kNextLine,
+    kPreviousLine,
+    kNextPage,
+    kPreviousPage,
+    kLineStart,
+    kLineEnd,
+    kDocumentStart,
+    kDocumentEnd,
   };
   enum class DragUnit { kNone, kCharacter, kWord, kLine };
 

@@ -1,6 +1,5 @@
 #include "editor/text_view_accessible.h"
 
-
 #include <algorithm>
 
 #include "editor/text_view.h"
@@ -173,18 +172,18 @@ QString TextViewAccessible::boundaryText(Side side, int offset, QAccessible::Tex
   return found;
 }
 
-QString TextViewAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary,
-                                             int* start_offset, int* end_offset) const {
+QString TextViewAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start_offset,
+                                             int* end_offset) const {
   return boundaryText(Side::kBefore, offset, boundary, start_offset, end_offset);
 }
 
-QString TextViewAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundary,
-                                            int* start_offset, int* end_offset) const {
+QString TextViewAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start_offset,
+                                            int* end_offset) const {
   return boundaryText(Side::kAfter, offset, boundary, start_offset, end_offset);
 }
 
-QString TextViewAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundary,
-                                         int* start_offset, int* end_offset) const {
+QString TextViewAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start_offset,
+                                         int* end_offset) const {
   return boundaryText(Side::kAt, offset, boundary, start_offset, end_offset);
 }
 

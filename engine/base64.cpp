@@ -10,8 +10,7 @@
 namespace runeweave {
 namespace {
 
-constexpr char kAlphabet[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // Value of each character below U+0080 in the alphabet, or -1 for every
 // character the decoder skips ("=" included).
@@ -62,7 +61,6 @@ std::size_t DecodeGroupsPlain(const CharT* p, std::size_t count, unsigned char* 
   }
   return g;
 }
-
 
 // EncodeGroupsPlain, the kernel (if any) taking the groups it can first.
 template <typename CharT>
@@ -151,9 +149,7 @@ std::u16string TBase64Encoding::EncodeBytes(std::string_view bytes) const { retu
 
 std::string TBase64Encoding::EncodeBytesToAscii(std::string_view bytes) const { return EncodeTo<char>(bytes); }
 
-std::u16string TBase64Encoding::Encode(std::u16string_view text) const {
-  return EncodeBytes(EncodeUtf8(text));
-}
+std::u16string TBase64Encoding::Encode(std::u16string_view text) const { return EncodeBytes(EncodeUtf8(text)); }
 
 namespace {
 

@@ -158,9 +158,9 @@ std::size_t AsciiCodesDecodeCut(std::u16string_view known, std::size_t from, cha
 }
 
 [[noreturn]] void ThrowBadCode(std::u16string_view piece, std::size_t position) {
-  throw EConvertError("'" + ToMessageText(piece) + "' is not a valid integer value",
-                      FailureSpot{position, piece.size(),
-                                  piece.empty() ? FailureReason::kEmptyPiece : FailureReason::kNotANumber});
+  throw EConvertError(
+      "'" + ToMessageText(piece) + "' is not a valid integer value",
+      FailureSpot{position, piece.size(), piece.empty() ? FailureReason::kEmptyPiece : FailureReason::kNotANumber});
 }
 
 namespace {

@@ -32,8 +32,7 @@ constexpr bool IsHex(char16_t c) noexcept { return c < 128 && HexDigitValue(c) >
 constexpr bool IsUpperHex(char16_t c) noexcept { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'); }
 constexpr bool IsLineBreak(char16_t c) noexcept { return c == u'\r' || c == u'\n'; }
 constexpr bool IsBase64Char(char16_t c) noexcept {
-  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'+' ||
-         c == u'/';
+  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'+' || c == u'/';
 }
 
 // 1 - e^(-n/k): how far `n` pieces of evidence go, k of them being a fair
@@ -44,8 +43,8 @@ double Evidence(double n, double k) { return 1.0 - std::exp(-n / k); }
 // it, each cut where that scheme may be cut.
 struct Sample {
   Text head;
-  Text tail;                 // empty unless `cut`
-  bool cut = false;          // the head ends and the tail starts inside the text
+  Text tail;         // empty unless `cut`
+  bool cut = false;  // the head ends and the tail starts inside the text
   std::size_t Units() const noexcept { return head.size() + tail.size(); }
 };
 
@@ -152,13 +151,13 @@ struct Look {
 // A coarse script of a letter, enough to tell text in one or two scripts
 // from characters strewn over the code space.
 int ScriptOf(char32_t c) noexcept {
-  if (c < 0x250 || (c >= 0x1E00 && c < 0x1F00)) return 0;       // Latin
+  if (c < 0x250 || (c >= 0x1E00 && c < 0x1F00)) return 0;                  // Latin
   if ((c >= 0x370 && c < 0x400) || (c >= 0x1F00 && c < 0x2000)) return 1;  // Greek
-  if (c >= 0x400 && c < 0x530) return 2;                         // Cyrillic
+  if (c >= 0x400 && c < 0x530) return 2;                                   // Cyrillic
   if ((c >= 0xAC00 && c < 0xD7B0) || (c >= 0x1100 && c < 0x1200) || (c >= 0x3130 && c < 0x3190)) return 4;
   if ((c >= 0x3000 && c < 0xA000) || (c >= 0xF900 && c < 0xFB00) || (c >= 0xFF00 && c < 0xFFF0)) return 3;
-  if (c >= 0x10000) return 5;                                    // emoji and the rest
-  if (c < 0x3000) return 6 + static_cast<int>(c >> 7);           // one per block of 128
+  if (c >= 0x10000) return 5;                           // emoji and the rest
+  if (c < 0x3000) return 6 + static_cast<int>(c >> 7);  // one per block of 128
   return 6 + (0x3000 >> 7);
 }
 
@@ -188,8 +187,8 @@ void AddLook(Text r, std::size_t& allowed_fffd, LookTally& t) {
         w = (code == u'\t' || code == u'\n' || code == u'\r') ? 1 : 0;
       } else if (code == 0x7F) {
         w = 0;
-      } else if (!((code >= u'a' && code <= u'z') || (code >= u'A' && code <= u'Z') ||
-                   (code >= u'0' && code <= u'9') || code == u' ' ||
+      } else if (!((code >= u'a' && code <= u'z') || (code >= u'A' && code <= u'Z') || (code >= u'0' && code <= u'9') ||
+                   code == u' ' ||
                    std::u16string_view(u".,;:!?'\"()-/").find(static_cast<char16_t>(code)) !=
                        std::u16string_view::npos)) {
         w = 0.85;
@@ -213,9 +212,11 @@ void AddLook(Text r, std::size_t& allowed_fffd, LookTally& t) {
     ++t.chars;
     // Letters only: punctuation, currency signs, symbols and emoji sit
     // between the words of any script.
-    const bool letter = code < 0xC0 ? ((code | 0x20) >= u'a' && (code | 0x20) <= u'z')
-                                    : w > 0.5 && ((code < 0x2000 && !(code >= 0x300 && code < 0x370)) || (code >= 0x3040 && code < 0xA000) ||
-                                                  (code >= 0xAC00 && code < 0xD7B0) || (code >= 0xF900 && code < 0xFB00));
+    const bool letter =
+        code < 0xC0
+            ? ((code | 0x20) >= u'a' && (code | 0x20) <= u'z')
+            : w > 0.5 && ((code < 0x2000 && !(code >= 0x300 && code < 0x370)) || (code >= 0x3040 && code < 0xA000) ||
+                          (code >= 0xAC00 && code < 0xD7B0) || (code >= 0xF900 && code < 0xFB00));
     if (letter) {
       const int script = ScriptOf(code);
       if (t.script >= 0 && script != t.script) ++t.switches;
@@ -344,8 +345,8 @@ Verdict JudgeBase64(Text text, const Sample& raw) {
   if (padding_inside) structure *= 0.6;
   const int kind_count = std::popcount(kinds);
   if (alphabet >= 16 && kind_count < 3) structure *= 0.6;
-  return Judged(std::move(*decoded), LookOf(decoded->head, decoded->tail, 0),
-                coverage, 30, structure, Evidence(static_cast<double>(alphabet), 12));
+  return Judged(std::move(*decoded), LookOf(decoded->head, decoded->tail, 0), coverage, 30, structure,
+                Evidence(static_cast<double>(alphabet), 12));
 }
 
 // --- Binary ----------------------------------------------------------------
@@ -353,8 +354,7 @@ Verdict JudgeBase64(Text text, const Sample& raw) {
 Verdict JudgeBinary(Text text, const Sample& raw) {
   Verdict v;
   const Sample s = CutSample(text, raw, After(u' '));
-  std::optional<Decoded> decoded =
-      DecodeParts(s, [](Text part, bool, bool) { return BinaryToText(Trim(part)); });
+  std::optional<Decoded> decoded = DecodeParts(s, [](Text part, bool, bool) { return BinaryToText(Trim(part)); });
   if (!decoded) return v;
   std::size_t covered = 0, pieces = 0, good = 0;
   // What the groups say in full: DECODE keeps only a group's first eight
@@ -389,8 +389,8 @@ Verdict JudgeBinary(Text text, const Sample& raw) {
   if (pieces == 0) return v;
   const double coverage = static_cast<double>(covered) / static_cast<double>(std::max<std::size_t>(1, s.Units()));
   const double structure = static_cast<double>(good) / static_cast<double>(pieces);
-  return Judged(std::move(*decoded), LookOf(meant, {}, 0),
-                std::min(1.0, coverage), 8, structure, Evidence(static_cast<double>(pieces), 2));
+  return Judged(std::move(*decoded), LookOf(meant, {}, 0), std::min(1.0, coverage), 8, structure,
+                Evidence(static_cast<double>(pieces), 2));
 }
 
 // --- ASCII Code --------------------------------------------------------------
@@ -430,8 +430,8 @@ Verdict JudgeAsciiCode(Text text, const Sample& raw) {
   const double coverage = static_cast<double>(covered) / static_cast<double>(s.Units());
   double structure = static_cast<double>(good) / static_cast<double>(pieces);
   if (dash) structure *= 0.8;  // the encoder separates with spaces
-  return Judged(std::move(*decoded), LookOf(decoded->head, decoded->tail, 0),
-                coverage, 8, structure, Evidence(static_cast<double>(pieces), 3));
+  return Judged(std::move(*decoded), LookOf(decoded->head, decoded->tail, 0), coverage, 8, structure,
+                Evidence(static_cast<double>(pieces), 3));
 }
 
 // --- Unicode Escaping --------------------------------------------------------
@@ -451,8 +451,7 @@ Verdict JudgeUnicodeEscapes(Text text, const Sample& raw) {
     }
   });
   if (escapes == 0) return v;
-  std::optional<Decoded> decoded =
-      DecodeParts(s, [](Text part, bool, bool) { return UnicodeEscapesToText(part); });
+  std::optional<Decoded> decoded = DecodeParts(s, [](Text part, bool, bool) { return UnicodeEscapesToText(part); });
   if (!decoded) return v;
   const double coverage = 6.0 * static_cast<double>(escapes) / static_cast<double>(s.Units());
   const double structure = lower > 0 ? 0.85 : 1.0;
@@ -495,8 +494,8 @@ Verdict JudgeHtml(Text text, const Sample& raw) {
   if (!decoded) return v;
   const double coverage = static_cast<double>(references) / static_cast<double>(references + raw_specials);
   // The encoder writes only the four named references.
-  const double structure = (static_cast<double>(named) + 0.7 * static_cast<double>(numeric)) /
-                           static_cast<double>(references);
+  const double structure =
+      (static_cast<double>(named) + 0.7 * static_cast<double>(numeric)) / static_cast<double>(references);
   return Judged(std::move(*decoded), LookOf(decoded->head, decoded->tail, CountFffd(s.head) + CountFffd(s.tail)),
                 coverage, 2, structure, Evidence(static_cast<double>(references + 1), 1.5));
 }
@@ -507,15 +506,15 @@ Verdict JudgeHtml(Text text, const Sample& raw) {
 // space is "+" in one and "%20" in the other, and "/", "?", "&", "=", ":"
 // and the like are escaped by one and left by the other.
 struct PercentSurvey {
-  std::size_t escapes = 0;         // "%XX" (and "%uXXXX" for the path decoder)
-  std::size_t lower = 0;           // escapes with lower-case digits
-  std::size_t plus = 0;            // "+"
-  std::size_t space_escapes = 0;   // "%20"
-  std::size_t url_needless = 0;    // escapes of what the form encoder leaves
-  std::size_t path_needless = 0;   // escapes of what the path encoder leaves
-  std::size_t url_covered = 0;     // units the form encoder could have written
-  std::size_t path_covered = 0;    // units the path encoder could have written
-  std::size_t breaks = 0;          // CR and LF, which both encoders escape
+  std::size_t escapes = 0;        // "%XX" (and "%uXXXX" for the path decoder)
+  std::size_t lower = 0;          // escapes with lower-case digits
+  std::size_t plus = 0;           // "+"
+  std::size_t space_escapes = 0;  // "%20"
+  std::size_t url_needless = 0;   // escapes of what the form encoder leaves
+  std::size_t path_needless = 0;  // escapes of what the path encoder leaves
+  std::size_t url_covered = 0;    // units the form encoder could have written
+  std::size_t path_covered = 0;   // units the path encoder could have written
+  std::size_t breaks = 0;         // CR and LF, which both encoders escape
 };
 
 PercentSurvey SurveyPercent(const Sample& s) {
@@ -558,9 +557,8 @@ Verdict JudgeUrl(Text text, const Sample& raw) {
   const double spaces = static_cast<double>(p.plus) * std::clamp((12.0 * plus_share - 0.25) / 0.75, 0.0, 1.0);
   if (p.escapes + p.plus == 0) return v;
   const TURLEncoding url;
-  std::optional<Decoded> decoded = DecodeParts(s, [&url](Text part, bool front, bool back) {
-    return PartText(url.DecodeToBytes(part), front, back, true);
-  });
+  std::optional<Decoded> decoded = DecodeParts(
+      s, [&url](Text part, bool front, bool back) { return PartText(url.DecodeToBytes(part), front, back, true); });
   if (!decoded) return v;
   const double coverage = static_cast<double>(p.url_covered + p.breaks) / units;
   double structure = 1;
@@ -568,8 +566,8 @@ Verdict JudgeUrl(Text text, const Sample& raw) {
   if (p.url_needless > 0) structure *= 0.8;
   if (p.lower > 0) structure *= 0.9;
   if (p.breaks > 0) structure *= 0.4;  // lines of their own, perhaps, but no encoder's output
-  return Judged(std::move(*decoded), LookOf(decoded->head, decoded->tail, 0),
-                coverage, 8, structure, Evidence(static_cast<double>(p.escapes) + spaces, 2));
+  return Judged(std::move(*decoded), LookOf(decoded->head, decoded->tail, 0), coverage, 8, structure,
+                Evidence(static_cast<double>(p.escapes) + spaces, 2));
 }
 
 Verdict JudgeUrlPath(Text text, const Sample& raw) {
@@ -577,9 +575,8 @@ Verdict JudgeUrlPath(Text text, const Sample& raw) {
   const Sample s = CutSample(text, raw, NoMarkBefore(u'%', 5));
   const PercentSurvey p = SurveyPercent(s);
   if (p.escapes == 0) return v;
-  std::optional<Decoded> decoded = DecodeParts(s, [](Text part, bool front, bool back) {
-    return PartText(TIdURI::URLDecodeToBytes(part), front, back, false);
-  });
+  std::optional<Decoded> decoded = DecodeParts(
+      s, [](Text part, bool front, bool back) { return PartText(TIdURI::URLDecodeToBytes(part), front, back, false); });
   if (!decoded) return v;
   const double coverage = static_cast<double>(p.path_covered + p.breaks) / static_cast<double>(s.Units());
   double structure = 1;

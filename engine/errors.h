@@ -42,8 +42,7 @@ struct FailureSpot {
 
 class NamedError : public std::runtime_error {
  public:
-  explicit NamedError(const std::string& message, FailureSpot spot = {})
-      : std::runtime_error(message), spot_(spot) {}
+  explicit NamedError(const std::string& message, FailureSpot spot = {}) : std::runtime_error(message), spot_(spot) {}
   explicit NamedError(const char* message, FailureSpot spot = {}) : std::runtime_error(message), spot_(spot) {}
   // The name of the most derived class, e.g. "EEncodingError".
   virtual const char* ClassName() const noexcept { return "NamedError"; }
@@ -64,11 +63,11 @@ class NamedError : public std::runtime_error {
   const char* ClassName() const noexcept override { return #Name; }
 
 // Error class `Name`: a NamedError with its constructors and its name.
-#define RUNEWEAVE_ERROR_CLASS(Name)  \
-  class Name : public NamedError {   \
-   public:                           \
-    using NamedError::NamedError;    \
-    RUNEWEAVE_ERROR_NAME(Name)       \
+#define RUNEWEAVE_ERROR_CLASS(Name) \
+  class Name : public NamedError {  \
+   public:                          \
+    using NamedError::NamedError;   \
+    RUNEWEAVE_ERROR_NAME(Name)      \
   }
 
 // Bytes that are not well-formed UTF-8 (or that a code page cannot map).

@@ -42,8 +42,7 @@ constexpr std::u16string_view ReferenceName(char16_t c) {
 // Characters that can occur in a number by the integer text rule: spaces, a
 // sign, the prefixes "$", "x", "X" and hex digits.
 constexpr bool MayBeInNumber(char16_t c) {
-  return c == u' ' || c == u'+' || c == u'-' || c == u'$' || c == u'x' || c == u'X' ||
-         HexDigitValue(c) >= 0;
+  return c == u' ' || c == u'+' || c == u'-' || c == u'$' || c == u'x' || c == u'X' || HexDigitValue(c) >= 0;
 }
 
 }  // namespace

@@ -64,8 +64,7 @@ using Base64Count = std::size_t(const CharT* p, std::size_t n, std::size_t& coun
 // returns how many pairs were done (it stops before a step with anything
 // but hex digits).
 template <typename CharT>
-using Decrypt = std::size_t(const CharT* hex, std::size_t count, std::uint16_t& state,
-                            unsigned char* out) noexcept;
+using Decrypt = std::size_t(const CharT* hex, std::size_t count, std::uint16_t& state, unsigned char* out) noexcept;
 
 // Quoted-printable: the encoder's steps from `state.i` while they start
 // before `stop` and seventeen bytes are there to read.
@@ -96,12 +95,12 @@ struct Kernels {
   std::size_t (*find_any_of_bytes)(const unsigned char* in, std::size_t n, unsigned char a,
                                    unsigned char b) noexcept = nullptr;
   std::size_t (*find_above)(const char16_t* in, std::size_t n, char16_t limit) noexcept = nullptr;
-  std::size_t (*copy_until_any_of)(const char16_t* in, std::size_t n, char16_t* out, char16_t a, char16_t b,
-                                   char16_t c, char16_t d) noexcept = nullptr;
+  std::size_t (*copy_until_any_of)(const char16_t* in, std::size_t n, char16_t* out, char16_t a, char16_t b, char16_t c,
+                                   char16_t d) noexcept = nullptr;
   std::size_t (*copy_bytes_until)(const unsigned char* in, std::size_t n, unsigned char* out,
                                   unsigned char stop) noexcept = nullptr;
-  std::size_t (*narrow_until)(const char16_t* in, std::size_t n, unsigned char* out, char16_t stop,
-                              char16_t from, unsigned char to) noexcept = nullptr;
+  std::size_t (*narrow_until)(const char16_t* in, std::size_t n, unsigned char* out, char16_t stop, char16_t from,
+                              unsigned char to) noexcept = nullptr;
   // FindSequence: the place where `pattern` begins, or where fewer places
   // than a step looks at are left.
   std::size_t (*find_sequence_units)(const char16_t* in, std::size_t n, const char16_t* pattern,
@@ -157,8 +156,8 @@ struct Kernels {
   // it), while kDigitPieceScanUnits units are left to read and
   // kDigitPieceStepRoom of room before `limit`; false when it stopped at a
   // piece it does not take.
-  bool (*read_digit_pieces)(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator,
-                            char16_t*& out, const char16_t* limit) noexcept = nullptr;
+  bool (*read_digit_pieces)(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator, char16_t*& out,
+                            const char16_t* limit) noexcept = nullptr;
 
   // ---- Simple cipher (engine/simple_cipher.cpp).
   ForCharTypes<kernel_types::Decrypt> decrypt;

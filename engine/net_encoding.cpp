@@ -18,8 +18,7 @@ const TNetEncoding& Shared(std::atomic<const TNetEncoding*>& slot) {
   if (current != nullptr) return *current;
   auto fresh = std::make_unique<T>();
   const TNetEncoding* expected = nullptr;
-  if (slot.compare_exchange_strong(expected, fresh.get(), std::memory_order_acq_rel,
-                                   std::memory_order_acquire)) {
+  if (slot.compare_exchange_strong(expected, fresh.get(), std::memory_order_acq_rel, std::memory_order_acquire)) {
     return *fresh.release();  // lives until the process ends
   }
   return *expected;

@@ -40,9 +40,7 @@ class OutputBuffer {
   }
 
   // Everything before `end`, a pointer into the latest Room, is written.
-  void Commit(const CharT* end) noexcept {
-    written_ = static_cast<std::size_t>(end - text_.data());
-  }
+  void Commit(const CharT* end) noexcept { written_ = static_cast<std::size_t>(end - text_.data()); }
 
   // Appends `count` characters copied from `from`.
   void Append(const CharT* from, std::size_t count) {

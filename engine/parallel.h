@@ -77,9 +77,8 @@ std::optional<PlacedResult> PlaceResult(const Scheme& scheme, Direction directio
 // be joined afterwards; a chain (Split::kChain) converted whole, by a
 // converter that writes in place. Raises ConversionCancelled, and
 // std::length_error for a result that does not have its known length.
-void ConvertInPlace(const Scheme& scheme, Direction direction, std::u16string_view text,
-                    const SchemeOptions& options, const PlacedResult& placed, char16_t* out,
-                    const ParallelControl& control = {});
+void ConvertInPlace(const Scheme& scheme, Direction direction, std::u16string_view text, const SchemeOptions& options,
+                    const PlacedResult& placed, char16_t* out, const ParallelControl& control = {});
 
 // The same places for a text given as its well-formed UTF-8 `body` (a
 // converter fed bytes): where the scheme's split allows, about every

@@ -111,8 +111,7 @@ namespace escapes_detail {
 // One step of the plain rule at in[i]: writes its byte and returns the
 // units it took, or 0 when the unit is not one to take here.
 template <bool kPlusAsSpace>
-inline std::size_t ReadSimpleToken(const char16_t* in, std::size_t i, std::size_t available,
-                                   char*& out) noexcept {
+inline std::size_t ReadSimpleToken(const char16_t* in, std::size_t i, std::size_t available, char*& out) noexcept {
   const char16_t c = in[i];
   if (c == u'%') {
     const int value = available - i > 2 ? HexPairValue(in[i + 1], in[i + 2]) : -1;

@@ -44,7 +44,6 @@ constexpr std::size_t EncodedLengthBound(std::size_t n) {
   return 3 * n + 2 + 3 * (3 * n / kSoftBreakThreshold + 1) + StepRoom(kBlockBytes);
 }
 
-
 // The encoding of `bytes` (one character per byte written) into `out`.
 template <typename CharT>
 void EncodeAll(std::string_view bytes, OutputBuffer<CharT>& out) {
@@ -83,8 +82,7 @@ std::string TIdEncoderQuotedPrintable::EncodeBytes(std::string_view bytes) const
   return std::move(out).Finish();
 }
 
-std::u16string TIdEncoderQuotedPrintable::EncodeString(std::u16string_view text,
-                                                       const ByteEncoding* AByteEncoding) {
+std::u16string TIdEncoderQuotedPrintable::EncodeString(std::u16string_view text, const ByteEncoding* AByteEncoding) {
   if (text.empty()) return {};
   const ByteEncoding& encoding = AByteEncoding ? *AByteEncoding : k8BitByteEncoding;
   const std::string bytes = encoding.ToBytes(text);
@@ -140,8 +138,8 @@ std::string TIdDecoderQuotedPrintable::DecodeBytes(std::string_view bytes) const
       // Everything up to the next "=" is copied as it is.
       const std::size_t block = std::min(body - i, kBlockBytes);
       char* o = out.Room(block);
-      const std::size_t run = simd::CopyBytesUntil(reinterpret_cast<const unsigned char*>(bytes.data()) + i,
-                                                   block, reinterpret_cast<unsigned char*>(o), '=');
+      const std::size_t run = simd::CopyBytesUntil(reinterpret_cast<const unsigned char*>(bytes.data()) + i, block,
+                                                   reinterpret_cast<unsigned char*>(o), '=');
       out.Commit(o + run);
       i += run;
       continue;
@@ -187,8 +185,7 @@ std::string TIdDecoderQuotedPrintable::DecodeBytes(std::string_view bytes) const
   return std::move(out).Finish();
 }
 
-std::u16string TIdDecoderQuotedPrintable::DecodeString(std::u16string_view text,
-                                                       const ByteEncoding* AByteEncoding) {
+std::u16string TIdDecoderQuotedPrintable::DecodeString(std::u16string_view text, const ByteEncoding* AByteEncoding) {
   const ByteEncoding& encoding = AByteEncoding ? *AByteEncoding : k8BitByteEncoding;
   // The encoded text is ASCII; any character above U+00FF reads as "?". Its
   // bytes are freed before the decoded bytes become text.

@@ -39,8 +39,7 @@ class TIdEncoderQuotedPrintable : public TIdEncoder {
 
   // The text's bytes by `AByteEncoding` (the 8-bit conversion when null),
   // encoded. "" gives "". Never fails.
-  static std::u16string EncodeString(std::u16string_view text,
-                                     const ByteEncoding* AByteEncoding = nullptr);
+  static std::u16string EncodeString(std::u16string_view text, const ByteEncoding* AByteEncoding = nullptr);
 };
 
 class TIdDecoderQuotedPrintable : public TIdDecoder {
@@ -54,8 +53,7 @@ class TIdDecoderQuotedPrintable : public TIdDecoder {
 
   // The text as bytes one per code unit (above 0xFF as "?"), decoded, then
   // read back with `AByteEncoding` (the 8-bit conversion when null).
-  static std::u16string DecodeString(std::u16string_view text,
-                                     const ByteEncoding* AByteEncoding = nullptr);
+  static std::u16string DecodeString(std::u16string_view text, const ByteEncoding* AByteEncoding = nullptr);
 };
 
 // Where a text may be cut when it is encoded a piece at a time (see LastCut

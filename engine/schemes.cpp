@@ -75,9 +75,7 @@ std::u16string CipherDecode(std::u16string_view text, const SchemeOptions& optio
   return out;
 }
 std::u16string AsciiEncode(std::u16string_view text, const SchemeOptions&) { return TextToAsciiCodes(text, u' '); }
-std::u16string AsciiDecode(std::u16string_view text, const SchemeOptions&) {
-  return AsciiCodesToText(text);
-}
+std::u16string AsciiDecode(std::u16string_view text, const SchemeOptions&) { return AsciiCodesToText(text); }
 std::u16string UnicodeEncode(std::u16string_view text, const SchemeOptions&) { return TextToUnicodeEscapes(text); }
 std::u16string UnicodeDecode(std::u16string_view text, const SchemeOptions&) { return UnicodeEscapesToText(text); }
 

@@ -40,9 +40,7 @@ struct TextSurvey {
 TextSurvey SurveyText(std::u16string_view text) noexcept;
 // The survey of a text from those of its parts: what is found in one is
 // found in the whole.
-inline TextSurvey JoinSurveys(const TextSurvey& a, const TextSurvey& b) noexcept {
-  return {a.has_dash || b.has_dash};
-}
+inline TextSurvey JoinSurveys(const TextSurvey& a, const TextSurvey& b) noexcept { return {a.has_dash || b.has_dash}; }
 // Whether nothing more can change a survey once this much is found.
 inline bool SurveyComplete(const TextSurvey& survey) noexcept { return survey.has_dash; }
 // The same from the text's UTF-8 (the byte 2D is only ever "-").
@@ -121,8 +119,7 @@ struct KnownLength {
 // in engine/convert/.
 struct StreamTraits {
   // A converter fed the text a piece at a time (see engine/stream.h).
-  std::unique_ptr<PieceConverter> (*pieces)(const SchemeOptions& options, StreamInput input,
-                                            const TextSurvey* survey);
+  std::unique_ptr<PieceConverter> (*pieces)(const SchemeOptions& options, StreamInput input, const TextSurvey* survey);
   Fails fails = Fails::kNever;
   FirstStep first = FirstStep::kNone;
   Split split = Split::kAtCuts;
@@ -150,7 +147,7 @@ struct SchemeDirection {
 };
 
 struct Scheme {
-  std::u16string_view name;                // as the scheme list shows it
+  std::u16string_view name;                 // as the scheme list shows it
   std::array<std::string_view, 2> aliases;  // command-line names besides it ("" if none)
   bool asks_for_key;                        // picking it asks for the key
   SchemeDirection encode;

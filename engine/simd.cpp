@@ -29,15 +29,13 @@ void WidenBytes(const unsigned char* in, std::size_t n, char16_t* out) noexcept 
   for (; i < n; ++i) out[i] = in[i];
 }
 
-void NarrowUnits(const char16_t* in, std::size_t n, unsigned char* out,
-                 unsigned char substitute) noexcept {
+void NarrowUnits(const char16_t* in, std::size_t n, unsigned char* out, unsigned char substitute) noexcept {
   const auto kernel = ActiveKernels().narrow_units;
   std::size_t i = kernel != nullptr ? kernel(in, n, out, substitute) : 0;
   for (; i < n; ++i) out[i] = in[i] <= 0xFF ? static_cast<unsigned char>(in[i]) : substitute;
 }
 
-std::size_t FindAnyOf(const char16_t* in, std::size_t n, char16_t a, char16_t b, char16_t c,
-                      char16_t d) noexcept {
+std::size_t FindAnyOf(const char16_t* in, std::size_t n, char16_t a, char16_t b, char16_t c, char16_t d) noexcept {
   const auto kernel = ActiveKernels().find_any_of_units;
   std::size_t i = kernel != nullptr ? kernel(in, n, a, b, c, d) : 0;
   for (; i < n; ++i) {
@@ -65,8 +63,8 @@ std::size_t FindAbove(const char16_t* in, std::size_t n, char16_t limit) noexcep
   return n;
 }
 
-std::size_t CopyUntilAnyOf(const char16_t* in, std::size_t n, char16_t* out, char16_t a, char16_t b,
-                           char16_t c, char16_t d) noexcept {
+std::size_t CopyUntilAnyOf(const char16_t* in, std::size_t n, char16_t* out, char16_t a, char16_t b, char16_t c,
+                           char16_t d) noexcept {
   const auto kernel = ActiveKernels().copy_until_any_of;
   std::size_t i = kernel != nullptr ? kernel(in, n, out, a, b, c, d) : 0;
   for (; i < n; ++i) {
@@ -77,8 +75,8 @@ std::size_t CopyUntilAnyOf(const char16_t* in, std::size_t n, char16_t* out, cha
   return n;
 }
 
-std::size_t NarrowUntil(const char16_t* in, std::size_t n, unsigned char* out, char16_t stop,
-                        char16_t from, unsigned char to) noexcept {
+std::size_t NarrowUntil(const char16_t* in, std::size_t n, unsigned char* out, char16_t stop, char16_t from,
+                        unsigned char to) noexcept {
   const auto kernel = ActiveKernels().narrow_until;
   std::size_t i = kernel != nullptr ? kernel(in, n, out, stop, from, to) : 0;
   for (; i < n; ++i) {
@@ -89,8 +87,7 @@ std::size_t NarrowUntil(const char16_t* in, std::size_t n, unsigned char* out, c
   return n;
 }
 
-std::size_t CopyBytesUntil(const unsigned char* in, std::size_t n, unsigned char* out,
-                           unsigned char stop) noexcept {
+std::size_t CopyBytesUntil(const unsigned char* in, std::size_t n, unsigned char* out, unsigned char stop) noexcept {
   const auto kernel = ActiveKernels().copy_bytes_until;
   std::size_t i = kernel != nullptr ? kernel(in, n, out, stop) : 0;
   for (; i < n; ++i) {
@@ -119,8 +116,7 @@ std::size_t FindSequenceOf(const T* in, std::size_t n, const T* pattern, std::si
 
 }  // namespace
 
-std::size_t FindSequence(const char16_t* in, std::size_t n, const char16_t* pattern,
-                         std::size_t length) noexcept {
+std::size_t FindSequence(const char16_t* in, std::size_t n, const char16_t* pattern, std::size_t length) noexcept {
   return FindSequenceOf(in, n, pattern, length, ActiveKernels().find_sequence_units);
 }
 

@@ -60,13 +60,11 @@ void WidenBytes(const unsigned char* in, std::size_t n, char16_t* out) noexcept;
 
 // Every unit of in[0, n) as the byte of the same value, or `substitute`
 // when it is above 0xFF.
-void NarrowUnits(const char16_t* in, std::size_t n, unsigned char* out,
-                 unsigned char substitute) noexcept;
+void NarrowUnits(const char16_t* in, std::size_t n, unsigned char* out, unsigned char substitute) noexcept;
 
 // Index of the first unit of in[0, n) equal to one of a, b, c, d (repeat a
 // value to look for fewer), or n.
-std::size_t FindAnyOf(const char16_t* in, std::size_t n, char16_t a, char16_t b, char16_t c,
-                      char16_t d) noexcept;
+std::size_t FindAnyOf(const char16_t* in, std::size_t n, char16_t a, char16_t b, char16_t c, char16_t d) noexcept;
 
 // Index of the first byte of in[0, n) equal to a or b, or n.
 std::size_t FindAnyOf(const unsigned char* in, std::size_t n, unsigned char a, unsigned char b) noexcept;
@@ -77,24 +75,22 @@ std::size_t FindAbove(const char16_t* in, std::size_t n, char16_t limit) noexcep
 
 // Copies the units of in[0, n) before the first one equal to a, b, c or d
 // to out (within out[0, n)); returns how many, the index of that unit or n.
-std::size_t CopyUntilAnyOf(const char16_t* in, std::size_t n, char16_t* out, char16_t a, char16_t b,
-                           char16_t c, char16_t d) noexcept;
+std::size_t CopyUntilAnyOf(const char16_t* in, std::size_t n, char16_t* out, char16_t a, char16_t b, char16_t c,
+                           char16_t d) noexcept;
 
 // Copies the bytes of in[0, n) before the first one equal to `stop` to out
 // (within out[0, n)); returns how many.
-std::size_t CopyBytesUntil(const unsigned char* in, std::size_t n, unsigned char* out,
-                           unsigned char stop) noexcept;
+std::size_t CopyBytesUntil(const unsigned char* in, std::size_t n, unsigned char* out, unsigned char stop) noexcept;
 
 // Narrows the leading units of in[0, n) that are below 0x80 and are not
 // `stop` to out, `from` written as `to`; returns how many. Writes within
 // out[0, n).
-std::size_t NarrowUntil(const char16_t* in, std::size_t n, unsigned char* out, char16_t stop,
-                        char16_t from, unsigned char to) noexcept;
+std::size_t NarrowUntil(const char16_t* in, std::size_t n, unsigned char* out, char16_t stop, char16_t from,
+                        unsigned char to) noexcept;
 
 // Index of the first place of in[0, n) where the units of `pattern` (one to
 // four) begin, or n.
-std::size_t FindSequence(const char16_t* in, std::size_t n, const char16_t* pattern,
-                         std::size_t length) noexcept;
+std::size_t FindSequence(const char16_t* in, std::size_t n, const char16_t* pattern, std::size_t length) noexcept;
 
 // FindSequence on bytes.
 std::size_t FindSequence(const unsigned char* in, std::size_t n, const unsigned char* pattern,

@@ -22,9 +22,7 @@ constexpr std::uint16_t NextState(std::uint16_t state, std::uint8_t cipher) noex
   return static_cast<std::uint16_t>(sum * kStateMultiplier + kStateAddend);
 }
 
-constexpr std::uint8_t Mask(std::uint16_t state) noexcept {
-  return static_cast<std::uint8_t>(state >> 8);
-}
+constexpr std::uint8_t Mask(std::uint16_t state) noexcept { return static_cast<std::uint8_t>(state >> 8); }
 
 // Bytes converted per step, so that the result is filled in small steps
 // (see OutputBuffer).

@@ -59,8 +59,7 @@ struct CipherStateMap {
   }
   // This map, then `next`.
   constexpr CipherStateMap Then(CipherStateMap next) const noexcept {
-    return {static_cast<std::uint16_t>(std::uint32_t{next.multiplier} * multiplier),
-            next(addend)};
+    return {static_cast<std::uint16_t>(std::uint32_t{next.multiplier} * multiplier), next(addend)};
   }
 };
 

@@ -12,9 +12,7 @@ namespace runeweave {
 
 // ---- Sinks -----------------------------------------------------------------
 
-void StreamSink::AppendRaw(std::string_view) {
-  throw std::logic_error("this sink takes no raw bytes");
-}
+void StreamSink::AppendRaw(std::string_view) { throw std::logic_error("this sink takes no raw bytes"); }
 
 void TextSink::AppendUtf8(std::string_view bytes) { text_ += DecodeUtf8Strict(bytes); }
 

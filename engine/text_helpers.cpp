@@ -72,8 +72,7 @@ std::optional<std::int32_t> TryStrToInt(std::u16string_view text) noexcept {
     value = value * 10 + static_cast<std::uint64_t>(c - u'0');
     if (value > limit) return std::nullopt;
   }
-  const std::int64_t signed_value = negative ? -static_cast<std::int64_t>(value)
-                                             : static_cast<std::int64_t>(value);
+  const std::int64_t signed_value = negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
   return static_cast<std::int32_t>(signed_value);
 }
 
@@ -100,8 +99,7 @@ std::u16string IntToStr(std::int64_t value) {
   char16_t buffer[20];
   int count = 0;
   // Work on the magnitude as unsigned so the most negative value is safe.
-  std::uint64_t magnitude = value < 0 ? 0ull - static_cast<std::uint64_t>(value)
-                                      : static_cast<std::uint64_t>(value);
+  std::uint64_t magnitude = value < 0 ? 0ull - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   do {
     buffer[19 - count] = static_cast<char16_t>(u'0' + magnitude % 10);
     magnitude /= 10;

@@ -37,8 +37,8 @@ constexpr std::array<UnitPattern, 256> kUrlPatterns = [] {
   std::array<UnitPattern, 256> table{};
   for (unsigned c = 0; c < 256; ++c) {
     table[c] = c < 128 && kUrlUnescaped[c] ? MakeLiteralPattern(static_cast<char16_t>(c))
-               : c == ' '       ? MakeLiteralPattern(u'+')
-                                : MakeEscapePattern(c);
+               : c == ' '                  ? MakeLiteralPattern(u'+')
+                                           : MakeEscapePattern(c);
   }
   return table;
 }();
@@ -69,8 +69,8 @@ std::u16string TURLEncoding::Encode(std::u16string_view text) const {
     std::size_t stop = std::min(n, i + kBlockUnits);
     // A pair is never split between two blocks.
     if (stop < n && IsHighSurrogate(text[stop - 1])) --stop;
-    const auto* bytes_end = reinterpret_cast<const unsigned char*>(
-        WriteUtf8(text.substr(i, stop - i), reinterpret_cast<char*>(bytes)));
+    const auto* bytes_end =
+        reinterpret_cast<const unsigned char*>(WriteUtf8(text.substr(i, stop - i), reinterpret_cast<char*>(bytes)));
     char16_t* o = out.Room(3 * static_cast<std::size_t>(bytes_end - bytes) + 1);
     o = WriteBytePatterns(kUrlEscaper, bytes, static_cast<std::size_t>(bytes_end - bytes), o);
     out.Commit(o);
@@ -146,15 +146,15 @@ std::string TURLEncoding::DecodeToBytes(std::u16string_view text, std::size_t of
           continue;
         }
         if (n - i - 1 < 2) {
-          throw EHTTPException("Error decoding URL style (%XX) encoded string at position " +
-                                   std::to_string(offset + i + 1),
-                               FailureSpot{offset + i, n - i, FailureReason::kCutEscape});
+          throw EHTTPException(
+              "Error decoding URL style (%XX) encoded string at position " + std::to_string(offset + i + 1),
+              FailureSpot{offset + i, n - i, FailureReason::kCutEscape});
         }
         const int high = HexDigitValue(text[i + 1]);
         const int low = HexDigitValue(text[i + 2]);
         if (high < 0 || low < 0) {
-          throw EConvertError("Invalid URL encoded character (" + ToMessageText(text.substr(i, 3)) +
-                                  ") at position " + std::to_string(offset + i + 1),
+          throw EConvertError("Invalid URL encoded character (" + ToMessageText(text.substr(i, 3)) + ") at position " +
+                                  std::to_string(offset + i + 1),
                               FailureSpot{offset + i, 3, FailureReason::kBadEscape});
         }
         *o++ = static_cast<char>(high << 4 | low);
@@ -163,8 +163,8 @@ std::string TURLEncoding::DecodeToBytes(std::u16string_view text, std::size_t of
       } else if (c < 0x80) {
         // Characters below U+0080 other than "%" go as they are, "+" as a
         // space.
-        const std::size_t plain = simd::NarrowUntil(text.data() + i, stop - i,
-                                                    reinterpret_cast<unsigned char*>(o), u'%', u'+', ' ');
+        const std::size_t plain =
+            simd::NarrowUntil(text.data() + i, stop - i, reinterpret_cast<unsigned char*>(o), u'%', u'+', ' ');
         i += plain;
         o += plain;
       } else {

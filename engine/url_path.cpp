@@ -23,8 +23,7 @@ namespace {
 // a whole path with its query passes through. DEL (U+007F) stays as well,
 // although RFC 3986 would escape it: a leniency kept on purpose.
 constexpr bool PathSafeRule(char16_t c) {
-  return c >= 0x21 && c <= 0x7F &&
-         std::u16string_view(u"*<>#%\"{}|\\^[]`+").find(c) == std::u16string_view::npos;
+  return c >= 0x21 && c <= 0x7F && std::u16string_view(u"*<>#%\"{}|\\^[]`+").find(c) == std::u16string_view::npos;
 }
 
 constexpr std::array<bool, 128> kPathSafe = [] {
@@ -49,7 +48,6 @@ constexpr ByteEscaper kPathEscaper = MakeByteEscaper(kPathPatterns);
 constexpr std::size_t kBlockUnits = 1024;
 // Room the vector steps write beyond what they keep.
 constexpr std::size_t kSlack = 16;
-
 
 // Value of an escape's digits (at most four characters) once the trailing
 // characters at or below U+0020 are removed, when what is left is one or
@@ -84,15 +82,15 @@ std::size_t CheckedRunEnd(std::u16string_view text, std::size_t i, Escaped escap
     if (IsHighSurrogate(u)) {
       if (end + 1 >= n || !IsLowSurrogate(text[end + 1])) {
         throw EArgumentOutOfRangeException(
-            "High surrogate char without a following low surrogate char at index: " +
-                std::to_string(offset + end) + ". Check that the string is encoded properly",
+            "High surrogate char without a following low surrogate char at index: " + std::to_string(offset + end) +
+                ". Check that the string is encoded properly",
             FailureSpot{offset + end, 1, FailureReason::kUnpairedSurrogate});
       }
       end += 2;
     } else if (IsLowSurrogate(u)) {
       throw EArgumentOutOfRangeException(
-          "Low surrogate char without a preceding high surrogate char at index: " +
-              std::to_string(offset + end) + ". Check that the string is encoded properly",
+          "Low surrogate char without a preceding high surrogate char at index: " + std::to_string(offset + end) +
+              ". Check that the string is encoded properly",
           FailureSpot{offset + end, 1, FailureReason::kUnpairedSurrogate});
     } else {
       ++end;
@@ -132,10 +130,11 @@ std::u16string PathEncodeUtf8(std::u16string_view text, std::size_t offset) {
         ++k;
         continue;
       }
-      k = CheckedRunEnd(text, k, [](char16_t u) { return IsSurrogate(u); }, offset);
+      k = CheckedRunEnd(
+          text, k, [](char16_t u) { return IsSurrogate(u); }, offset);
     }
-    const auto* bytes_end = reinterpret_cast<const unsigned char*>(
-        WriteUtf8(text.substr(i, stop - i), reinterpret_cast<char*>(bytes)));
+    const auto* bytes_end =
+        reinterpret_cast<const unsigned char*>(WriteUtf8(text.substr(i, stop - i), reinterpret_cast<char*>(bytes)));
     char16_t* o = out.Room(3 * static_cast<std::size_t>(bytes_end - bytes) + 1);
     o = WriteBytePatterns(kPathEscaper, bytes, static_cast<std::size_t>(bytes_end - bytes), o);
     out.Commit(o);
@@ -146,8 +145,7 @@ std::u16string PathEncodeUtf8(std::u16string_view text, std::size_t offset) {
 
 }  // namespace
 
-std::u16string TIdURI::PathEncode(std::u16string_view text, const ByteEncoding* AByteEncoding,
-                                  std::size_t offset) {
+std::u16string TIdURI::PathEncode(std::u16string_view text, const ByteEncoding* AByteEncoding, std::size_t offset) {
   const ByteEncoding& encoding = AByteEncoding != nullptr ? *AByteEncoding : kUtf8ByteEncoding;
   if (&encoding == &kUtf8ByteEncoding) return PathEncodeUtf8(text, offset);
   const std::size_t n = text.size();
@@ -161,7 +159,8 @@ std::u16string TIdURI::PathEncode(std::u16string_view text, const ByteEncoding* 
       continue;
     }
     // A run of characters to escape, converted to bytes at once.
-    const std::size_t end = CheckedRunEnd(text, i, [](char16_t u) { return !IsPathSafe(u); }, offset);
+    const std::size_t end = CheckedRunEnd(
+        text, i, [](char16_t u) { return !IsPathSafe(u); }, offset);
     const std::string bytes = encoding.ToBytes(text.substr(i, end - i));
     const std::size_t at = out.size();
     out.resize(at + 3 * bytes.size());
@@ -218,8 +217,8 @@ std::string TIdURI::URLDecodeToBytes(std::u16string_view text, const ByteEncodin
           i += 3;
         } else if (c < 0x80) {
           // ASCII as it is.
-          const std::size_t ascii = simd::NarrowUntil(text.data() + i, stop - i,
-                                                      reinterpret_cast<unsigned char*>(o), u'%', u'%', '%');
+          const std::size_t ascii =
+              simd::NarrowUntil(text.data() + i, stop - i, reinterpret_cast<unsigned char*>(o), u'%', u'%', '%');
           i += ascii;
           o += ascii;
         } else {

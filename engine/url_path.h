@@ -27,8 +27,7 @@ class TIdURI {
   // properly", or "Low surrogate char without a preceding high surrogate
   // char at index: N. ..."), N its zero-based index plus `offset` (for
   // a text that is a piece of a longer one); nothing partial is returned.
-  static std::u16string PathEncode(std::u16string_view text,
-                                   const ByteEncoding* AByteEncoding = nullptr,
+  static std::u16string PathEncode(std::u16string_view text, const ByteEncoding* AByteEncoding = nullptr,
                                    std::size_t offset = 0);
 
   // Reads "%XX" (one or two hex digits) and "%uXXXX" (one to four), each
@@ -39,12 +38,10 @@ class TIdURI {
   // half of a surrogate pair written as two escapes gives U+FFFD. The bytes
   // are read back with `AByteEncoding` (lenient UTF-8 when null). Never
   // fails.
-  static std::u16string URLDecode(std::u16string_view text,
-                                  const ByteEncoding* AByteEncoding = nullptr);
+  static std::u16string URLDecode(std::u16string_view text, const ByteEncoding* AByteEncoding = nullptr);
 
   // The bytes that URLDecode reads back with `AByteEncoding`.
-  static std::string URLDecodeToBytes(std::u16string_view text,
-                                      const ByteEncoding* AByteEncoding = nullptr);
+  static std::string URLDecodeToBytes(std::u16string_view text, const ByteEncoding* AByteEncoding = nullptr);
 };
 
 // Where the text of URLDecode may be cut, read a piece at a time (see

@@ -14,12 +14,11 @@
 namespace runeweave {
 namespace {
 
-
 // One step of the decoder: the sequence that starts at `p`.
 struct Sequence {
-  int length;    // bytes taken: the sequence, or the maximal ill-formed subpart
-  bool ok;       // well-formed
-  char32_t cp;   // the code point when `ok`
+  int length;   // bytes taken: the sequence, or the maximal ill-formed subpart
+  bool ok;      // well-formed
+  char32_t cp;  // the code point when `ok`
 };
 
 // The single well-formedness check (Unicode 15, table 3-7):
@@ -43,13 +42,17 @@ inline Sequence ReadSequence(const unsigned char* p, const unsigned char* end) {
   } else if (b0 >= 0xE0 && b0 <= 0xEF) {
     need = 2;
     cp = b0 & 0b0000'1111;
-    if (b0 == 0xE0) lo = 0xA0;       // no overlong 3-byte forms
-    else if (b0 == 0xED) hi = 0x9F;  // no encoded surrogates
+    if (b0 == 0xE0)
+      lo = 0xA0;  // no overlong 3-byte forms
+    else if (b0 == 0xED)
+      hi = 0x9F;  // no encoded surrogates
   } else if (b0 >= 0xF0 && b0 <= 0xF4) {
     need = 3;
     cp = b0 & 0b0000'0111;
-    if (b0 == 0xF0) lo = 0x90;       // no overlong 4-byte forms
-    else if (b0 == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+    if (b0 == 0xF0)
+      lo = 0x90;  // no overlong 4-byte forms
+    else if (b0 == 0xF4)
+      hi = 0x8F;  // nothing above U+10FFFF
   } else {
     return {1, false, 0};  // 80..C1 (stray or overlong lead) and F5..FF
   }
@@ -94,8 +97,7 @@ constexpr std::size_t kSlack = 16;
 // ill-formed subpart was found. A sequence that starts before `stop` is read
 // whole, so `p` may end up to three bytes after `stop`.
 template <bool kStrict>
-char16_t* DecodePlain(const unsigned char*& p, const unsigned char* stop, const unsigned char* end,
-                      char16_t* o) {
+char16_t* DecodePlain(const unsigned char*& p, const unsigned char* stop, const unsigned char* end, char16_t* o) {
   while (p < stop) {
     const std::size_t ascii = simd::WidenAscii(p, static_cast<std::size_t>(stop - p), o);
     p += ascii;
@@ -148,7 +150,6 @@ unsigned char* EncodePlain(const char16_t*& p, const char16_t* end, unsigned cha
   }
   return out;
 }
-
 
 // Decodes `bytes`; on the first ill-formed subpart either stops (strict,
 // returns false) or writes U+FFFD and goes on (lenient).

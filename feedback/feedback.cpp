@@ -22,11 +22,10 @@ QString FeedbackText(bool like, bool dislike, const QString& message) {
   return text + message;
 }
 
-QStringList FeedbackFields(const QString& app_name, const QString& app_version,
-                           const QString& feedback, const QString& email) {
+QStringList FeedbackFields(const QString& app_name, const QString& app_version, const QString& feedback,
+                           const QString& email) {
   QStringList fields{QStringLiteral("cmd=feedback"), QStringLiteral("appname=") + app_name,
-                     QStringLiteral("version=") + app_version,
-                     QStringLiteral("feedback=") + feedback};
+                     QStringLiteral("version=") + app_version, QStringLiteral("feedback=") + feedback};
   if (!email.isEmpty()) fields << QStringLiteral("email=") + email;
   return fields;
 }

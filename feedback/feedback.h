@@ -33,8 +33,8 @@ QString FeedbackText(bool like, bool dislike, const QString& message);
 
 // The request: cmd=feedback, appname, version, feedback, and email only
 // when the address is not empty.
-QStringList FeedbackFields(const QString& app_name, const QString& app_version,
-                           const QString& feedback, const QString& email);
+QStringList FeedbackFields(const QString& app_name, const QString& app_version, const QString& feedback,
+                           const QString& email);
 
 // True when the answer, its lines joined again with CR LF and trimmed of
 // characters up to U+0020, is exactly "OK".

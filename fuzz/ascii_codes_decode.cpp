@@ -41,34 +41,28 @@ void CheckRoundTrip(std::u16string_view text, char16_t separator) {
   const std::u16string codes = TextToAsciiCodes(text, separator);
   std::size_t want_size = text.empty() ? 0 : text.size() - 1;
   for (const char16_t unit : text) want_size += DecimalDigits(unit);
-  RW_FUZZ_CHECK(codes.size() == want_size,
-                "TextToAsciiCodes(" + Show(text) + ") = " + Show(codes) + ", want " +
-                    std::to_string(want_size) + " characters");
-  const std::u16string back =
-      fuzz::NeverFails("AsciiCodesToText", [&] { return AsciiCodesToText(codes, separator); });
-  RW_FUZZ_CHECK(back == text, "AsciiCodesToText(TextToAsciiCodes(" + Show(text) + ")) = " +
-                                  Show(back));
+  RW_FUZZ_CHECK(codes.size() == want_size, "TextToAsciiCodes(" + Show(text) + ") = " + Show(codes) + ", want " +
+                                               std::to_string(want_size) + " characters");
+  const std::u16string back = fuzz::NeverFails("AsciiCodesToText", [&] { return AsciiCodesToText(codes, separator); });
+  RW_FUZZ_CHECK(back == text, "AsciiCodesToText(TextToAsciiCodes(" + Show(text) + ")) = " + Show(back));
 }
 
 // The integer rule's own consistency on one piece.
 void CheckIntegerRule(std::u16string_view piece, std::optional<std::int32_t> value) {
   using namespace runeweave;
-  const fuzz::Outcome strict = fuzz::Attempt("StrToInt", [&] {
-    return IntToStr(StrToInt(piece));
-  });
+  const fuzz::Outcome strict = fuzz::Attempt("StrToInt", [&] { return IntToStr(StrToInt(piece)); });
   if (!value) {
     fuzz::ExpectError("StrToInt", strict, "EConvertError",
                       "'" + ToMessageText(piece) + "' is not a valid integer value", piece);
     return;
   }
   RW_FUZZ_CHECK(strict.ok() && *strict.text == IntToStr(*value),
-                "StrToInt(" + Show(piece) + ") " + strict.Describe() + ", TryStrToInt gives " +
-                    std::to_string(*value));
+                "StrToInt(" + Show(piece) + ") " + strict.Describe() + ", TryStrToInt gives " + std::to_string(*value));
   const std::u16string decimal = IntToStr(*value);
   const std::u16string hex = u"$" + IntToHex(static_cast<std::uint32_t>(*value), 1);
   RW_FUZZ_CHECK(TryStrToInt(decimal) == value && TryStrToInt(hex) == value,
-                "the value " + std::to_string(*value) + " of " + Show(piece) +
-                    " does not survive " + Show(decimal) + " or " + Show(hex));
+                "the value " + std::to_string(*value) + " of " + Show(piece) + " does not survive " + Show(decimal) +
+                    " or " + Show(hex));
 }
 
 }  // namespace
@@ -112,15 +106,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     want += static_cast<char16_t>(static_cast<std::uint32_t>(*value) & 0xFFFF);
   }
 
-  const Outcome decoded =
-      Attempt("AsciiCodesToText", [&] { return AsciiCodesToText(text, separator); });
+  const Outcome decoded = Attempt("AsciiCodesToText", [&] { return AsciiCodesToText(text, separator); });
   if (first_bad) {
     ExpectError("AsciiCodesToText", decoded, "EConvertError",
                 "'" + ToMessageText(*first_bad) + "' is not a valid integer value", text);
   } else {
     RW_FUZZ_CHECK(decoded.ok() && *decoded.text == want,
-                  "AsciiCodesToText(" + Show(text) + ") " + decoded.Describe() + ", want " +
-                      Show(want));
+                  "AsciiCodesToText(" + Show(text) + ") " + decoded.Describe() + ", want " + Show(want));
     CheckRoundTrip(want, separator);
   }
   CheckRoundTrip(text, separator);

@@ -31,16 +31,14 @@ namespace {
 using runeweave::fuzz::Show;
 using runeweave::fuzz::ShowBytes;
 
-constexpr std::u16string_view kAlphabet =
-    u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::u16string_view kAlphabet = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 struct LineSetting {
   std::int32_t chars_per_line;
   std::u16string_view separator;  // never holds an alphabet character
 };
 constexpr LineSetting kLineSettings[] = {
-    {76, u"\r\n"}, {0, u"\r\n"}, {4, u"\r\n"}, {8, u"\n"},
-    {-1, u"-"},    {77, u" "},   {76, u""},    {12, u"=\t"},
+    {76, u"\r\n"}, {0, u"\r\n"}, {4, u"\r\n"}, {8, u"\n"}, {-1, u"-"}, {77, u" "}, {76, u""}, {12, u"=\t"},
 };
 
 std::string PlainDecode(std::u16string_view text) {
@@ -64,16 +62,14 @@ void CheckBytesRoundTrip(const runeweave::TBase64Encoding& codec, std::string_vi
   const std::u16string encoded = codec.EncodeBytes(bytes);
   std::size_t want = (bytes.size() + 2) / 3 * 4;
   if (codec.CharsPerLine > 0) {
-    want += bytes.size() / 3 / static_cast<std::size_t>(codec.CharsPerLine / 4) *
-            codec.LineSeparator.size();
+    want += bytes.size() / 3 / static_cast<std::size_t>(codec.CharsPerLine / 4) * codec.LineSeparator.size();
   }
   RW_FUZZ_CHECK(encoded.size() == want && encoded.size() <= codec.EncodedLengthBound(bytes.size()),
                 "EncodeBytes(" + ShowBytes(bytes) + ") with " + std::to_string(codec.CharsPerLine) +
                     " characters per line = " + Show(encoded) + ", want " + std::to_string(want) +
                     " characters, bound " + std::to_string(codec.EncodedLengthBound(bytes.size())));
   const std::string back = runeweave::TBase64Encoding::DecodeToBytes(encoded);
-  RW_FUZZ_CHECK(back == bytes, "DecodeToBytes(EncodeBytes(" + ShowBytes(bytes) + ")) = " +
-                                   ShowBytes(back));
+  RW_FUZZ_CHECK(back == bytes, "DecodeToBytes(EncodeBytes(" + ShowBytes(bytes) + ")) = " + ShowBytes(back));
 }
 
 }  // namespace
@@ -90,16 +86,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string bytes = TBase64Encoding::DecodeToBytes(text);
   const std::string want_bytes = PlainDecode(text);
-  RW_FUZZ_CHECK(bytes == want_bytes, "DecodeToBytes(" + Show(text) + ") = " + ShowBytes(bytes) +
-                                         ", want " + ShowBytes(want_bytes));
+  RW_FUZZ_CHECK(bytes == want_bytes,
+                "DecodeToBytes(" + Show(text) + ") = " + ShowBytes(bytes) + ", want " + ShowBytes(want_bytes));
 
   const Outcome decoded = Attempt("Decode", [&] { return TNetEncoding::Base64().Decode(text); });
   if (!IsWellFormedUtf8(bytes)) {
     ExpectError("Base64 Decode", decoded, "EEncodingError", kNoMappingMessage, text);
   } else {
-    RW_FUZZ_CHECK(decoded.ok() && *decoded.text == DecodeUtf8Lenient(bytes),
-                  "Base64 Decode(" + Show(text) + ") " + decoded.Describe() +
-                      " for the well-formed bytes " + ShowBytes(bytes));
+    RW_FUZZ_CHECK(
+        decoded.ok() && *decoded.text == DecodeUtf8Lenient(bytes),
+        "Base64 Decode(" + Show(text) + ") " + decoded.Describe() + " for the well-formed bytes " + ShowBytes(bytes));
   }
 
   CheckBytesRoundTrip(codec, bytes);

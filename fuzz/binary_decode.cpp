@@ -49,8 +49,8 @@ void CheckEncoding(std::u16string_view text) {
                   "TextToBinary(" + Show(text) + ") has too few groups: " + Show(encoded));
     const std::u16string_view group = std::u16string_view(encoded).substr(start, end - start);
     const char16_t unit = text[i];
-    const auto digits = static_cast<std::size_t>(
-        std::max(8, static_cast<int>(std::bit_width(static_cast<unsigned>(unit)))));
+    const auto digits =
+        static_cast<std::size_t>(std::max(8, static_cast<int>(std::bit_width(static_cast<unsigned>(unit)))));
     unsigned value = 0;
     bool only_digits = true;
     for (const char16_t c : group) {
@@ -58,8 +58,7 @@ void CheckEncoding(std::u16string_view text) {
       value = value << 1 | (c == u'1' ? 1u : 0u);
     }
     RW_FUZZ_CHECK(only_digits && group.size() == digits && value == unit,
-                  "TextToBinary(" + Show(text) + ") writes unit " + std::to_string(i) + " as " +
-                      Show(group));
+                  "TextToBinary(" + Show(text) + ") writes unit " + std::to_string(i) + " as " + Show(group));
     start = end + 1;
   }
   RW_FUZZ_CHECK(start == encoded.size() + 1 || (text.empty() && encoded.empty()),
@@ -99,17 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckEncoding(text);
     return 0;
   }
-  RW_FUZZ_CHECK(decoded.ok(), "BinaryToText(" + Show(text) + ") " + decoded.Describe() +
-                                  " although no piece is empty");
+  RW_FUZZ_CHECK(decoded.ok(), "BinaryToText(" + Show(text) + ") " + decoded.Describe() + " although no piece is empty");
   const std::u16string& out = *decoded.text;
-  RW_FUZZ_CHECK(out.size() == pieces.size(),
-                "BinaryToText(" + Show(text) + ") = " + Show(out) + ", want one unit per piece (" +
-                    std::to_string(pieces.size()) + ")");
+  RW_FUZZ_CHECK(out.size() == pieces.size(), "BinaryToText(" + Show(text) + ") = " + Show(out) +
+                                                 ", want one unit per piece (" + std::to_string(pieces.size()) + ")");
   for (std::size_t k = 0; k < pieces.size(); ++k) {
-    RW_FUZZ_CHECK(out[k] == PieceValue(pieces[k]),
-                  "BinaryToText(" + Show(text) + ") = " + Show(out) + ": piece " +
-                      std::to_string(k) + " " + Show(pieces[k]) + " should give " +
-                      std::to_string(PieceValue(pieces[k])));
+    RW_FUZZ_CHECK(out[k] == PieceValue(pieces[k]), "BinaryToText(" + Show(text) + ") = " + Show(out) + ": piece " +
+                                                       std::to_string(k) + " " + Show(pieces[k]) + " should give " +
+                                                       std::to_string(PieceValue(pieces[k])));
   }
 
   const std::u16string again = NeverFails("BinaryToText", [&] { return BinaryToText(TextToBinary(out)); });

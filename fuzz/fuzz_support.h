@@ -40,12 +40,11 @@ inline constexpr std::size_t kShownUnits = 300;
 
 // Aborts with `message` (any expression giving a std::string, evaluated only
 // on failure) unless `condition` holds.
-#define RW_FUZZ_CHECK(condition, message)                                  \
-  do {                                                                     \
-    if (!(condition)) {                                                    \
-      ::runeweave::fuzz::Fail(std::string("check failed: " #condition "\n") + \
-                              (message));                                  \
-    }                                                                      \
+#define RW_FUZZ_CHECK(condition, message)                                                 \
+  do {                                                                                    \
+    if (!(condition)) {                                                                   \
+      ::runeweave::fuzz::Fail(std::string("check failed: " #condition "\n") + (message)); \
+    }                                                                                     \
   } while (0)
 
 // Printable forms of a text and of bytes, cut after kShownUnits.
@@ -68,8 +67,7 @@ inline std::u16string UnitsFromBytes(std::string_view bytes) {
 // as text or bytes.
 class FuzzInput {
  public:
-  FuzzInput(const std::uint8_t* data, std::size_t size) noexcept
-      : rest_(reinterpret_cast<const char*>(data), size) {}
+  FuzzInput(const std::uint8_t* data, std::size_t size) noexcept : rest_(reinterpret_cast<const char*>(data), size) {}
 
   // The next byte, or 0 once the input is used up.
   std::uint8_t TakeByte() noexcept {
@@ -89,9 +87,7 @@ class FuzzInput {
 
   // The rest as text: code units two bytes each (UnitsFromBytes), or the
   // bytes read as lenient UTF-8, which reaches ASCII structure faster.
-  std::u16string RestAsText(bool as_units) const {
-    return as_units ? UnitsFromBytes(rest_) : DecodeUtf8Lenient(rest_);
-  }
+  std::u16string RestAsText(bool as_units) const { return as_units ? UnitsFromBytes(rest_) : DecodeUtf8Lenient(rest_); }
 
  private:
   std::string_view rest_;
@@ -134,8 +130,7 @@ Outcome Attempt(const char* what, Call&& call) {
   } catch (const NamedError& e) {
     return {std::nullopt, e.ClassName(), e.what()};
   } catch (const std::exception& e) {
-    Fail(std::string(what) + " raised " + typeid(e).name() + " (\"" + e.what() +
-         "\"), which is not an NamedError");
+    Fail(std::string(what) + " raised " + typeid(e).name() + " (\"" + e.what() + "\"), which is not an NamedError");
   }
 }
 

@@ -30,17 +30,14 @@ using runeweave::fuzz::Show;
 
 void CheckRoundTrip(std::u16string_view text) {
   using namespace runeweave;
-  const std::u16string encoded =
-      fuzz::NeverFails("HTML Encode", [&] { return TNetEncoding::HTML().Encode(text); });
+  const std::u16string encoded = fuzz::NeverFails("HTML Encode", [&] { return TNetEncoding::HTML().Encode(text); });
   std::size_t want_size = text.size();
   for (const char16_t c : text) {
     want_size += c == u'"' ? 5 : c == u'&' ? 4 : (c == u'<' || c == u'>') ? 3 : 0;
   }
-  RW_FUZZ_CHECK(encoded.size() == want_size,
-                "HTML Encode(" + Show(text) + ") = " + Show(encoded) + ", want " +
-                    std::to_string(want_size) + " characters");
-  const std::u16string back =
-      fuzz::NeverFails("HTML Decode", [&] { return TNetEncoding::HTML().Decode(encoded); });
+  RW_FUZZ_CHECK(encoded.size() == want_size, "HTML Encode(" + Show(text) + ") = " + Show(encoded) + ", want " +
+                                                 std::to_string(want_size) + " characters");
+  const std::u16string back = fuzz::NeverFails("HTML Decode", [&] { return TNetEncoding::HTML().Decode(encoded); });
   RW_FUZZ_CHECK(back == text, "HTML Decode(Encode(" + Show(text) + ")) = " + Show(back));
 }
 
@@ -54,11 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t options = input.TakeByte();
   const std::u16string text = input.RestAsText(options & 1);
 
-  const std::u16string out =
-      NeverFails("HTML Decode", [&] { return TNetEncoding::HTML().Decode(text); });
+  const std::u16string out = NeverFails("HTML Decode", [&] { return TNetEncoding::HTML().Decode(text); });
   const std::u16string want = runeweave::testing::PlainHtmlDecode(text);
-  RW_FUZZ_CHECK(out == want,
-                "HTML Decode(" + Show(text) + ") = " + Show(out) + ", want " + Show(want));
+  RW_FUZZ_CHECK(out == want, "HTML Decode(" + Show(text) + ") = " + Show(out) + ", want " + Show(want));
 
   CheckRoundTrip(out);
   CheckRoundTrip(text);

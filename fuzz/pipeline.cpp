@@ -39,9 +39,7 @@ using runeweave::fuzz::Show;
 // A name that is none of the nine (they compare case-sensitively).
 constexpr std::u16string_view kUnknownScheme = u"base64";
 
-bool HasLoneSurrogate(std::u16string_view text) {
-  return runeweave::fuzz::ReplaceLoneSurrogates(text) != text;
-}
+bool HasLoneSurrogate(std::u16string_view text) { return runeweave::fuzz::ReplaceLoneSurrogates(text) != text; }
 
 bool Fits8Bits(std::u16string_view text) {
   for (const char16_t c : text) {
@@ -51,8 +49,7 @@ bool Fits8Bits(std::u16string_view text) {
 }
 
 // What DECODE of ENCODE of `text` gives, when the scheme promises anything.
-std::optional<std::u16string> RoundTrip(std::u16string_view scheme, std::u16string_view text,
-                                        bool remove_nulls) {
+std::optional<std::u16string> RoundTrip(std::u16string_view scheme, std::u16string_view text, bool remove_nulls) {
   using runeweave::fuzz::ReplaceLoneSurrogates;
   if (scheme == u"Base64" || scheme == u"URL Encoding") return ReplaceLoneSurrogates(text);
   if (scheme == u"URL Path Encoding" || scheme == u"HTML Encoding" || scheme == u"ASCII Code" ||
@@ -78,37 +75,31 @@ std::optional<std::u16string> RoundTrip(std::u16string_view scheme, std::u16stri
   return std::u16string();  // an unknown scheme gives "" both ways
 }
 
-bool MayFail(std::u16string_view scheme, runeweave::Direction direction,
-             std::string_view error_class) {
+bool MayFail(std::u16string_view scheme, runeweave::Direction direction, std::string_view error_class) {
   if (direction == runeweave::Direction::kEncode) {
     return scheme == u"URL Path Encoding" && error_class == "EArgumentOutOfRangeException";
   }
   if (scheme == u"Base64") return error_class == "EEncodingError";
   if (scheme == u"URL Encoding") {
-    return error_class == "EConvertError" || error_class == "EHTTPException" ||
-           error_class == "EEncodingError";
+    return error_class == "EConvertError" || error_class == "EHTTPException" || error_class == "EEncodingError";
   }
   if (scheme == u"Binary" || scheme == u"ASCII Code") return error_class == "EConvertError";
   return false;
 }
 
-std::string Describe(std::u16string_view scheme, runeweave::Direction direction,
-                     std::u16string_view text, bool remove_nulls, std::uint16_t key) {
-  return "ConvertText(" + Show(scheme) +
-         (direction == runeweave::Direction::kEncode ? ", ENCODE, " : ", DECODE, ") + Show(text) +
-         ", remove_nulls " + std::to_string(remove_nulls) + ", key " + std::to_string(key) + ")";
+std::string Describe(std::u16string_view scheme, runeweave::Direction direction, std::u16string_view text,
+                     bool remove_nulls, std::uint16_t key) {
+  return "ConvertText(" + Show(scheme) + (direction == runeweave::Direction::kEncode ? ", ENCODE, " : ", DECODE, ") +
+         Show(text) + ", remove_nulls " + std::to_string(remove_nulls) + ", key " + std::to_string(key) + ")";
 }
 
-void CheckRoundTrip(std::u16string_view scheme, std::u16string_view text, bool remove_nulls,
-                    std::uint16_t key) {
+void CheckRoundTrip(std::u16string_view scheme, std::u16string_view text, bool remove_nulls, std::uint16_t key) {
   using namespace runeweave;
   const std::string encode_call = Describe(scheme, Direction::kEncode, text, remove_nulls, key);
-  const fuzz::Outcome encoded = fuzz::Attempt("ConvertText", [&] {
-    return ConvertText(scheme, Direction::kEncode, text, remove_nulls, key);
-  });
-  fuzz::ExpectSameWithoutFastPaths(encode_call, encoded, [&] {
-    return ConvertText(scheme, Direction::kEncode, text, remove_nulls, key);
-  });
+  const fuzz::Outcome encoded =
+      fuzz::Attempt("ConvertText", [&] { return ConvertText(scheme, Direction::kEncode, text, remove_nulls, key); });
+  fuzz::ExpectSameWithoutFastPaths(encode_call, encoded,
+                                   [&] { return ConvertText(scheme, Direction::kEncode, text, remove_nulls, key); });
   if (!encoded.ok()) {
     RW_FUZZ_CHECK(MayFail(scheme, Direction::kEncode, encoded.error_class) && HasLoneSurrogate(text),
                   encode_call + " " + encoded.Describe());
@@ -116,14 +107,12 @@ void CheckRoundTrip(std::u16string_view scheme, std::u16string_view text, bool r
   }
   RW_FUZZ_CHECK(!(scheme == u"URL Path Encoding" && HasLoneSurrogate(text)),
                 encode_call + " succeeds on an unpaired surrogate");
-  const fuzz::Outcome decoded = fuzz::Attempt("ConvertText", [&] {
-    return ConvertText(scheme, Direction::kDecode, *encoded.text, remove_nulls, key);
-  });
-  RW_FUZZ_CHECK(decoded.ok(), "DECODE of " + encode_call + " = " + Show(*encoded.text) + " " +
-                                  decoded.Describe());
+  const fuzz::Outcome decoded = fuzz::Attempt(
+      "ConvertText", [&] { return ConvertText(scheme, Direction::kDecode, *encoded.text, remove_nulls, key); });
+  RW_FUZZ_CHECK(decoded.ok(), "DECODE of " + encode_call + " = " + Show(*encoded.text) + " " + decoded.Describe());
   const std::optional<std::u16string> want = RoundTrip(scheme, text, remove_nulls);
-  RW_FUZZ_CHECK(!want || *decoded.text == *want, "DECODE of " + encode_call + " = " +
-                                                     Show(*decoded.text) + ", want " + Show(*want));
+  RW_FUZZ_CHECK(!want || *decoded.text == *want,
+                "DECODE of " + encode_call + " = " + Show(*decoded.text) + ", want " + Show(*want));
 }
 
 }  // namespace
@@ -142,9 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool remove_nulls = options & 32;
   const std::u16string text = input.RestAsText(options & 64);
 
-  const Outcome converted = Attempt("ConvertText", [&] {
-    return ConvertText(scheme, direction, text, remove_nulls, key);
-  });
+  const Outcome converted =
+      Attempt("ConvertText", [&] { return ConvertText(scheme, direction, text, remove_nulls, key); });
   const std::string call = Describe(scheme, direction, text, remove_nulls, key);
   ExpectSameWithoutFastPaths(call, converted, [&] { return ConvertText(scheme, direction, text, remove_nulls, key); });
   if (!converted.ok()) {

@@ -115,22 +115,19 @@ void CheckEncoding(std::string_view bytes) {
   }
   const std::string back = runeweave::TIdDecoderQuotedPrintable().DecodeBytes(encoded);
   const std::string want = NormalizeLineEnds(bytes);
-  RW_FUZZ_CHECK(back == want, "DecodeBytes(" + described + ") = " + ShowBytes(back) + ", want " +
-                                  ShowBytes(want));
+  RW_FUZZ_CHECK(back == want, "DecodeBytes(" + described + ") = " + ShowBytes(back) + ", want " + ShowBytes(want));
 }
 
 void CheckStringRoundTrip(std::u16string_view text, const runeweave::ByteEncoding* encoding) {
   using namespace runeweave;
   const ByteEncoding& bytes_of = encoding ? *encoding : k8BitByteEncoding;
-  const std::u16string encoded = fuzz::NeverFails("EncodeString", [&] {
-    return TIdEncoderQuotedPrintable::EncodeString(text, encoding);
-  });
-  const std::u16string back = fuzz::NeverFails("DecodeString", [&] {
-    return TIdDecoderQuotedPrintable::DecodeString(encoded, encoding);
-  });
+  const std::u16string encoded =
+      fuzz::NeverFails("EncodeString", [&] { return TIdEncoderQuotedPrintable::EncodeString(text, encoding); });
+  const std::u16string back =
+      fuzz::NeverFails("DecodeString", [&] { return TIdDecoderQuotedPrintable::DecodeString(encoded, encoding); });
   const std::u16string want = bytes_of.FromBytes(NormalizeLineEnds(bytes_of.ToBytes(text)));
-  RW_FUZZ_CHECK(back == want, "DecodeString(EncodeString(" + Show(text) + ")) = " + Show(back) +
-                                  ", want " + Show(want));
+  RW_FUZZ_CHECK(back == want,
+                "DecodeString(EncodeString(" + Show(text) + ")) = " + Show(back) + ", want " + Show(want));
 }
 
 }  // namespace
@@ -149,19 +146,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                         : &k8BitByteEncoding;
   const ByteEncoding& bytes_of = encoding ? *encoding : k8BitByteEncoding;
 
-  const std::u16string out = NeverFails("DecodeString", [&] {
-    return TIdDecoderQuotedPrintable::DecodeString(text, encoding);
-  });
+  const std::u16string out =
+      NeverFails("DecodeString", [&] { return TIdDecoderQuotedPrintable::DecodeString(text, encoding); });
   const std::string raw = k8BitByteEncoding.ToBytes(text);
   const std::string decoded = TIdDecoderQuotedPrintable().DecodeBytes(raw);
   const std::string want = PlainDecodeBytes(raw);
-  RW_FUZZ_CHECK(decoded == want, "DecodeBytes(" + ShowBytes(raw) + ") = " + ShowBytes(decoded) +
-                                     ", want " + ShowBytes(want));
-  RW_FUZZ_CHECK(decoded.size() <= raw.size(),
-                "DecodeBytes(" + ShowBytes(raw) + ") = " + ShowBytes(decoded) + " grew");
+  RW_FUZZ_CHECK(decoded == want,
+                "DecodeBytes(" + ShowBytes(raw) + ") = " + ShowBytes(decoded) + ", want " + ShowBytes(want));
+  RW_FUZZ_CHECK(decoded.size() <= raw.size(), "DecodeBytes(" + ShowBytes(raw) + ") = " + ShowBytes(decoded) + " grew");
   RW_FUZZ_CHECK(out == bytes_of.FromBytes(decoded),
-                "DecodeString(" + Show(text) + ") = " + Show(out) +
-                    ", which is not DecodeBytes of its 8-bit bytes");
+                "DecodeString(" + Show(text) + ") = " + Show(out) + ", which is not DecodeBytes of its 8-bit bytes");
 
   CheckEncoding(decoded);
   CheckEncoding(input.Rest());

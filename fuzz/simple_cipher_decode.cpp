@@ -57,11 +57,9 @@ void CheckRoundTrip(std::u16string_view text, std::uint16_t key) {
                   "EncryptText(" + Show(text) + ", " + std::to_string(key) +
                       ") does not mask its first byte with the key's high byte: " + Show(cipher));
   }
-  const std::u16string back =
-      fuzz::NeverFails("DecryptText", [&] { return DecryptText(cipher, key); });
+  const std::u16string back = fuzz::NeverFails("DecryptText", [&] { return DecryptText(cipher, key); });
   RW_FUZZ_CHECK(back == fuzz::ReplaceLoneSurrogates(text),
-                "DecryptText(EncryptText(" + Show(text) + ", " + std::to_string(key) + ")) = " +
-                    Show(back));
+                "DecryptText(EncryptText(" + Show(text) + ", " + std::to_string(key) + ")) = " + Show(back));
 }
 
 }  // namespace
@@ -83,11 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool all_hex = true;
   for (const char16_t c : read) all_hex = all_hex && HexDigitValue(c) >= 0;
   if (!all_hex) {
-    RW_FUZZ_CHECK(out.empty(), "DecryptText(" + described + ") = " + Show(out) +
-                                   ", want \"\" for a pair that is not hex");
+    RW_FUZZ_CHECK(out.empty(),
+                  "DecryptText(" + described + ") = " + Show(out) + ", want \"\" for a pair that is not hex");
   }
-  RW_FUZZ_CHECK(out.size() <= pairs,
-                "DecryptText(" + described + ") = " + Show(out) + " has more units than bytes");
+  RW_FUZZ_CHECK(out.size() <= pairs, "DecryptText(" + described + ") = " + Show(out) + " has more units than bytes");
   RW_FUZZ_CHECK(DecryptText(LowerCase(line), key) == out && DecryptText(UpperCase(line), key) == out,
                 "DecryptText(" + described + ") depends on the case of the line");
   if (line.size() % 2 == 0) {
@@ -96,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (all_hex && out.find(u'\uFFFD') == std::u16string::npos) {
     const std::u16string again = EncryptText(out, key);
-    RW_FUZZ_CHECK(again == UpperCase(read), "EncryptText(DecryptText(" + described + ")) = " +
-                                                Show(again) + ", want " + Show(UpperCase(read)));
+    RW_FUZZ_CHECK(again == UpperCase(read),
+                  "EncryptText(DecryptText(" + described + ")) = " + Show(again) + ", want " + Show(UpperCase(read)));
   }
 
   std::string plain(pairs, '\0');

@@ -75,11 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const testing::Outcome pieces = testing::InPieces(scheme, direction, scheme_options, text, positions, way);
   std::string cuts;
   for (const std::size_t at : positions) cuts += " " + std::to_string(at);
-  RW_FUZZ_CHECK(pieces == whole, EncodeUtf8(scheme.name) +
-                                     (direction == Direction::kEncode ? " ENCODE" : " DECODE") + " of " +
-                                     Show(text) + " (input form " + std::to_string(static_cast<int>(way.input)) +
-                                     ", cut at" + cuts + "): in pieces " + testing::ShowOutcome(pieces) +
-                                     ", whole " + testing::ShowOutcome(whole));
+  RW_FUZZ_CHECK(pieces == whole, EncodeUtf8(scheme.name) + (direction == Direction::kEncode ? " ENCODE" : " DECODE") +
+                                     " of " + Show(text) + " (input form " +
+                                     std::to_string(static_cast<int>(way.input)) + ", cut at" + cuts + "): in pieces " +
+                                     testing::ShowOutcome(pieces) + ", whole " + testing::ShowOutcome(whole));
 
   const std::size_t part = 1 + (how >> 3);
   const testing::Outcome parallel =
@@ -100,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return way.text_sink ? testing::Units(result) : EncodeUtf8(result);
     });
     RW_FUZZ_CHECK(in_place == whole, EncodeUtf8(scheme.name) + " of " + Show(text) + " in place in parts of " +
-                                         std::to_string(part) + ": " + testing::ShowOutcome(in_place) +
-                                         ", whole " + testing::ShowOutcome(whole));
+                                         std::to_string(part) + ": " + testing::ShowOutcome(in_place) + ", whole " +
+                                         testing::ShowOutcome(whole));
   }
 
   // The UTF-8 in segments side by side, as the bytes saving the result
@@ -116,9 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sink.Finish();
     return bytes;
   });
-  RW_FUZZ_CHECK(segments == saved, EncodeUtf8(scheme.name) +
-                                       (direction == Direction::kEncode ? " ENCODE" : " DECODE") + " of " +
-                                       Show(text) + " in segments of " + std::to_string(part) + " bytes: " +
+  RW_FUZZ_CHECK(segments == saved, EncodeUtf8(scheme.name) + (direction == Direction::kEncode ? " ENCODE" : " DECODE") +
+                                       " of " + Show(text) + " in segments of " + std::to_string(part) + " bytes: " +
                                        testing::ShowOutcome(segments) + ", whole " + testing::ShowOutcome(saved));
   return 0;
 }

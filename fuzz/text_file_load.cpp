@@ -82,13 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RW_FUZZ_CHECK(loaded.ok() && *loaded.text == DecodeUtf8Strict(body),
                   call + " " + loaded.Describe() + " for well-formed UTF-8");
   } else if (utf8_mark) {
-    RW_FUZZ_CHECK(!loaded.ok() && loaded.error_class == "EEncodingError" &&
-                      loaded.message == kNoMappingMessage,
+    RW_FUZZ_CHECK(!loaded.ok() && loaded.error_class == "EEncodingError" && loaded.message == kNoMappingMessage,
                   call + " " + loaded.Describe() + ", want EEncodingError after a UTF-8 mark");
   } else if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
     const std::u16string want = Utf16(bytes.substr(2), bytes[0] == '\xFF');
-    RW_FUZZ_CHECK(loaded.ok() && *loaded.text == want,
-                  call + " " + loaded.Describe() + ", want " + Show(want));
+    RW_FUZZ_CHECK(loaded.ok() && *loaded.text == want, call + " " + loaded.Describe() + ", want " + Show(want));
   } else if (page_index == kUnknownCodePage) {
     RW_FUZZ_CHECK(!loaded.ok() && loaded.error_class == "ECodePageError" &&
                       loaded.message == "Unknown code page \"" + std::string(page.name) + "\"",

@@ -32,8 +32,7 @@ std::u16string PlainDecode(std::u16string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     if (text[i] == u'\\' && i + 1 < text.size() && text[i + 1] == u'u' && text.size() - (i + 2) >= 4) {
-      const std::optional<std::int32_t> value =
-          runeweave::TryStrToInt(u"$" + std::u16string(text.substr(i + 2, 4)));
+      const std::optional<std::int32_t> value = runeweave::TryStrToInt(u"$" + std::u16string(text.substr(i + 2, 4)));
       if (value) {
         out += static_cast<char16_t>(*value);
         i += 6;
@@ -48,18 +47,15 @@ std::u16string PlainDecode(std::u16string_view text) {
 void CheckRoundTrip(std::u16string_view text) {
   using namespace runeweave;
   const std::u16string escaped = TextToUnicodeEscapes(text);
-  RW_FUZZ_CHECK(escaped.size() == 6 * text.size(),
-                "TextToUnicodeEscapes(" + Show(text) + ") = " + Show(escaped));
+  RW_FUZZ_CHECK(escaped.size() == 6 * text.size(), "TextToUnicodeEscapes(" + Show(text) + ") = " + Show(escaped));
   for (std::size_t i = 0; i < text.size(); ++i) {
     const std::u16string want = u"\\u" + IntToHex(text[i], 4);
     RW_FUZZ_CHECK(std::u16string_view(escaped).substr(6 * i, 6) == want,
-                  "TextToUnicodeEscapes(" + Show(text) + ") = " + Show(escaped) + ": unit " +
-                      std::to_string(i) + " should be " + Show(want));
+                  "TextToUnicodeEscapes(" + Show(text) + ") = " + Show(escaped) + ": unit " + std::to_string(i) +
+                      " should be " + Show(want));
   }
-  const std::u16string back =
-      fuzz::NeverFails("UnicodeEscapesToText", [&] { return UnicodeEscapesToText(escaped); });
-  RW_FUZZ_CHECK(back == text,
-                "UnicodeEscapesToText(TextToUnicodeEscapes(" + Show(text) + ")) = " + Show(back));
+  const std::u16string back = fuzz::NeverFails("UnicodeEscapesToText", [&] { return UnicodeEscapesToText(escaped); });
+  RW_FUZZ_CHECK(back == text, "UnicodeEscapesToText(TextToUnicodeEscapes(" + Show(text) + ")) = " + Show(back));
 }
 
 }  // namespace
@@ -72,11 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t options = input.TakeByte();
   const std::u16string text = input.RestAsText(options & 1);
 
-  const std::u16string out =
-      NeverFails("UnicodeEscapesToText", [&] { return UnicodeEscapesToText(text); });
+  const std::u16string out = NeverFails("UnicodeEscapesToText", [&] { return UnicodeEscapesToText(text); });
   const std::u16string want = PlainDecode(text);
-  RW_FUZZ_CHECK(out == want,
-                "UnicodeEscapesToText(" + Show(text) + ") = " + Show(out) + ", want " + Show(want));
+  RW_FUZZ_CHECK(out == want, "UnicodeEscapesToText(" + Show(text) + ") = " + Show(out) + ", want " + Show(want));
 
   CheckRoundTrip(out);
   CheckRoundTrip(text);

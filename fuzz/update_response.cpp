@@ -71,15 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString value = runeweave::ExtractTag(line, name);
     if (!value.isEmpty()) {
       RW_FUZZ_CHECK(start + value + end == line, "tag of " + Show(View(line)));
-    } else if (line.startsWith(start) && line.endsWith(end) &&
-               line.size() > start.size() + end.size()) {
+    } else if (line.startsWith(start) && line.endsWith(end) && line.size() > start.size() + end.size()) {
       RW_FUZZ_CHECK(false, "missed tag in " + Show(View(line)));
     }
   }
 
   const QString fourth = runeweave::LineAt(lines, 3);
-  const bool valid = fourth == QStringLiteral("<result>0</result>") ||
-                     fourth == QStringLiteral("<result>1</result>");
+  const bool valid = fourth == QStringLiteral("<result>0</result>") || fourth == QStringLiteral("<result>1</result>");
   RW_FUZZ_CHECK(runeweave::HasValidResult(lines) == valid, "result of " + Show(View(fourth)));
   return 0;
 }

@@ -57,12 +57,11 @@ Expected PlainDecode(std::u16string_view text) {
         i += 2;
       } else if (i + 2 >= n) {
         return {std::nullopt, "EHTTPException",
-                "Error decoding URL style (%XX) encoded string at position " +
-                    std::to_string(i + 1)};
+                "Error decoding URL style (%XX) encoded string at position " + std::to_string(i + 1)};
       } else if (HexDigitValue(text[i + 1]) < 0 || HexDigitValue(text[i + 2]) < 0) {
         return {std::nullopt, "EConvertError",
-                "Invalid URL encoded character (" + runeweave::ToMessageText(text.substr(i, 3)) +
-                    ") at position " + std::to_string(i + 1)};
+                "Invalid URL encoded character (" + runeweave::ToMessageText(text.substr(i, 3)) + ") at position " +
+                    std::to_string(i + 1)};
       } else {
         bytes += static_cast<char>(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2]));
         i += 3;
@@ -87,12 +86,9 @@ void CheckRoundTrip(std::u16string_view text) {
   for (const char b : EncodeUtf8(text)) {
     want_size += IsUrlUnescaped(static_cast<unsigned char>(b)) || b == ' ' ? 1 : 3;
   }
-  RW_FUZZ_CHECK(encoded.size() == want_size,
-                "URL Encode(" + Show(text) + ") = " + Show(encoded) + ", want " +
-                    std::to_string(want_size) + " characters");
-  const fuzz::Outcome back = fuzz::Attempt("URL Decode", [&] {
-    return TNetEncoding::URL().Decode(encoded);
-  });
+  RW_FUZZ_CHECK(encoded.size() == want_size, "URL Encode(" + Show(text) + ") = " + Show(encoded) + ", want " +
+                                                 std::to_string(want_size) + " characters");
+  const fuzz::Outcome back = fuzz::Attempt("URL Decode", [&] { return TNetEncoding::URL().Decode(encoded); });
   RW_FUZZ_CHECK(back.ok() && *back.text == fuzz::ReplaceLoneSurrogates(text),
                 "URL Decode(Encode(" + Show(text) + ")) " + back.Describe());
 }

@@ -85,22 +85,20 @@ std::string LoneSurrogateMessage(std::u16string_view text) {
         ++i;
         continue;
       }
-      return "High surrogate char without a following low surrogate char at index: " +
-             std::to_string(i) + ". Check that the string is encoded properly";
+      return "High surrogate char without a following low surrogate char at index: " + std::to_string(i) +
+             ". Check that the string is encoded properly";
     }
     if (IsLowSurrogate(text[i])) {
-      return "Low surrogate char without a preceding high surrogate char at index: " +
-             std::to_string(i) + ". Check that the string is encoded properly";
+      return "Low surrogate char without a preceding high surrogate char at index: " + std::to_string(i) +
+             ". Check that the string is encoded properly";
     }
   }
   return {};
 }
 
-void CheckRoundTrip(std::u16string_view text, const runeweave::ByteEncoding* encoding,
-                    bool eight_bit) {
+void CheckRoundTrip(std::u16string_view text, const runeweave::ByteEncoding* encoding, bool eight_bit) {
   using namespace runeweave;
-  const fuzz::Outcome encoded =
-      fuzz::Attempt("PathEncode", [&] { return TIdURI::PathEncode(text, encoding); });
+  const fuzz::Outcome encoded = fuzz::Attempt("PathEncode", [&] { return TIdURI::PathEncode(text, encoding); });
   const std::string lone = LoneSurrogateMessage(text);
   if (!lone.empty()) {
     fuzz::ExpectError("PathEncode", encoded, "EArgumentOutOfRangeException", lone, text);
@@ -110,10 +108,9 @@ void CheckRoundTrip(std::u16string_view text, const runeweave::ByteEncoding* enc
   const std::u16string& escaped = *encoded.text;
   for (std::size_t i = 0; i < escaped.size(); ++i) {
     if (escaped[i] == u'%') {
-      const bool upper_hex =
-          i + 2 < escaped.size() && IsUpperHex(escaped[i + 1]) && IsUpperHex(escaped[i + 2]);
-      RW_FUZZ_CHECK(upper_hex, "PathEncode(" + Show(text) + ") = " + Show(escaped) +
-                                   " has a malformed escape at " + std::to_string(i));
+      const bool upper_hex = i + 2 < escaped.size() && IsUpperHex(escaped[i + 1]) && IsUpperHex(escaped[i + 2]);
+      RW_FUZZ_CHECK(upper_hex, "PathEncode(" + Show(text) + ") = " + Show(escaped) + " has a malformed escape at " +
+                                   std::to_string(i));
       i += 2;
     } else {
       RW_FUZZ_CHECK(IsPathSafe(escaped[i]), "PathEncode(" + Show(text) + ") = " + Show(escaped) +
@@ -125,9 +122,7 @@ void CheckRoundTrip(std::u16string_view text, const runeweave::ByteEncoding* enc
     for (const char16_t c : text) reversible = reversible && c <= 0xFF;
   }
   if (reversible) {
-    const std::u16string back = fuzz::NeverFails("URLDecode", [&] {
-      return TIdURI::URLDecode(escaped, encoding);
-    });
+    const std::u16string back = fuzz::NeverFails("URLDecode", [&] { return TIdURI::URLDecode(escaped, encoding); });
     RW_FUZZ_CHECK(back == text, "URLDecode(PathEncode(" + Show(text) + ")) = " + Show(back));
   }
 }

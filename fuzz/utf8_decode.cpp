@@ -37,9 +37,8 @@ std::u16string IcuDecode(std::string_view bytes) {
   std::u16string text(bytes.size(), u'\0');  // never more units than bytes
   std::int32_t length = 0;
   UErrorCode error = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(text.data()), static_cast<std::int32_t>(text.size()),
-                       &length, bytes.data(), static_cast<std::int32_t>(bytes.size()), 0xFFFD, nullptr,
-                       &error);
+  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(text.data()), static_cast<std::int32_t>(text.size()), &length,
+                       bytes.data(), static_cast<std::int32_t>(bytes.size()), 0xFFFD, nullptr, &error);
   RW_FUZZ_CHECK(U_SUCCESS(error), std::string("u_strFromUTF8WithSub: ") + u_errorName(error));
   text.resize(static_cast<std::size_t>(length));
   return text;
@@ -60,9 +59,7 @@ std::size_t CountSpelledReplacements(std::string_view bytes) {
   return count;
 }
 
-bool HasLoneSurrogate(std::u16string_view text) {
-  return runeweave::fuzz::ReplaceLoneSurrogates(text) != text;
-}
+bool HasLoneSurrogate(std::u16string_view text) { return runeweave::fuzz::ReplaceLoneSurrogates(text) != text; }
 
 }  // namespace
 
@@ -74,8 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const bool well_formed = IsWellFormedUtf8(bytes);
   const Outcome strict = Attempt("DecodeUtf8Strict", [&] { return DecodeUtf8Strict(bytes); });
-  const std::u16string lenient =
-      NeverFails("DecodeUtf8Lenient", [&] { return DecodeUtf8Lenient(bytes); });
+  const std::u16string lenient = NeverFails("DecodeUtf8Lenient", [&] { return DecodeUtf8Lenient(bytes); });
 
   ExpectSameWithoutFastPaths("DecodeUtf8Strict(" + ShowBytes(bytes) + ")", strict,
                              [&] { return DecodeUtf8Strict(bytes); });
@@ -83,24 +79,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              [&] { return DecodeUtf8Lenient(bytes); });
 
   if (well_formed) {
-    RW_FUZZ_CHECK(strict.ok() && *strict.text == lenient,
-                  "DecodeUtf8Strict(" + ShowBytes(bytes) + ") " + strict.Describe() +
-                      ", DecodeUtf8Lenient gives " + Show(lenient));
+    RW_FUZZ_CHECK(strict.ok() && *strict.text == lenient, "DecodeUtf8Strict(" + ShowBytes(bytes) + ") " +
+                                                              strict.Describe() + ", DecodeUtf8Lenient gives " +
+                                                              Show(lenient));
     const std::string again = EncodeUtf8(lenient);
-    RW_FUZZ_CHECK(again == bytes, "EncodeUtf8(DecodeUtf8Strict(" + ShowBytes(bytes) + ")) = " +
-                                      ShowBytes(again));
+    RW_FUZZ_CHECK(again == bytes, "EncodeUtf8(DecodeUtf8Strict(" + ShowBytes(bytes) + ")) = " + ShowBytes(again));
   } else {
-    RW_FUZZ_CHECK(!strict.ok() && strict.error_class == "EEncodingError" &&
-                      strict.message == kNoMappingMessage,
-                  "DecodeUtf8Strict(" + ShowBytes(bytes) + ") " + strict.Describe() +
-                      " for ill-formed bytes");
+    RW_FUZZ_CHECK(!strict.ok() && strict.error_class == "EEncodingError" && strict.message == kNoMappingMessage,
+                  "DecodeUtf8Strict(" + ShowBytes(bytes) + ") " + strict.Describe() + " for ill-formed bytes");
   }
 
   const std::u16string icu = IcuDecode(bytes);
-  RW_FUZZ_CHECK(lenient == icu, "DecodeUtf8Lenient(" + ShowBytes(bytes) + ") = " + Show(lenient) +
-                                    ", ICU gives " + Show(icu));
-  RW_FUZZ_CHECK(!HasLoneSurrogate(lenient),
-                "DecodeUtf8Lenient(" + ShowBytes(bytes) + ") = " + Show(lenient));
+  RW_FUZZ_CHECK(lenient == icu,
+                "DecodeUtf8Lenient(" + ShowBytes(bytes) + ") = " + Show(lenient) + ", ICU gives " + Show(icu));
+  RW_FUZZ_CHECK(!HasLoneSurrogate(lenient), "DecodeUtf8Lenient(" + ShowBytes(bytes) + ") = " + Show(lenient));
   RW_FUZZ_CHECK((Count(lenient, u'\uFFFD') == CountSpelledReplacements(bytes)) == well_formed,
                 "DecodeUtf8Lenient(" + ShowBytes(bytes) + ") = " + Show(lenient) +
                     " writes U+FFFD at odds with IsWellFormedUtf8 = " + std::to_string(well_formed));
@@ -118,9 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "EncodeUtf8, Utf8Length or IsWellFormedUtf8 of " + Show(text) +
                       " differ between the plain loops and the vector paths");
   }
-  RW_FUZZ_CHECK(encoded.size() == Utf8Length(text) && IsWellFormedUtf8(encoded),
-                "EncodeUtf8(" + Show(text) + ") = " + ShowBytes(encoded) + ", Utf8Length " +
-                    std::to_string(Utf8Length(text)));
+  RW_FUZZ_CHECK(
+      encoded.size() == Utf8Length(text) && IsWellFormedUtf8(encoded),
+      "EncodeUtf8(" + Show(text) + ") = " + ShowBytes(encoded) + ", Utf8Length " + std::to_string(Utf8Length(text)));
   const Outcome back = Attempt("DecodeUtf8Strict", [&] { return DecodeUtf8Strict(encoded); });
   RW_FUZZ_CHECK(back.ok() && *back.text == ReplaceLoneSurrogates(text),
                 "DecodeUtf8Strict(EncodeUtf8(" + Show(text) + ")) " + back.Describe());

@@ -42,8 +42,7 @@ struct Received {
 std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto* received = static_cast<Received*>(user);
   const std::size_t bytes = size * count;
-  if (static_cast<std::int64_t>(received->body.size()) + static_cast<std::int64_t>(bytes) >
-      received->limit) {
+  if (static_cast<std::int64_t>(received->body.size()) + static_cast<std::int64_t>(bytes) > received->limit) {
     received->tooLong = true;
     return 0;  // makes libcurl stop with CURLE_WRITE_ERROR
   }
@@ -69,9 +68,7 @@ CurlTransportOptions MakerTransportOptions() {
   return options;
 }
 
-CurlTransport::CurlTransport(CurlTransportOptions options) : options_(std::move(options)) {
-  InitCurlOnce();
-}
+CurlTransport::CurlTransport(CurlTransportOptions options) : options_(std::move(options)) { InitCurlOnce(); }
 
 CurlTransport::~CurlTransport() = default;
 
@@ -93,8 +90,8 @@ QString CurlTransport::PostForm(const QString& url, const QStringList& fields, i
   if (tls && !options_.extraCaFile.isEmpty()) {
     QFile file(options_.extraCaFile);
     if (!file.open(QIODevice::ReadOnly)) {
-      Fail("Cannot read the certificate file \"" + options_.extraCaFile.toStdString() + "\": " +
-           file.errorString().toStdString());
+      Fail("Cannot read the certificate file \"" + options_.extraCaFile.toStdString() +
+           "\": " + file.errorString().toStdString());
     }
     extra_certificates = file.readAll();
   }
@@ -125,12 +122,9 @@ QString CurlTransport::PostForm(const QString& url, const QStringList& fields, i
   Check(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L), "Setting up the request");
   Check(curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L), "Setting up the request");
   Check(curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L), "Setting up the request");
-  Check(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout_ms)),
-        "Setting up the request");
-  Check(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_ms)),
-        "Setting up the request");
-  Check(curl_easy_setopt(h, CURLOPT_HTTP_VERSION,
-                         tls ? long{CURL_HTTP_VERSION_1_1} : long{CURL_HTTP_VERSION_1_0}),
+  Check(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout_ms)), "Setting up the request");
+  Check(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_ms)), "Setting up the request");
+  Check(curl_easy_setopt(h, CURLOPT_HTTP_VERSION, tls ? long{CURL_HTTP_VERSION_1_1} : long{CURL_HTTP_VERSION_1_0}),
         "Setting up the request");
   Check(curl_easy_setopt(h, CURLOPT_POST, 1L), "Setting up the request");
   Check(curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())),

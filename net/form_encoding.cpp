@@ -10,16 +10,16 @@ namespace {
 
 // The bytes that stand for themselves in a form body.
 bool IsKept(unsigned char byte) {
-  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-         (byte >= '0' && byte <= '9') || byte == '*' || byte == '-' || byte == '.' || byte == '_';
+  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') || byte == '*' ||
+         byte == '-' || byte == '.' || byte == '_';
 }
 
 }  // namespace
 
 QByteArray FormEncodeText(const QString& text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  const std::string bytes = EncodeUtf8(
-      {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())});
+  const std::string bytes =
+      EncodeUtf8({reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())});
   QByteArray out;
   out.reserve(static_cast<qsizetype>(bytes.size() * 3));
   for (const char c : bytes) {

@@ -34,8 +34,7 @@ QString DecodeResponseBody(const QByteArray& body, const QByteArray& content_typ
   }
   QStringDecoder decoder(charset.constData(), QStringDecoder::Flag::Stateless);
   if (!decoder.isValid()) {
-    throw ENetHTTPClientException("The answer's character set \"" + charset.toStdString() +
-                                  "\" is not supported");
+    throw ENetHTTPClientException("The answer's character set \"" + charset.toStdString() + "\" is not supported");
   }
   QString text = decoder.decode(body);
   // Text that does not decode cleanly is not what the server sent.

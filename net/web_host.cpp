@@ -12,9 +12,8 @@ bool IsPlainHostText(const QString& host) {
   if (host.isEmpty()) return false;
   for (const QChar c : host) {
     const char16_t u = c.unicode();
-    const bool allowed = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
-                         (u >= u'0' && u <= u'9') || u == u'.' || u == u'-' || u == u':' ||
-                         u == u'[' || u == u']';
+    const bool allowed = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+                         u == u'.' || u == u'-' || u == u':' || u == u'[' || u == u']';
     if (!allowed) return false;
   }
   return true;

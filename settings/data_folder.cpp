@@ -10,9 +10,7 @@
 namespace runeweave {
 namespace {
 
-QString WithSlash(const QString& folder) {
-  return folder.endsWith(u'/') ? folder : folder + u'/';
-}
+QString WithSlash(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
 
 }  // namespace
 
@@ -40,8 +38,8 @@ bool IsInstalledCopy(const QString& executable_folder) {
          QFileInfo(WithSlash(executable_folder) + QStringLiteral(RUNEWEAVE_DATA_FROM_BIN)).isDir();
 }
 
-QString ChooseDataFolder(const QString& executable_folder, const QString& config_base,
-                         const QString& company, const QString& product) {
+QString ChooseDataFolder(const QString& executable_folder, const QString& config_base, const QString& company,
+                         const QString& product) {
   // The probe is not even tried in an installed copy's folder.
   if (!IsInstalledCopy(executable_folder) && IsFolderWritable(executable_folder)) {
     return WithSlash(QDir::cleanPath(executable_folder));

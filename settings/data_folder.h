@@ -48,8 +48,8 @@ bool IsInstalledCopy(const QString& executable_folder);
 // configBase/company/product/, which is created on the way (including
 // configBase itself, which a fresh account may not have yet). Whether the
 // creation worked is not examined: if it did not, the first save reports it.
-QString ChooseDataFolder(const QString& executable_folder, const QString& config_base,
-                         const QString& company, const QString& product);
+QString ChooseDataFolder(const QString& executable_folder, const QString& config_base, const QString& company,
+                         const QString& product);
 
 // The settings store over `path`. A file that cannot be read or is not UTF-8
 // (a UTF-16 file with its mark, an accented name in a legacy code page) is

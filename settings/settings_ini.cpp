@@ -30,9 +30,7 @@ QString TrimEnd(const QString& s) {
 }
 QString TrimBoth(const QString& s) { return TrimEnd(TrimStart(s)); }
 
-bool SameName(const QString& a, const QString& b) {
-  return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 }  // namespace
 
@@ -152,8 +150,7 @@ bool SettingsIni::hasValue(const QString& section, const QString& key) const {
   return entry != nullptr && entry->value.has_value();
 }
 
-QString SettingsIni::readString(const QString& section, const QString& key,
-                                const QString& fallback) const {
+QString SettingsIni::readString(const QString& section, const QString& key, const QString& fallback) const {
   const Entry* entry = findEntry(section, key);
   return entry != nullptr && entry->value ? *entry->value : fallback;
 }
@@ -169,7 +166,8 @@ int SettingsIni::readInteger(const QString& section, const QString& key, int fal
 
 void SettingsIni::writeString(const QString& section, const QString& key, const QString& value) {
   bool listed = false;
-  for (const Change& change : changes_) listed = listed || (SameName(change.section, section) && SameName(change.key, key));
+  for (const Change& change : changes_)
+    listed = listed || (SameName(change.section, section) && SameName(change.key, key));
   if (!listed) changes_.append(Change{section, key});
   Section* s = findSection(section);
   if (s == nullptr) {

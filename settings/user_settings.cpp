@@ -14,9 +14,7 @@ constexpr char kSwitchOn[] = "ON";
 
 }  // namespace
 
-StoredFont MemoDesignFont() {
-  return StoredFont{QStringLiteral("Consolas"), kAnsiCharset, kWindowTextColor, 12, 0};
-}
+StoredFont MemoDesignFont() { return StoredFont{QStringLiteral("Consolas"), kAnsiCharset, kWindowTextColor, 12, 0}; }
 
 StoredFont FontDialogDesignFont() {
   return StoredFont{QStringLiteral("Tahoma"), kDefaultCharset, kWindowTextColor, 8, 0};

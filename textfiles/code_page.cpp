@@ -6,8 +6,8 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/unorm2.h>
-#include <unicode/utf16.h>
 #include <unicode/uset.h>
+#include <unicode/utf16.h>
 #include <unicode/utrans.h>
 
 #include <algorithm>
@@ -64,8 +64,7 @@ class Substitutes {
 
  private:
   bool AllEncodable(const std::u16string& s) const {
-    return !s.empty() &&
-           uset_containsAllCodePoints(encodable_.get(), s.data(), static_cast<int32_t>(s.size()));
+    return !s.empty() && uset_containsAllCodePoints(encodable_.get(), s.data(), static_cast<int32_t>(s.size()));
   }
 
   std::u16string Find(UChar32 cp) {
@@ -93,14 +92,12 @@ class Substitutes {
     return {};
   }
 
-  static std::u16string Normalize(const UNormalizer2* (*instance)(UErrorCode*),
-                                  const std::u16string& s) {
+  static std::u16string Normalize(const UNormalizer2* (*instance)(UErrorCode*), const std::u16string& s) {
     UErrorCode err = U_ZERO_ERROR;
     const UNormalizer2* norm = instance(&err);
     UChar out[64];  // the longest decomposition of one code point is 18 units
-    const int32_t n = U_SUCCESS(err) ? unorm2_normalize(norm, s.data(), static_cast<int32_t>(s.size()),
-                                                        out, 64, &err)
-                                     : 0;
+    const int32_t n =
+        U_SUCCESS(err) ? unorm2_normalize(norm, s.data(), static_cast<int32_t>(s.size()), out, 64, &err) : 0;
     if (U_FAILURE(err)) return s;
     return std::u16string(out, out + n);
   }
@@ -132,9 +129,8 @@ class Substitutes {
   std::unordered_map<UChar32, std::u16string> cache_;
 };
 
-void FromUnicodeSubstitute(const void* context, UConverterFromUnicodeArgs* args, const UChar*,
-                           int32_t, UChar32 cp, UConverterCallbackReason reason,
-                           UErrorCode* err) {
+void FromUnicodeSubstitute(const void* context, UConverterFromUnicodeArgs* args, const UChar*, int32_t, UChar32 cp,
+                           UConverterCallbackReason reason, UErrorCode* err) {
   if (reason > UCNV_IRREGULAR) return;  // reset, close or clone: nothing to write
   auto* substitutes = static_cast<Substitutes*>(const_cast<void*>(context));
   try {
@@ -168,9 +164,7 @@ std::string DefaultLegacyCodePage() {
   return kDefaultCodePage;
 }
 
-bool IsKnownCodePage(std::string_view codepage) noexcept {
-  return TryOpenConverter(codepage) != nullptr;
-}
+bool IsKnownCodePage(std::string_view codepage) noexcept { return TryOpenConverter(codepage) != nullptr; }
 
 namespace {
 
@@ -233,15 +227,14 @@ std::string ToLegacyCodePage(std::u16string_view text, std::string_view codepage
   ucnv_setFromUCallBack(cnv.get(), FromUnicodeSubstitute, &substitutes, nullptr, nullptr, &err);
   if (U_FAILURE(err)) ThrowIcuFailure(err);
 
-  std::string bytes(text.size() * static_cast<std::size_t>(ucnv_getMaxCharSize(cnv.get())) + 16,
-                    '\0');
+  std::string bytes(text.size() * static_cast<std::size_t>(ucnv_getMaxCharSize(cnv.get())) + 16, '\0');
   const UChar* source = text.data();
   const UChar* const source_end = source + text.size();
   char* target = bytes.data();
   for (;;) {
     err = U_ZERO_ERROR;
-    ucnv_fromUnicode(cnv.get(), &target, bytes.data() + bytes.size(), &source, source_end,
-                     nullptr, /*flush=*/true, &err);
+    ucnv_fromUnicode(cnv.get(), &target, bytes.data() + bytes.size(), &source, source_end, nullptr, /*flush=*/true,
+                     &err);
     if (err != U_BUFFER_OVERFLOW_ERROR) break;
     // Substitutes such as "SS" for "ẞ" can outgrow the first estimate.
     const std::size_t written = static_cast<std::size_t>(target - bytes.data());
@@ -260,9 +253,9 @@ std::u16string RepairText(std::u16string_view text, std::string_view codepage) {
 }
 
 const std::vector<std::string>& RepairCodePages() {
-  static const std::vector<std::string> kCodePages = {
-      "windows-1252", "ISO-8859-1", "ISO-8859-15", "windows-1250", "windows-1251", "KOI8-R",
-      "IBM437",       "IBM850",     "Shift_JIS",   "GBK",          "Big5",         "EUC-KR"};
+  static const std::vector<std::string> kCodePages = {"windows-1252", "ISO-8859-1", "ISO-8859-15", "windows-1250",
+                                                      "windows-1251", "KOI8-R",     "IBM437",      "IBM850",
+                                                      "Shift_JIS",    "GBK",        "Big5",        "EUC-KR"};
   return kCodePages;
 }
 

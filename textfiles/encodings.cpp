@@ -131,7 +131,8 @@ std::string EncodeWithConverter(std::u16string_view text, std::string_view name)
     if (U_FAILURE(got)) length = 1;
     const std::size_t position = static_cast<std::size_t>(source - text.data()) - static_cast<std::size_t>(length);
     char32_t character = text[position];
-    if (length == 2 && U16_IS_LEAD(text[position])) character = U16_GET_SUPPLEMENTARY(text[position], text[position + 1]);
+    if (length == 2 && U16_IS_LEAD(text[position]))
+      character = U16_GET_SUPPLEMENTARY(text[position], text[position + 1]);
     const LineColumn place = LineColumnOf(text, position);
     throw EUnmappableCharacter("The character " + Hex(character) + " at line " + std::to_string(place.line) +
                                    ", column " + std::to_string(place.column) + " cannot be written in " +
@@ -192,9 +193,9 @@ std::u16string DecodeBytesIn(std::string_view bytes, std::string_view encoding, 
 
 const std::vector<std::string>& CommonEncodings() {
   static const std::vector<std::string> kCommon = {
-      "UTF-8",        "UTF-16LE",     "UTF-16BE",     "windows-1252", "ISO-8859-1", "ISO-8859-15",
-      "windows-1250", "windows-1251", "KOI8-R",       "IBM437",       "IBM850",     "Shift_JIS",
-      "GBK",          "Big5",         "EUC-KR",       "windows-1253", "windows-1254", "windows-1256"};
+      "UTF-8",        "UTF-16LE",     "UTF-16BE", "windows-1252", "ISO-8859-1",   "ISO-8859-15",
+      "windows-1250", "windows-1251", "KOI8-R",   "IBM437",       "IBM850",       "Shift_JIS",
+      "GBK",          "Big5",         "EUC-KR",   "windows-1253", "windows-1254", "windows-1256"};
   return kCommon;
 }
 

@@ -82,14 +82,13 @@ int WriteAll(int fd, std::string_view bytes) noexcept {
 // A name for the new file beside the target, unlikely to be taken.
 std::filesystem::path TemporarySibling(const std::filesystem::path& target) {
   static std::atomic<unsigned> counter{0};
-  static const std::uint64_t seed = std::random_device{}() ^
-      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  static const std::uint64_t seed =
+      std::random_device{}() ^ static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   const std::uint64_t tag = seed + 0x9E3779B97F4A7C15ull * ++counter + static_cast<std::uint64_t>(::getpid());
   // Keep the name within NAME_MAX (255 bytes) whatever the target's length.
   std::string name = target.filename().string().substr(0, 200);
   char suffix[24];
-  std::snprintf(suffix, sizeof suffix, ".%012llx.tmp",
-                static_cast<unsigned long long>(tag & 0xFFFFFFFFFFFFull));
+  std::snprintf(suffix, sizeof suffix, ".%012llx.tmp", static_cast<unsigned long long>(tag & 0xFFFFFFFFFFFFull));
   return target.parent_path() / ("." + name + suffix);
 }
 
@@ -117,8 +116,7 @@ std::u16string DecodeUtf16(std::string_view bytes, bool little_endian) {
   const std::size_t units = bytes.size() / 2;
   std::u16string text(units + bytes.size() % 2, u'\0');
   for (std::size_t i = 0; i < units; ++i, p += 2) {
-    text[i] = little_endian ? static_cast<char16_t>(p[0] | (p[1] << 8))
-                            : static_cast<char16_t>((p[0] << 8) | p[1]);
+    text[i] = little_endian ? static_cast<char16_t>(p[0] | (p[1] << 8)) : static_cast<char16_t>((p[0] << 8) | p[1]);
   }
   if (bytes.size() % 2 != 0) text[units] = u'\uFFFD';
   return text;
@@ -231,8 +229,7 @@ AtomicFile::AtomicFile(const std::filesystem::path& path) : path_(path) {
   }
   // A read-only file is not replaced behind its owner's back, even by a user
   // whom the permission bits do not stop.
-  if (exists && ((old.st_mode & 0222) == 0 ||
-                 ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)) {
+  if (exists && ((old.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)) {
     ThrowCreateError(path, (old.st_mode & 0222) == 0 ? EACCES : errno);
   }
 

@@ -27,8 +27,7 @@ QString MessageOf(const std::exception& error) { return QString::fromUtf8(error.
 // steps from the request to the decision.
 QString ClassMessage(const std::exception& error) {
   const auto* engine_error = dynamic_cast<const NamedError*>(&error);
-  const QString name = engine_error ? QString::fromLatin1(engine_error->ClassName())
-                                    : QStringLiteral("Exception");
+  const QString name = engine_error ? QString::fromLatin1(engine_error->ClassName()) : QStringLiteral("Exception");
   return name + QStringLiteral(" Error:\r") + MessageOf(error);
 }
 
@@ -71,8 +70,8 @@ void UpdateCheckState::ClearErrors() {
 }
 
 UpdateCheckConfig DefaultUpdateCheckConfig(const QString& app_name, const QString& app_version,
-                                           const QString& config_base, const QString& company,
-                                           const QString& product, FormTransport* transport) {
+                                           const QString& config_base, const QString& company, const QString& product,
+                                           FormTransport* transport) {
   UpdateCheckConfig config;
   config.AppName = app_name;
   config.AppVersion = app_version;
@@ -102,9 +101,8 @@ void CheckNow(const UpdateCheckConfig& config, UpdateCheckState& state) {
 
   // Opens the store. When it cannot be opened the check goes on; the run
   // counter below then raises, and the check is not done.
-  Guarded(state, "Error: Registry open problem!", [&] {
-    state.UpdateRegistry = std::make_shared<UpdateStore>(config.storePath, app_key_hash);
-  });
+  Guarded(state, "Error: Registry open problem!",
+          [&] { state.UpdateRegistry = std::make_shared<UpdateStore>(config.storePath, app_key_hash); });
   UpdateStore* const store = state.UpdateRegistry.get();
   const auto require_store = [store](const char* name) -> UpdateStore& {
     if (!store) throw ERegistryException(std::string("Failed to get data for '") + name + "'");
@@ -119,9 +117,8 @@ void CheckNow(const UpdateCheckConfig& config, UpdateCheckState& state) {
   Guarded([&] {
     day_count = require_store("LastUpdateCheckCount").ReadInteger(QStringLiteral("LastUpdateCheckCount"), 0);
   });
-  Guarded([&] {
-    installed_version = require_store("InstalledVersion").ReadString(QStringLiteral("InstalledVersion"));
-  });
+  Guarded(
+      [&] { installed_version = require_store("InstalledVersion").ReadString(QStringLiteral("InstalledVersion")); });
 
   // Counts the run (a failure stops the check).
   std::int32_t run_count = require_store("HowMany").ReadInteger(QStringLiteral("HowMany"), 0);
@@ -159,9 +156,8 @@ void CheckNow(const UpdateCheckConfig& config, UpdateCheckState& state) {
       fields << QStringLiteral("cmd=check") << QStringLiteral("appname=") + config.AppName
              << QStringLiteral("version=") + config.AppVersion
              << QStringLiteral("os=") + (config.osDescription ? config.osDescription() : QString());
-      Guarded(state, "Error: LocaleName2 problem!", [&] {
-        fields << QStringLiteral("local=") + (config.localeName ? config.localeName() : QString());
-      });
+      Guarded(state, "Error: LocaleName2 problem!",
+              [&] { fields << QStringLiteral("local=") + (config.localeName ? config.localeName() : QString()); });
       fields << QStringLiteral("guid=") + machine_guid;
       Guarded(state, "Error: HM variable problem!",
               [&] { fields << QStringLiteral("howmany=") + QString::number(run_count); });
@@ -170,14 +166,13 @@ void CheckNow(const UpdateCheckConfig& config, UpdateCheckState& state) {
       QString response;
       if (!config.transport) throw ENetHTTPClientException("No transport");
       try {
-        response = config.transport->PostForm(QStringLiteral("https://") + config.endpoint, fields,
-                                              config.timeoutMs);
+        response = config.transport->PostForm(QStringLiteral("https://") + config.endpoint, fields, config.timeoutMs);
       } catch (const std::exception& tls_error) {
         state.ReportError(QStringLiteral("HTTPS Response:\r") + MessageOf(tls_error));
         if (config.plainHttpFallback) {
           try {
-            response = config.transport->PostForm(QStringLiteral("http://") + config.endpoint,
-                                                  fields, config.timeoutMs);
+            response =
+                config.transport->PostForm(QStringLiteral("http://") + config.endpoint, fields, config.timeoutMs);
             state.ClearErrors();
           } catch (const std::exception& plain_error) {
             state.ReportError(QStringLiteral("HTTP Response:\r") + MessageOf(plain_error));
@@ -201,8 +196,9 @@ void CheckNow(const UpdateCheckConfig& config, UpdateCheckState& state) {
         });
         Guarded([&] {
           state.DownloadURL = ExtractTag(LineAt(lines, 1), QStringLiteral("url"));
-          require_store("CurrentURL").WriteString(
-              QStringLiteral("CurrentURL"), ToQString(EncryptText(View(state.DownloadURL), config.urlKey)));
+          require_store("CurrentURL")
+              .WriteString(QStringLiteral("CurrentURL"),
+                           ToQString(EncryptText(View(state.DownloadURL), config.urlKey)));
         });
 
         // Any other version counts as newer; it must be a number once its
@@ -210,8 +206,7 @@ void CheckNow(const UpdateCheckConfig& config, UpdateCheckState& state) {
         if (state.LatestVersion != config.AppVersion) {
           QString digits = state.LatestVersion;
           digits.remove(u'.');
-          if (TryStrToInt(View(digits)).has_value() && state.ShowUpdateValue == 1 &&
-              day_count <= 3) {
+          if (TryStrToInt(View(digits)).has_value() && state.ShowUpdateValue == 1 && day_count <= 3) {
             state.UpdateAvailable = true;
           }
         }
@@ -228,10 +223,7 @@ void CheckNow(const UpdateCheckConfig& config, UpdateCheckState& state) {
 
 TChecker::TChecker(UpdateCheckConfig config, std::shared_ptr<FormTransport> transport,
                    std::shared_ptr<UpdateCheckState> state, QObject* parent)
-    : QThread(parent),
-      config_(std::move(config)),
-      transport_(std::move(transport)),
-      state_(std::move(state)) {
+    : QThread(parent), config_(std::move(config)), transport_(std::move(transport)), state_(std::move(state)) {
   config_.transport = transport_.get();
 }
 

@@ -81,11 +81,11 @@ struct UpdateCheckConfig {
   int timeoutMs = 10000;
   bool plainHttpFallback = kPlainHttpFallbackBuilt;
   std::uint16_t urlKey = UrlScrambleKey();
-  FormTransport* transport = nullptr;  // not owned; must outlive the check
+  FormTransport* transport = nullptr;    // not owned; must outlive the check
   std::function<QString()> machineGuid;  // may raise
   std::function<QString()> localeName;   // may raise
   std::function<QString()> osDescription;
-  std::function<QString()> today;        // today's date text
+  std::function<QString()> today;  // today's date text
 };
 
 // The configuration of the real program: the store in the user's
@@ -93,8 +93,8 @@ struct UpdateCheckConfig {
 // maker's endpoint
 // (WebHost()), the derived machine id, the system locale and date.
 UpdateCheckConfig DefaultUpdateCheckConfig(const QString& app_name, const QString& app_version,
-                                           const QString& config_base, const QString& company,
-                                           const QString& product, FormTransport* transport);
+                                           const QString& config_base, const QString& company, const QString& product,
+                                           FormTransport* transport);
 
 // The whole check, as described at the top of this file, on the calling
 // thread. Sets state.UpdateCheckDone last. Raises only where the store
@@ -111,8 +111,8 @@ class TChecker : public QThread {
  public:
   // `transport` is the one the configuration names, kept alive by the
   // thread; abort() cancels its post.
-  TChecker(UpdateCheckConfig config, std::shared_ptr<FormTransport> transport,
-           std::shared_ptr<UpdateCheckState> state, QObject* parent = nullptr);
+  TChecker(UpdateCheckConfig config, std::shared_ptr<FormTransport> transport, std::shared_ptr<UpdateCheckState> state,
+           QObject* parent = nullptr);
   ~TChecker() override;
 
   // Ends a post under way at once; the check then records the failure and

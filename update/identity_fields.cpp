@@ -22,21 +22,17 @@ QString Md5Hex(const QString& text) {
 
 QString AppSpecificGuid(const QByteArray& machine_id) {
   const QByteArray key = QByteArray::fromHex(machine_id);
-  const bool hex_only = machine_id.size() == 32 &&
-                        std::all_of(machine_id.begin(), machine_id.end(), [](char c) {
-                          return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') ||
-                                 (c >= 'A' && c <= 'F');
+  const bool hex_only = machine_id.size() == 32 && std::all_of(machine_id.begin(), machine_id.end(), [](char c) {
+                          return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
                         });
   if (!hex_only || key.size() != 16) throw EConvertError("The machine id is not 32 hex digits");
-  QByteArray id = QMessageAuthenticationCode::hash(QByteArray::fromHex(kApplicationId), key,
-                                                   QCryptographicHash::Sha256)
-                      .left(16);
+  QByteArray id =
+      QMessageAuthenticationCode::hash(QByteArray::fromHex(kApplicationId), key, QCryptographicHash::Sha256).left(16);
   // Version 4, variant 1 (RFC 4122), as systemd marks its derived ids.
   id[6] = static_cast<char>((id[6] & 0x0F) | 0x40);
   id[8] = static_cast<char>((id[8] & 0x3F) | 0x80);
   const QString hex = QString::fromLatin1(id.toHex());
-  return hex.mid(0, 8) + u'-' + hex.mid(8, 4) + u'-' + hex.mid(12, 4) + u'-' + hex.mid(16, 4) +
-         u'-' + hex.mid(20, 12);
+  return hex.mid(0, 8) + u'-' + hex.mid(8, 4) + u'-' + hex.mid(12, 4) + u'-' + hex.mid(16, 4) + u'-' + hex.mid(20, 12);
 }
 
 QString GetMachineGuid(const QString& machine_id_file) {
@@ -63,8 +59,7 @@ QString UserLocaleName(const QLocale& locale) {
   return language + u'-' + country;
 }
 
-QString OsDescription(const QString& pretty_name, const QString& kernel_release,
-                      const QString& machine) {
+QString OsDescription(const QString& pretty_name, const QString& kernel_release, const QString& machine) {
   // "6.1.0-18-amd64": the first two numbers, then the rest after the next
   // separator.
   const QList<QString> numbers = kernel_release.split(u'.');
@@ -81,11 +76,11 @@ QString OsDescription(const QString& pretty_name, const QString& kernel_release,
     if (rest.startsWith(u'.') || rest.startsWith(u'-')) rest.remove(0, 1);
   }
   const QString version = minor.isEmpty() ? major : major + u'.' + minor;
-  const QString edition = machine.endsWith(QLatin1String("64")) ? QStringLiteral("64-bit Edition")
-                                                                : QStringLiteral("32-bit Edition");
+  const QString edition =
+      machine.endsWith(QLatin1String("64")) ? QStringLiteral("64-bit Edition") : QStringLiteral("32-bit Edition");
   const QString name = pretty_name.isEmpty() ? QStringLiteral("Linux") : pretty_name;
-  return name + QStringLiteral(" (Version ") + version + QStringLiteral(", Build ") + rest +
-         QStringLiteral(", ") + edition + u')';
+  return name + QStringLiteral(" (Version ") + version + QStringLiteral(", Build ") + rest + QStringLiteral(", ") +
+         edition + u')';
 }
 
 QString OsReleasePrettyName(const QByteArray& os_release) {
@@ -93,8 +88,7 @@ QString OsReleasePrettyName(const QByteArray& os_release) {
     const QByteArray line = raw.trimmed();
     if (!line.startsWith("PRETTY_NAME=")) continue;
     QByteArray value = line.mid(12);
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
       value = value.mid(1, value.size() - 2);
     }
     // Shell-style escapes of the double-quoted form.
@@ -127,8 +121,6 @@ QString OsDescription() {
   return OsDescription(OsReleasePrettyName(os_release), release, machine);
 }
 
-QString TodayText(const QLocale& locale, const QDate& date) {
-  return locale.toString(date, QLocale::ShortFormat);
-}
+QString TodayText(const QLocale& locale, const QDate& date) { return locale.toString(date, QLocale::ShortFormat); }
 
 }  // namespace runeweave

@@ -42,8 +42,7 @@ QString UserLocaleName(const QLocale& locale = QLocale::system());
 // from the PRETTY_NAME of os-release ("Linux" without one), the kernel
 // release ("6.1.0-18-amd64" gives 6.1 and "0-18-amd64") and the machine
 // architecture ("x86_64", "aarch64", ... ending in "64" give 64-bit).
-QString OsDescription(const QString& pretty_name, const QString& kernel_release,
-                      const QString& machine);
+QString OsDescription(const QString& pretty_name, const QString& kernel_release, const QString& machine);
 
 // The description of the running system.
 QString OsDescription();
@@ -52,8 +51,7 @@ QString OsDescription();
 QString OsReleasePrettyName(const QByteArray& os_release);
 
 // Today's date text: `date` in the locale's short date format.
-QString TodayText(const QLocale& locale = QLocale::system(),
-                  const QDate& date = QDate::currentDate());
+QString TodayText(const QLocale& locale = QLocale::system(), const QDate& date = QDate::currentDate());
 
 }  // namespace runeweave
 

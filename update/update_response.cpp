@@ -32,9 +32,7 @@ QStringList ResponseLines(const QString& text) {
   return lines;
 }
 
-QString LineAt(const QStringList& lines, qsizetype index) {
-  return index < lines.size() ? lines[index] : QString();
-}
+QString LineAt(const QStringList& lines, qsizetype index) { return index < lines.size() ? lines[index] : QString(); }
 
 bool IsErrorAnswer(const QString& text) { return text.startsWith(QLatin1String("ERROR")); }
 

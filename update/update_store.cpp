@@ -11,8 +11,7 @@
 
 namespace runeweave {
 
-QString UpdateStore::DefaultPath(const QString& config_base, const QString& company,
-                                 const QString& product) {
+QString UpdateStore::DefaultPath(const QString& config_base, const QString& company, const QString& product) {
   return QDir::cleanPath(config_base + u'/' + company + u'/' + product + QStringLiteral("/update.ini"));
 }
 
@@ -65,8 +64,8 @@ QString UpdateStore::ReadString(const QString& name) const {
 
 std::int32_t UpdateStore::ReadInteger(const QString& name, std::int32_t fallback) const {
   const QString text = ReadString(name);
-  const std::optional<std::int32_t> value = TryStrToInt(
-      {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())});
+  const std::optional<std::int32_t> value =
+      TryStrToInt({reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())});
   return value.value_or(fallback);
 }
 
@@ -82,9 +81,7 @@ void UpdateStore::WriteString(const QString& name, const QString& value) {
   }
 }
 
-void UpdateStore::WriteInteger(const QString& name, std::int32_t value) {
-  WriteString(name, QString::number(value));
-}
+void UpdateStore::WriteInteger(const QString& name, std::int32_t value) { WriteString(name, QString::number(value)); }
 
 }  // namespace runeweave
 

@@ -39,8 +39,7 @@ class UpdateStore {
   // The file for the maker and product in the user's configuration folder
   // `config_base` (the one that holds the window's settings.ini, so that
   // both are found the same way): <config_base>/<company>/<product>/update.ini.
-  static QString DefaultPath(const QString& config_base, const QString& company,
-                             const QString& product);
+  static QString DefaultPath(const QString& config_base, const QString& company, const QString& product);
 
   // Opens the store at `path`, values under the group `group`, creating the
   // folders as needed. Raises ERegistryException when the folder cannot be

@@ -79,13 +79,13 @@ std::vector<std::uint8_t> FixedFileInfo(const VersionBlockContents& contents) {
   Put32(info, LowWord(contents.file_version));
   Put32(info, HighWord(contents.product_version));
   Put32(info, LowWord(contents.product_version));
-  Put32(info, 0x3F);        // dwFileFlagsMask: every defined flag is meaningful
-  Put32(info, 0);           // dwFileFlags: a release build
-  Put32(info, 0);           // dwFileOS: VOS_UNKNOWN, this is no Windows file
-  Put32(info, 1);           // dwFileType: VFT_APP
-  Put32(info, 0);           // dwFileSubtype
-  Put32(info, 0);           // dwFileDateMS
-  Put32(info, 0);           // dwFileDateLS
+  Put32(info, 0x3F);  // dwFileFlagsMask: every defined flag is meaningful
+  Put32(info, 0);     // dwFileFlags: a release build
+  Put32(info, 0);     // dwFileOS: VOS_UNKNOWN, this is no Windows file
+  Put32(info, 1);     // dwFileType: VFT_APP
+  Put32(info, 0);     // dwFileSubtype
+  Put32(info, 0);     // dwFileDateMS
+  Put32(info, 0);     // dwFileDateLS
   return info;
 }
 
@@ -106,8 +106,7 @@ struct NodeView {
 };
 
 // The node at `at`, which must lie wholly before `limit`.
-std::optional<NodeView> ReadNode(std::span<const std::uint8_t> block, std::size_t at,
-                                 std::size_t limit) noexcept {
+std::optional<NodeView> ReadNode(std::span<const std::uint8_t> block, std::size_t at, std::size_t limit) noexcept {
   if (limit > block.size() || at > limit || limit - at < kNodeHeaderSize) return std::nullopt;
   const std::size_t length = Get16(block, at);
   if (length < kNodeHeaderSize || length > limit - at) return std::nullopt;
@@ -134,8 +133,7 @@ char16_t FoldAscii(char16_t c) noexcept {
   return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
 }
 
-bool KeyEquals(std::span<const std::uint8_t> block, const NodeView& node,
-               std::u16string_view key) noexcept {
+bool KeyEquals(std::span<const std::uint8_t> block, const NodeView& node, std::u16string_view key) noexcept {
   if (node.key_units != key.size()) return false;
   for (std::size_t i = 0; i < key.size(); ++i) {
     if (FoldAscii(Get16(block, node.key_begin + 2 * i)) != FoldAscii(key[i])) return false;
@@ -171,8 +169,8 @@ std::vector<std::uint8_t> BuildVersionBlock(const VersionBlockContents& contents
   return block;
 }
 
-std::optional<std::span<const std::uint8_t>> QueryVersionValue(
-    std::span<const std::uint8_t> block, std::u16string_view sub_block) {
+std::optional<std::span<const std::uint8_t>> QueryVersionValue(std::span<const std::uint8_t> block,
+                                                               std::u16string_view sub_block) {
   std::optional<NodeView> node = ReadNode(block, 0, block.size());
   if (!node) return std::nullopt;
 

@@ -46,7 +46,7 @@ using VersionNumber = std::array<std::uint16_t, 4>;
 
 // One string table, keyed by language and code page as eight hex digits.
 struct VersionStringTable {
-  std::u16string key;  // e.g. u"040904E4"
+  std::u16string key;                                              // e.g. u"040904E4"
   std::vector<std::pair<std::u16string, std::u16string>> strings;  // name, value
 };
 
@@ -72,8 +72,8 @@ std::vector<std::uint8_t> BuildVersionBlock(const VersionBlockContents& contents
 // its UTF-16 units including the terminating zero), or nullopt when the path
 // is not there. A damaged block is never read beyond its end: the walk stops
 // at the first node that does not fit.
-std::optional<std::span<const std::uint8_t>> QueryVersionValue(
-    std::span<const std::uint8_t> block, std::u16string_view sub_block);
+std::optional<std::span<const std::uint8_t>> QueryVersionValue(std::span<const std::uint8_t> block,
+                                                               std::u16string_view sub_block);
 
 // A text value's characters up to its first zero.
 std::u16string VersionValueText(std::span<const std::uint8_t> value);

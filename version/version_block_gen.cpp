@@ -105,9 +105,8 @@ int main(int argc, char** argv) {
         const std::size_t eq = pair.find('=');
         if (eq == std::string_view::npos) throw std::invalid_argument("--string needs Name=Value");
         if (contents.string_tables.empty()) throw std::invalid_argument("--string before --table");
-        contents.string_tables.back().strings.emplace_back(
-            runeweave::DecodeUtf8Strict(pair.substr(0, eq)),
-            runeweave::DecodeUtf8Strict(pair.substr(eq + 1)));
+        contents.string_tables.back().strings.emplace_back(runeweave::DecodeUtf8Strict(pair.substr(0, eq)),
+                                                           runeweave::DecodeUtf8Strict(pair.substr(eq + 1)));
       } else {
         throw std::invalid_argument("unknown argument: " + std::string(arg));
       }

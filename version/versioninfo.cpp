@@ -17,10 +17,9 @@
 namespace runeweave {
 
 EOSError::EOSError(int error_code)
-    : NamedError(error_code == 0
-                             ? std::string("A call to an OS function failed")
-                             : "System Error.  Code: " + std::to_string(error_code) + ".\r\n" +
-                                   std::generic_category().message(error_code)),
+    : NamedError(error_code == 0 ? std::string("A call to an OS function failed")
+                                 : "System Error.  Code: " + std::to_string(error_code) + ".\r\n" +
+                                       std::generic_category().message(error_code)),
       error_code_(error_code) {}
 
 namespace {
@@ -30,7 +29,7 @@ constexpr std::size_t kElfHeaderSize = 64;
 constexpr std::size_t kSectionHeaderSize = 64;
 constexpr unsigned char kElfClass64 = 2;
 constexpr unsigned char kElfDataLittleEndian = 1;
-constexpr std::uint32_t kSectionNoBits = 8;        // SHT_NOBITS: no bytes in the file
+constexpr std::uint32_t kSectionNoBits = 8;            // SHT_NOBITS: no bytes in the file
 constexpr std::uint16_t kSectionIndexEscape = 0xFFFF;  // SHN_XINDEX
 // A version block is at most 65535 bytes (its length is one word); the name
 // table and the header table of any sane file are far below these bounds.
@@ -68,8 +67,7 @@ class File {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count));
     std::size_t done = 0;
     while (done < bytes.size()) {
-      const ssize_t got = ::pread(fd_, bytes.data() + done, bytes.size() - done,
-                                  static_cast<off_t>(offset + done));
+      const ssize_t got = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
       if (got < 0) {
         if (errno == EINTR) continue;
         throw EOSError(errno);
@@ -94,13 +92,11 @@ struct Section {
 };
 
 Section SectionAt(std::span<const std::uint8_t> headers, std::size_t at) {
-  return Section{static_cast<std::uint32_t>(Le(headers, at + 0, 4)),
-                 static_cast<std::uint32_t>(Le(headers, at + 4, 4)), Le(headers, at + 24, 8),
-                 Le(headers, at + 32, 8), static_cast<std::uint32_t>(Le(headers, at + 40, 4))};
+  return Section{static_cast<std::uint32_t>(Le(headers, at + 0, 4)), static_cast<std::uint32_t>(Le(headers, at + 4, 4)),
+                 Le(headers, at + 24, 8), Le(headers, at + 32, 8), static_cast<std::uint32_t>(Le(headers, at + 40, 4))};
 }
 
-std::vector<std::uint8_t> MustRead(const File& file, std::uint64_t offset, std::uint64_t count,
-                                   int error_if_short) {
+std::vector<std::uint8_t> MustRead(const File& file, std::uint64_t offset, std::uint64_t count, int error_if_short) {
   std::optional<std::vector<std::uint8_t>> bytes = file.Read(offset, count);
   if (!bytes) throw EOSError(error_if_short);
   return std::move(*bytes);
@@ -112,7 +108,11 @@ std::vector<std::uint8_t> ReadVersionBlock(const std::filesystem::path& path) {
   const File file(path);
 
   const std::optional<std::vector<std::uint8_t>> header = file.Read(0, kElfHeaderSize);
-  if (!header || std::memcmp(header->data(), "\x7F" "ELF", 4) != 0 ||
+  if (!header ||
+      std::memcmp(header->data(),
+                  "\x7F"
+                  "ELF",
+                  4) != 0 ||
       (*header)[4] != kElfClass64 || (*header)[5] != kElfDataLittleEndian) {
     throw EOSError(ENOEXEC);
   }
@@ -126,8 +126,7 @@ std::vector<std::uint8_t> ReadVersionBlock(const std::filesystem::path& path) {
   // With very many sections the real count and name-table index live in
   // section header 0.
   if (count == 0 || names_index == kSectionIndexEscape) {
-    const Section first =
-        SectionAt(MustRead(file, table_offset, kSectionHeaderSize, ENOEXEC), 0);
+    const Section first = SectionAt(MustRead(file, table_offset, kSectionHeaderSize, ENOEXEC), 0);
     if (count == 0) count = first.size;
     if (names_index == kSectionIndexEscape) names_index = first.link;
   }
@@ -146,8 +145,7 @@ std::vector<std::uint8_t> ReadVersionBlock(const std::filesystem::path& path) {
       continue;
     }
     if (section.type == kSectionNoBits) break;
-    std::vector<std::uint8_t> block =
-        MustRead(file, section.offset, std::min(section.size, kMaxBlockBytes), ENODATA);
+    std::vector<std::uint8_t> block = MustRead(file, section.offset, std::min(section.size, kMaxBlockBytes), ENODATA);
     const std::size_t length = VersionBlockLength(block);
     if (length == 0 || length > block.size()) break;
     block.resize(length);
@@ -203,8 +201,7 @@ std::uint32_t GetEXEFileVersionMS(const std::filesystem::path& path) noexcept {
   try {
     const std::vector<std::uint8_t> block = ReadVersionBlock(path);
     const std::optional<std::span<const std::uint8_t>> fixed = QueryVersionValue(block, u"\\");
-    if (!fixed || fixed->size() < kFixedFileInfoSize ||
-        Le(*fixed, 0, 4) != kFixedFileInfoSignature) {
+    if (!fixed || fixed->size() < kFixedFileInfoSize || Le(*fixed, 0, 4) != kFixedFileInfoSignature) {
       return kUnknown;
     }
     return static_cast<std::uint32_t>(Le(*fixed, 8, 4));  // dwFileVersionMS
@@ -214,8 +211,7 @@ std::uint32_t GetEXEFileVersionMS(const std::filesystem::path& path) noexcept {
 }
 
 std::u16string FormatAppVersion(std::uint32_t file_version_ms) {
-  const std::string text =
-      std::to_string(file_version_ms >> 16) + "." + std::to_string(file_version_ms & 0xFFFF);
+  const std::string text = std::to_string(file_version_ms >> 16) + "." + std::to_string(file_version_ms & 0xFFFF);
   return std::u16string(text.begin(), text.end());
 }
 

@@ -17,9 +17,8 @@ namespace {
 // the ranges 52-61 (1 to 10), "+" (11) and "/" (12) apart; 0-25 is marked 13
 // and 26-51 stays 0.
 RUNEWEAVE_SSSE3 inline __m128i ToAlphabet(__m128i values) {
-  const __m128i offsets = _mm_setr_epi8('a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
-                                        '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '+' - 62,
-                                        '/' - 63, 'A', 0, 0);
+  const __m128i offsets = _mm_setr_epi8('a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+                                        '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0);
   __m128i range = _mm_subs_epu8(values, _mm_set1_epi8(51));
   const __m128i upper = _mm_cmpgt_epi8(_mm_set1_epi8(26), values);
   range = _mm_or_si128(range, _mm_and_si128(upper, _mm_set1_epi8(13)));
@@ -69,9 +68,9 @@ RUNEWEAVE_SSSE3 inline bool FromAlphabet(__m128i chars, __m128i& values) {
   if (_mm_movemask_epi8(known) != 0xFFFF) return false;
   const __m128i offset = _mm_or_si128(
       _mm_or_si128(_mm_and_si128(upper, _mm_set1_epi8(-'A')), _mm_and_si128(lower, _mm_set1_epi8(26 - 'a'))),
-      _mm_or_si128(_mm_and_si128(digit, _mm_set1_epi8(52 - '0')),
-                   _mm_or_si128(_mm_and_si128(plus, _mm_set1_epi8(62 - '+')),
-                                _mm_and_si128(slash, _mm_set1_epi8(63 - '/')))));
+      _mm_or_si128(
+          _mm_and_si128(digit, _mm_set1_epi8(52 - '0')),
+          _mm_or_si128(_mm_and_si128(plus, _mm_set1_epi8(62 - '+')), _mm_and_si128(slash, _mm_set1_epi8(63 - '/')))));
   values = _mm_add_epi8(chars, offset);
   return true;
 }
@@ -101,7 +100,6 @@ RUNEWEAVE_SSSE3 std::size_t DecodeGroupsSsse3(const CharT* p, std::size_t count,
   }
   return g;
 }
-
 
 // 0xFF in each byte of `v` that is in the alphabet: a letter (either case,
 // once ORed with 0x20), a digit, "+" or "/". A byte at or above 0x80 is

@@ -118,8 +118,7 @@ char16_t* WriteGroupsSse2(const char16_t* in, std::size_t n, char16_t* out) noex
 
 // Sixteen units at a time: a step of kByteStep where all are below 256,
 // else one at a time.
-RUNEWEAVE_SSSE3 char16_t* WriteGroupsSsse3(const char16_t* in, std::size_t n,
-                                                             char16_t* out) noexcept {
+RUNEWEAVE_SSSE3 char16_t* WriteGroupsSsse3(const char16_t* in, std::size_t n, char16_t* out) noexcept {
   const __m128i zero = _mm_setzero_si128();
   std::size_t k = 0;
   while (k < std::min(n, kMaxAligningUnits) && Misaligned<16>(out)) out = WriteGroupSse2(in[k++], out);
@@ -151,8 +150,8 @@ RUNEWEAVE_AVX2 inline char16_t* WriteGroupAvx2(char16_t c, char16_t* out) noexce
   std::uint16_t top;
   const int digits = ShiftedToTop(c, top);
   const __m256i unit = _mm256_set1_epi16(static_cast<short>(top));
-  const __m256i clear = _mm256_cmpeq_epi16(_mm256_and_si256(unit, LoadLanes256(kUnitBits.data())),
-                                           _mm256_setzero_si256());
+  const __m256i clear =
+      _mm256_cmpeq_epi16(_mm256_and_si256(unit, LoadLanes256(kUnitBits.data())), _mm256_setzero_si256());
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_add_epi16(clear, _mm256_set1_epi16(u'1')));
   out[digits] = u' ';
   return out + digits + 1;

@@ -67,8 +67,7 @@ inline void WriteTwoValues(__m128i first, __m128i second, char16_t* out) noexcep
 // among the bytes; so is a separator from 0x01 to 0xFE (`byte_separator`),
 // which no other unit becomes. Any other separator is compared unit by unit.
 template <bool byte_separator>
-inline void MarkUnits(const char16_t* p, __m128i separator, std::uint64_t& separators,
-                      std::uint64_t& digits) noexcept {
+inline void MarkUnits(const char16_t* p, __m128i separator, std::uint64_t& separators, std::uint64_t& digits) noexcept {
   const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
   const __m128i bytes = _mm_packus_epi16(low, high);
@@ -285,9 +284,9 @@ RUNEWEAVE_AVX2 RUNEWEAVE_INLINE void WriteWindows(__m256i values, std::uint32_t 
   const __m256i fours01 = _mm256_madd_epi16(_mm256_maddubs_epi16(slots01, tens), hundreds);
   const __m256i fours23 = _mm256_madd_epi16(_mm256_maddubs_epi16(slots23, tens), hundreds);
   const __m256i pieces = _mm256_madd_epi16(_mm256_packs_epi32(fours01, fours23), _mm256_set1_epi32(0x00012710));
-  const __m256i units = _mm256_shuffle_epi8(
-      pieces, _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1,  //
-                               0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1));
+  const __m256i units =
+      _mm256_shuffle_epi8(pieces, _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1,  //
+                                                   0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1));
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(units));
   out += low.count;
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm256_extracti128_si256(units, 1));
@@ -338,8 +337,8 @@ RUNEWEAVE_SSSE3 RUNEWEAVE_INLINE __m128i PackWindowSsse3(const char16_t* w, __m1
   }
   separators = static_cast<std::uint32_t>(_mm_movemask_epi8(marks));
   const __m128i values = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-  digits = static_cast<std::uint32_t>(
-      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values)));
+  digits =
+      static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values)));
   return values;
 }
 
@@ -349,12 +348,13 @@ RUNEWEAVE_SSSE3 RUNEWEAVE_INLINE void WriteWindowSsse3(__m128i values, std::uint
   const auto shuffle = [](const WindowShuffle* s) { return _mm_load_si128(reinterpret_cast<const __m128i*>(s)); };
   const __m128i tens = _mm_set1_epi16(0x010A);
   const __m128i hundreds = _mm_set1_epi32(0x00010064);
-  const __m128i fours01 = _mm_madd_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(values, shuffle(pieces.first_two)), tens),
-                                         hundreds);
-  const __m128i fours23 = _mm_madd_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(values, shuffle(pieces.last_two)), tens),
-                                         hundreds);
+  const __m128i fours01 =
+      _mm_madd_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(values, shuffle(pieces.first_two)), tens), hundreds);
+  const __m128i fours23 =
+      _mm_madd_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(values, shuffle(pieces.last_two)), tens), hundreds);
   const __m128i values4 = _mm_madd_epi16(_mm_packs_epi32(fours01, fours23), _mm_set1_epi32(0x00012710));
-  const __m128i units = _mm_shuffle_epi8(values4, _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1));
+  const __m128i units =
+      _mm_shuffle_epi8(values4, _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1));
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out), units);
   out += pieces.count;
 }
@@ -423,8 +423,7 @@ alignas(16) constexpr char kHexLanes[16] = {'0', '1', '2', '3', '4', '5', '6', '
 
 // The escapes of the leading units of in[0, n), eight at a time, at `out`;
 // returns how many units it wrote (n rounded down to a multiple of eight).
-RUNEWEAVE_SSSE3 std::size_t WriteEscapesSsse3(const char16_t* in, std::size_t n,
-                                                                char16_t*& out) noexcept {
+RUNEWEAVE_SSSE3 std::size_t WriteEscapesSsse3(const char16_t* in, std::size_t n, char16_t*& out) noexcept {
   const auto lanes = [](const void* p) { return _mm_load_si128(static_cast<const __m128i*>(p)); };
   const __m128i low_nibbles = _mm_set1_epi8(0x0F);
   const __m128i hex = lanes(kHexLanes);
@@ -456,22 +455,21 @@ RUNEWEAVE_AVX2 inline __m256i Lanes256(const void* p) noexcept {
 // shuffles work in each 16-byte half: the digits of units 0-3 and 8-11 come
 // in one vector, those of 4-7 and 12-15 in the other, and each output
 // vector gets the two groups of four it needs moved into its halves.
-RUNEWEAVE_AVX2 std::size_t WriteEscapesAvx2(const char16_t* in, std::size_t n,
-                                                              char16_t*& out) noexcept {
+RUNEWEAVE_AVX2 std::size_t WriteEscapesAvx2(const char16_t* in, std::size_t n, char16_t*& out) noexcept {
   const __m256i low_nibbles = _mm256_set1_epi8(0x0F);
   const __m256i hex = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kHexLanes)));
   const __m256i shuffles[3] = {Lanes256(kEscapeStep.shuffle), Lanes256(kEscapeStep.shuffle + 32),
                                Lanes256(kEscapeStep.shuffle + 64)};
   const __m256i fixed[3] = {Lanes256(kEscapeStep.fixed), Lanes256(kEscapeStep.fixed + 16),
-                             Lanes256(kEscapeStep.fixed + 32)};
+                            Lanes256(kEscapeStep.fixed + 32)};
   char16_t* o = out;
   std::size_t k = 0;
   for (; k + 2 * kEscapeStepUnits <= n; k += 2 * kEscapeStepUnits) {
     const __m256i units = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + k));
     const __m256i high = _mm256_and_si256(_mm256_srli_epi16(units, 4), low_nibbles);
     const __m256i low = _mm256_and_si256(units, low_nibbles);
-    const __m256i first = _mm256_shuffle_epi8(hex, _mm256_unpacklo_epi8(high, low));    // units 0-3, 8-11
-    const __m256i second = _mm256_shuffle_epi8(hex, _mm256_unpackhi_epi8(high, low));   // units 4-7, 12-15
+    const __m256i first = _mm256_shuffle_epi8(hex, _mm256_unpacklo_epi8(high, low));   // units 0-3, 8-11
+    const __m256i second = _mm256_shuffle_epi8(hex, _mm256_unpackhi_epi8(high, low));  // units 4-7, 12-15
     const __m256i sources[6] = {
         _mm256_permute4x64_epi64(first, 0x44),           // 0-3, 0-3
         _mm256_permute2x128_si256(first, second, 0x20),  // 0-3, 4-7
@@ -492,8 +490,8 @@ RUNEWEAVE_AVX2 std::size_t WriteEscapesAvx2(const char16_t* in, std::size_t n,
 
 }  // namespace
 
-bool ReadDigitPiecesSse2(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator,
-                         char16_t*& out, const char16_t* limit) noexcept {
+bool ReadDigitPiecesSse2(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator, char16_t*& out,
+                         const char16_t* limit) noexcept {
   const __m128i separator_units = _mm_set1_epi16(static_cast<short>(separator));
   const bool byte_separator = separator >= 0x01 && separator <= 0xFE;
   while (n - i >= kScanUnits && static_cast<std::size_t>(limit - out) >= kDigitPieceStepRoom) {

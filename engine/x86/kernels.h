@@ -33,20 +33,16 @@ namespace x86 {
 std::size_t WidenAsciiSse2(const unsigned char* in, std::size_t n, char16_t* out) noexcept;
 std::size_t NarrowAsciiSse2(const char16_t* in, std::size_t n, unsigned char* out) noexcept;
 std::size_t WidenBytesSse2(const unsigned char* in, std::size_t n, char16_t* out) noexcept;
-std::size_t NarrowUnitsSse2(const char16_t* in, std::size_t n, unsigned char* out,
-                            unsigned char substitute) noexcept;
-std::size_t FindAnyOfSse2(const char16_t* in, std::size_t n, char16_t a, char16_t b, char16_t c,
-                          char16_t d) noexcept;
+std::size_t NarrowUnitsSse2(const char16_t* in, std::size_t n, unsigned char* out, unsigned char substitute) noexcept;
+std::size_t FindAnyOfSse2(const char16_t* in, std::size_t n, char16_t a, char16_t b, char16_t c, char16_t d) noexcept;
 std::size_t FindAnyOfSse2(const unsigned char* in, std::size_t n, unsigned char a, unsigned char b) noexcept;
 std::size_t FindAboveSse2(const char16_t* in, std::size_t n, char16_t limit) noexcept;
-std::size_t CopyUntilAnyOfSse2(const char16_t* in, std::size_t n, char16_t* out, char16_t a, char16_t b,
-                               char16_t c, char16_t d) noexcept;
-std::size_t CopyBytesUntilSse2(const unsigned char* in, std::size_t n, unsigned char* out,
-                               unsigned char stop) noexcept;
-std::size_t NarrowUntilSse2(const char16_t* in, std::size_t n, unsigned char* out, char16_t stop,
-                            char16_t from, unsigned char to) noexcept;
-std::size_t FindSequenceSse2(const char16_t* in, std::size_t n, const char16_t* pattern,
-                             std::size_t length) noexcept;
+std::size_t CopyUntilAnyOfSse2(const char16_t* in, std::size_t n, char16_t* out, char16_t a, char16_t b, char16_t c,
+                               char16_t d) noexcept;
+std::size_t CopyBytesUntilSse2(const unsigned char* in, std::size_t n, unsigned char* out, unsigned char stop) noexcept;
+std::size_t NarrowUntilSse2(const char16_t* in, std::size_t n, unsigned char* out, char16_t stop, char16_t from,
+                            unsigned char to) noexcept;
+std::size_t FindSequenceSse2(const char16_t* in, std::size_t n, const char16_t* pattern, std::size_t length) noexcept;
 std::size_t FindSequenceSse2(const unsigned char* in, std::size_t n, const unsigned char* pattern,
                              std::size_t length) noexcept;
 std::size_t AsciiPrefixSse2(const unsigned char* in, std::size_t n) noexcept;
@@ -76,8 +72,7 @@ std::size_t CountBase64AlphabetAvx2(const char16_t* p, std::size_t n, std::size_
 std::size_t WriteBytePatternsSsse3(const ByteEscaper& escaper, const unsigned char* bytes, std::size_t n,
                                    char16_t*& out) noexcept;
 template <bool kPlusAsSpace>
-std::size_t ReadSimpleEscapesSsse3(const char16_t* in, std::size_t limit, std::size_t available,
-                                   char*& out) noexcept;
+std::size_t ReadSimpleEscapesSsse3(const char16_t* in, std::size_t limit, std::size_t available, char*& out) noexcept;
 std::size_t PairedPrefixSse2(const char16_t* in, std::size_t n) noexcept;
 
 // ---- engine/binary_codec.cpp
@@ -90,20 +85,18 @@ bool ReadByteGroupsSse2(const char16_t* text, std::size_t n, std::size_t& start,
 // ---- engine/char_codes.cpp
 std::size_t WriteUnicodeEscapesSsse3(const char16_t* in, std::size_t n, char16_t*& out) noexcept;
 std::size_t WriteUnicodeEscapesAvx2(const char16_t* in, std::size_t n, char16_t*& out) noexcept;
-bool ReadDigitPiecesSse2(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator,
-                         char16_t*& out, const char16_t* limit) noexcept;
-bool ReadDigitPiecesSsse3(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator,
-                          char16_t*& out, const char16_t* limit) noexcept;
-bool ReadDigitPiecesAvx2(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator,
-                         char16_t*& out, const char16_t* limit) noexcept;
+bool ReadDigitPiecesSse2(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator, char16_t*& out,
+                         const char16_t* limit) noexcept;
+bool ReadDigitPiecesSsse3(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator, char16_t*& out,
+                          const char16_t* limit) noexcept;
+bool ReadDigitPiecesAvx2(const char16_t* text, std::size_t n, std::size_t& i, char16_t separator, char16_t*& out,
+                         const char16_t* limit) noexcept;
 
 // ---- engine/simple_cipher.cpp
 std::size_t DecryptSse2(const char* hex, std::size_t count, std::uint16_t& state, unsigned char* out) noexcept;
-std::size_t DecryptSse2(const char16_t* hex, std::size_t count, std::uint16_t& state,
-                        unsigned char* out) noexcept;
+std::size_t DecryptSse2(const char16_t* hex, std::size_t count, std::uint16_t& state, unsigned char* out) noexcept;
 std::size_t DecryptAvx2(const char* hex, std::size_t count, std::uint16_t& state, unsigned char* out) noexcept;
-std::size_t DecryptAvx2(const char16_t* hex, std::size_t count, std::uint16_t& state,
-                        unsigned char* out) noexcept;
+std::size_t DecryptAvx2(const char16_t* hex, std::size_t count, std::uint16_t& state, unsigned char* out) noexcept;
 std::size_t AdvancePairsSsse3(const char16_t* hex, std::size_t count, std::uint16_t& state) noexcept;
 std::size_t AdvancePairsAvx2(const char16_t* hex, std::size_t count, std::uint16_t& state) noexcept;
 

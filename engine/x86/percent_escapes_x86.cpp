@@ -44,8 +44,7 @@ constexpr EscapeShuffles kEscapeShuffles = [] {
 // Eight bytes' units from `source` (the bytes as written or their high hex
 // digits, then their low hex digits) for the escape mask `mask`; writes 24
 // units at `o` and returns the end of those that count.
-RUNEWEAVE_SSSE3 inline char16_t* WriteEightEscaped(__m128i source, unsigned mask,
-                                                                   char16_t* o) noexcept {
+RUNEWEAVE_SSSE3 inline char16_t* WriteEightEscaped(__m128i source, unsigned mask, char16_t* o) noexcept {
   const __m128i zero = _mm_setzero_si128();
   const auto* index = reinterpret_cast<const __m128i*>(kEscapeShuffles.index[mask].data());
   __m128i first = _mm_shuffle_epi8(source, _mm_loadu_si128(index));
@@ -60,9 +59,8 @@ RUNEWEAVE_SSSE3 inline char16_t* WriteEightEscaped(__m128i source, unsigned mask
 }
 
 // WriteBytePatterns sixteen bytes at a time; returns the bytes done.
-RUNEWEAVE_SSSE3 std::size_t WriteEscapedVector(const ByteEscaper& escaper,
-                                                                      const unsigned char* bytes, std::size_t n,
-                                                                      char16_t*& out) noexcept {
+RUNEWEAVE_SSSE3 std::size_t WriteEscapedVector(const ByteEscaper& escaper, const unsigned char* bytes, std::size_t n,
+                                               char16_t*& out) noexcept {
   const __m128i rows = _mm_loadu_si128(reinterpret_cast<const __m128i*>(escaper.literal_rows.data()));
   const __m128i row_bits = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, static_cast<char>(128), 0, 0, 0, 0, 0, 0, 0, 0);
   const __m128i hex = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kHexDigits));
@@ -76,14 +74,13 @@ RUNEWEAVE_SSSE3 std::size_t WriteEscapedVector(const ByteEscaper& escaper,
     const __m128i high = _mm_and_si128(_mm_srli_epi16(v, 4), nibble);
     const __m128i low = _mm_and_si128(v, nibble);
     // Escaped: the byte's row has no bit for its high half (none from 0x80 on).
-    const __m128i escaped = _mm_cmpeq_epi8(
-        _mm_and_si128(_mm_shuffle_epi8(rows, low), _mm_shuffle_epi8(row_bits, high)), _mm_setzero_si128());
+    const __m128i escaped = _mm_cmpeq_epi8(_mm_and_si128(_mm_shuffle_epi8(rows, low), _mm_shuffle_epi8(row_bits, high)),
+                                           _mm_setzero_si128());
     const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(escaped));
     const __m128i is_replaced = _mm_cmpeq_epi8(v, replaced);
-    const __m128i as_written =
-        _mm_or_si128(_mm_andnot_si128(is_replaced, v), _mm_and_si128(is_replaced, replacement));
-    const __m128i first = _mm_or_si128(_mm_and_si128(escaped, _mm_shuffle_epi8(hex, high)),
-                                       _mm_andnot_si128(escaped, as_written));
+    const __m128i as_written = _mm_or_si128(_mm_andnot_si128(is_replaced, v), _mm_and_si128(is_replaced, replacement));
+    const __m128i first =
+        _mm_or_si128(_mm_and_si128(escaped, _mm_shuffle_epi8(hex, high)), _mm_andnot_si128(escaped, as_written));
     const __m128i second = _mm_shuffle_epi8(hex, low);
     o = WriteEightEscaped(_mm_unpacklo_epi64(first, second), mask & 0xFF, o);
     o = WriteEightEscaped(_mm_unpackhi_epi64(first, second), mask >> 8, o);
@@ -136,9 +133,8 @@ RUNEWEAVE_SSSE3 inline __m128i HexValues(__m128i v, unsigned& is_hex) noexcept {
 // from the next one, which then skips them, so that every step starts 16
 // units after the one before and the loads never wait for the arithmetic.
 template <bool kPlusAsSpace>
-RUNEWEAVE_SSSE3 std::size_t ReadSimpleVector(const char16_t* in, std::size_t limit,
-                                                                     std::size_t available,
-                                                                     char*& out) noexcept {
+RUNEWEAVE_SSSE3 std::size_t ReadSimpleVector(const char16_t* in, std::size_t limit, std::size_t available,
+                                             char*& out) noexcept {
   const __m128i zero = _mm_setzero_si128();
   const __m128i wide = _mm_set1_epi16(static_cast<short>(0xFF80));
   char* o = out;
@@ -148,8 +144,8 @@ RUNEWEAVE_SSSE3 std::size_t ReadSimpleVector(const char16_t* in, std::size_t lim
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 8));
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 10));
-    const unsigned ascii = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(
-        _mm_cmpeq_epi16(_mm_and_si128(a, wide), zero), _mm_cmpeq_epi16(_mm_and_si128(b, wide), zero))));
+    const unsigned ascii = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_packs_epi16(_mm_cmpeq_epi16(_mm_and_si128(a, wide), zero), _mm_cmpeq_epi16(_mm_and_si128(b, wide), zero))));
     // Units 0..15 as bytes, exact for the ASCII ones; units above 0xFF
     // saturate, and no unit from U+0080 on becomes "%" or a hex digit.
     const __m128i v = _mm_packus_epi16(a, b);
@@ -169,8 +165,7 @@ RUNEWEAVE_SSSE3 std::size_t ReadSimpleVector(const char16_t* in, std::size_t lim
 
     // The value of the digits at each place, kept to four bits so that
     // shifting it within its 16-bit lane leaves the other byte alone.
-    const __m128i values =
-        _mm_or_si128(_mm_slli_epi16(_mm_and_si128(first, _mm_set1_epi8(0x0F)), 4), second);
+    const __m128i values = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(first, _mm_set1_epi8(0x0F)), 4), second);
     __m128i bytes = v;
     if (kPlusAsSpace) {
       const __m128i plus = _mm_cmpeq_epi8(v, _mm_set1_epi8('+'));
@@ -205,8 +200,7 @@ std::size_t WriteBytePatternsSsse3(const ByteEscaper& escaper, const unsigned ch
 }
 
 template <bool kPlusAsSpace>
-std::size_t ReadSimpleEscapesSsse3(const char16_t* in, std::size_t limit, std::size_t available,
-                                   char*& out) noexcept {
+std::size_t ReadSimpleEscapesSsse3(const char16_t* in, std::size_t limit, std::size_t available, char*& out) noexcept {
   return ReadSimpleVector<kPlusAsSpace>(in, limit, available, out);
 }
 

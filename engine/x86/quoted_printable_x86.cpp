@@ -38,8 +38,8 @@ struct SixteenBytes {
 // "." opening the output line.
 RUNEWEAVE_INLINE SixteenBytes ClassifySixteen(const unsigned char* p, __m128i bytes, std::size_t count) {
   // Signed: bytes from 0x80 on are negative and fail the range test.
-  const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x1F)),
-                                          _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
+  const __m128i printable =
+      _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x1F)), _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
   const __m128i tab = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'));
   const __m128i literal = _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('=')), printable), tab);
   const __m128i white = _mm_or_si128(tab, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')));
@@ -50,8 +50,8 @@ RUNEWEAVE_INLINE SixteenBytes ClassifySixteen(const unsigned char* p, __m128i by
   // Bit k: byte k + 1 ends the line (the seventeenth byte included).
   const unsigned end_next = (ends >> 1) | (IsLineBreakByte(static_cast<char>(p[16])) ? 0x8000u : 0u);
   const unsigned within = (1u << before_end) - 1;
-  unsigned escaped = ~static_cast<unsigned>(_mm_movemask_epi8(literal)) |
-                     (static_cast<unsigned>(_mm_movemask_epi8(white)) & end_next);
+  unsigned escaped =
+      ~static_cast<unsigned>(_mm_movemask_epi8(literal)) | (static_cast<unsigned>(_mm_movemask_epi8(white)) & end_next);
   if (count == 0 && p[0] == '.') escaped |= 1;
   return {before_end, escaped & within};
 }
@@ -60,7 +60,7 @@ RUNEWEAVE_INLINE SixteenBytes ClassifySixteen(const unsigned char* p, __m128i by
 // a soft break if the line is full, else CR LF if the line end was reached.
 template <typename CharT>
 RUNEWEAVE_INLINE void FinishSixteen(const unsigned char* p, std::size_t n, EncodeState<CharT>& s, unsigned before_end,
-                          unsigned taken, std::size_t written) {
+                                    unsigned taken, std::size_t written) {
   s.o += written;
   s.i += taken;
   s.count += written;
@@ -140,8 +140,7 @@ constexpr std::array<std::uint8_t, 256> kBitCounts = [] {
 // byte before the line end written as itself or "=XX", up to the piece that
 // fills the line to 70 characters. Writes up to 52 characters, kept or not.
 template <typename CharT>
-RUNEWEAVE_INLINE RUNEWEAVE_SSSE3 void EncodeSixteenSsse3(const unsigned char* p, std::size_t n,
-                                                         EncodeState<CharT>& s) {
+RUNEWEAVE_INLINE RUNEWEAVE_SSSE3 void EncodeSixteenSsse3(const unsigned char* p, std::size_t n, EncodeState<CharT>& s) {
   const unsigned char* at = p + s.i;
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
   const SixteenBytes c = ClassifySixteen(at, bytes, s.count);
@@ -279,11 +278,11 @@ RUNEWEAVE_INLINE RUNEWEAVE_SSSE3 std::size_t DecodeSixteenSsse3(const unsigned c
   const unsigned stop = others != 0 ? static_cast<unsigned>(__builtin_ctz(others)) : 16;
   const unsigned dropped = (escapes << 1) | (escapes << 2) | softs | (softs << 1) | (two_breaks << 2);
   const unsigned keep = ~dropped & ((1u << stop) - 1);
-  const __m128i escape_bytes = _mm_cmpeq_epi8(
-      _mm_and_si128(_mm_shuffle_epi8(_mm_cvtsi32_si128(static_cast<int>(escapes)),
-                                     _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1)),
-                    _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128)),
-      _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128));
+  const __m128i escape_bytes =
+      _mm_cmpeq_epi8(_mm_and_si128(_mm_shuffle_epi8(_mm_cvtsi32_si128(static_cast<int>(escapes)),
+                                                    _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1)),
+                                   _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128)),
+                     _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128));
   const __m128i decoded = _mm_or_si128(_mm_and_si128(escape_bytes, value), _mm_andnot_si128(escape_bytes, bytes));
   const unsigned keep_low = keep & 0xFF;
   const unsigned keep_high = keep >> 8;
@@ -341,9 +340,9 @@ RUNEWEAVE_INLINE RUNEWEAVE_AVX2 std::size_t DecodeThirtyTwoAvx2(const unsigned c
   // mask and spreads them over its lanes.
   const __m256i bits = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32,
                                         64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
-  const __m256i spread = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(escapes)),
-                                             _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2,
-                                                              2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3));
+  const __m256i spread = _mm256_shuffle_epi8(
+      _mm256_set1_epi32(static_cast<int>(escapes)),
+      _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3));
   const __m256i escape_bytes = _mm256_cmpeq_epi8(_mm256_and_si256(spread, bits), bits);
   const __m256i decoded = _mm256_blendv_epi8(bytes, value, escape_bytes);
   const __m128i halves[2] = {_mm256_castsi256_si128(decoded), _mm256_extracti128_si256(decoded, 1)};
@@ -389,8 +388,7 @@ RUNEWEAVE_INLINE bool CopyPlainRun(const unsigned char* p, std::size_t& i, std::
   return true;
 }
 
-RUNEWEAVE_SSSE3 std::size_t DecodeRunSsse3(const unsigned char* p, std::size_t i, std::size_t stop,
-                                                            char*& out) {
+RUNEWEAVE_SSSE3 std::size_t DecodeRunSsse3(const unsigned char* p, std::size_t i, std::size_t stop, char*& out) {
   char* o = out;
   while (i < stop) {
     if (stop - i > 16 && CopyPlainRun(p, i, stop, o)) continue;
@@ -404,8 +402,7 @@ RUNEWEAVE_SSSE3 std::size_t DecodeRunSsse3(const unsigned char* p, std::size_t i
 
 // DecodeRunSsse3 with steps of thirty-two bytes where thirty-four are
 // readable.
-RUNEWEAVE_AVX2 std::size_t DecodeRunAvx2(const unsigned char* p, std::size_t i, std::size_t stop,
-                                                          char*& out) {
+RUNEWEAVE_AVX2 std::size_t DecodeRunAvx2(const unsigned char* p, std::size_t i, std::size_t stop, char*& out) {
   char* o = out;
   while (i < stop) {
     if (stop - i > 16 && CopyPlainRun(p, i, stop, o)) continue;
@@ -430,8 +427,7 @@ void QpEncodeRunSse2(const unsigned char* p, std::size_t n, std::size_t stop, En
   EncodeRunSse2(p, n, stop, state);
 }
 
-void QpEncodeRunSse2(const unsigned char* p, std::size_t n, std::size_t stop,
-                     EncodeState<char16_t>& state) noexcept {
+void QpEncodeRunSse2(const unsigned char* p, std::size_t n, std::size_t stop, EncodeState<char16_t>& state) noexcept {
   EncodeRunSse2(p, n, stop, state);
 }
 
@@ -439,8 +435,7 @@ void QpEncodeRunSsse3(const unsigned char* p, std::size_t n, std::size_t stop, E
   EncodeRunSsse3(p, n, stop, state);
 }
 
-void QpEncodeRunSsse3(const unsigned char* p, std::size_t n, std::size_t stop,
-                      EncodeState<char16_t>& state) noexcept {
+void QpEncodeRunSsse3(const unsigned char* p, std::size_t n, std::size_t stop, EncodeState<char16_t>& state) noexcept {
   EncodeRunSsse3(p, n, stop, state);
 }
 

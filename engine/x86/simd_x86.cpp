@@ -16,8 +16,7 @@ inline void Store(void* p, __m128i v) noexcept { _mm_storeu_si128(static_cast<__
 // units at or below it).
 inline unsigned UnitsAbove(__m128i v, __m128i floor) noexcept {
   const __m128i excess = _mm_subs_epu16(v, floor);
-  return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(excess, _mm_setzero_si128()))) &
-         0xFFFFu;
+  return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(excess, _mm_setzero_si128()))) & 0xFFFFu;
 }
 
 // Finds four given units among eight.
@@ -51,12 +50,16 @@ template <typename T>
 std::size_t FindSequenceOf(const T* in, std::size_t n, const T* pattern, std::size_t length) noexcept {
   constexpr std::size_t kPlaces = 16 / sizeof(T);
   const auto splat = [](T c) {
-    if constexpr (sizeof(T) == 1) return _mm_set1_epi8(static_cast<char>(c));
-    else return _mm_set1_epi16(static_cast<short>(c));
+    if constexpr (sizeof(T) == 1)
+      return _mm_set1_epi8(static_cast<char>(c));
+    else
+      return _mm_set1_epi16(static_cast<short>(c));
   };
   const auto equal = [](__m128i a, __m128i b) {
-    if constexpr (sizeof(T) == 1) return _mm_cmpeq_epi8(a, b);
-    else return _mm_cmpeq_epi16(a, b);
+    if constexpr (sizeof(T) == 1)
+      return _mm_cmpeq_epi8(a, b);
+    else
+      return _mm_cmpeq_epi16(a, b);
   };
   // Each step compares kPlaces places at once, one shifted load per
   // element of the pattern; a shorter pattern repeats its last element,
@@ -66,9 +69,9 @@ std::size_t FindSequenceOf(const T* in, std::size_t n, const T* pattern, std::si
   const std::size_t shift[4] = {0, length > 1 ? 1u : 0u, length > 2 ? 2u : length - 1, length > 3 ? 3u : length - 1};
   std::size_t i = 0;
   for (; n - i >= length + kPlaces - 1; i += kPlaces) {
-    const __m128i all = _mm_and_si128(
-        _mm_and_si128(equal(Load(in + i + shift[0]), want[0]), equal(Load(in + i + shift[1]), want[1])),
-        _mm_and_si128(equal(Load(in + i + shift[2]), want[2]), equal(Load(in + i + shift[3]), want[3])));
+    const __m128i all =
+        _mm_and_si128(_mm_and_si128(equal(Load(in + i + shift[0]), want[0]), equal(Load(in + i + shift[1]), want[1])),
+                      _mm_and_si128(equal(Load(in + i + shift[2]), want[2]), equal(Load(in + i + shift[3]), want[3])));
     const auto mask = static_cast<unsigned>(_mm_movemask_epi8(all));
     if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask)) / sizeof(T);
   }
@@ -118,8 +121,7 @@ std::size_t WidenBytesSse2(const unsigned char* in, std::size_t n, char16_t* out
   return i;
 }
 
-std::size_t NarrowUnitsSse2(const char16_t* in, std::size_t n, unsigned char* out,
-                            unsigned char substitute) noexcept {
+std::size_t NarrowUnitsSse2(const char16_t* in, std::size_t n, unsigned char* out, unsigned char substitute) noexcept {
   const __m128i byte_max = _mm_set1_epi16(0x00FF);
   const __m128i zero = _mm_setzero_si128();
   const __m128i sub = _mm_set1_epi16(substitute);
@@ -137,8 +139,7 @@ std::size_t NarrowUnitsSse2(const char16_t* in, std::size_t n, unsigned char* ou
   return i;
 }
 
-std::size_t FindAnyOfSse2(const char16_t* in, std::size_t n, char16_t a, char16_t b, char16_t c,
-                          char16_t d) noexcept {
+std::size_t FindAnyOfSse2(const char16_t* in, std::size_t n, char16_t a, char16_t b, char16_t c, char16_t d) noexcept {
   const AnyOf4 any_of(a, b, c, d);
   std::size_t i = 0;
   for (; n - i >= 8; i += 8) {
@@ -154,8 +155,8 @@ std::size_t FindAnyOfSse2(const unsigned char* in, std::size_t n, unsigned char 
   std::size_t i = 0;
   for (; n - i >= 16; i += 16) {
     const __m128i v = Load(in + i);
-    const auto mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, want_a), _mm_cmpeq_epi8(v, want_b))));
+    const auto mask =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, want_a), _mm_cmpeq_epi8(v, want_b))));
     if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
   }
   return i;
@@ -171,8 +172,8 @@ std::size_t FindAboveSse2(const char16_t* in, std::size_t n, char16_t limit) noe
   return i;
 }
 
-std::size_t CopyUntilAnyOfSse2(const char16_t* in, std::size_t n, char16_t* out, char16_t a, char16_t b,
-                               char16_t c, char16_t d) noexcept {
+std::size_t CopyUntilAnyOfSse2(const char16_t* in, std::size_t n, char16_t* out, char16_t a, char16_t b, char16_t c,
+                               char16_t d) noexcept {
   const AnyOf4 any_of(a, b, c, d);
   std::size_t i = 0;
   for (; n - i >= 8; i += 8) {
@@ -184,8 +185,8 @@ std::size_t CopyUntilAnyOfSse2(const char16_t* in, std::size_t n, char16_t* out,
   return i;
 }
 
-std::size_t NarrowUntilSse2(const char16_t* in, std::size_t n, unsigned char* out, char16_t stop,
-                            char16_t from, unsigned char to) noexcept {
+std::size_t NarrowUntilSse2(const char16_t* in, std::size_t n, unsigned char* out, char16_t stop, char16_t from,
+                            unsigned char to) noexcept {
   const __m128i vstop = _mm_set1_epi16(static_cast<short>(stop));
   const __m128i vfrom = _mm_set1_epi16(static_cast<short>(from));
   const __m128i vto = _mm_set1_epi16(to);
@@ -196,9 +197,9 @@ std::size_t NarrowUntilSse2(const char16_t* in, std::size_t n, unsigned char* ou
     const __m128i replaced = _mm_cmpeq_epi16(v, vfrom);
     const __m128i bytes = _mm_or_si128(_mm_andnot_si128(replaced, v), _mm_and_si128(replaced, vto));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(bytes, bytes));
-    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(v, vstop),
-                                      _mm_xor_si128(_mm_cmpeq_epi16(_mm_and_si128(v, wide), _mm_setzero_si128()),
-                                                    _mm_set1_epi16(-1)));
+    const __m128i ends =
+        _mm_or_si128(_mm_cmpeq_epi16(v, vstop),
+                     _mm_xor_si128(_mm_cmpeq_epi16(_mm_and_si128(v, wide), _mm_setzero_si128()), _mm_set1_epi16(-1)));
     const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
     if (mask != 0) return i + UnitIndex(mask);
   }
@@ -218,8 +219,7 @@ std::size_t CopyBytesUntilSse2(const unsigned char* in, std::size_t n, unsigned 
   return i;
 }
 
-std::size_t FindSequenceSse2(const char16_t* in, std::size_t n, const char16_t* pattern,
-                             std::size_t length) noexcept {
+std::size_t FindSequenceSse2(const char16_t* in, std::size_t n, const char16_t* pattern, std::size_t length) noexcept {
   return FindSequenceOf(in, n, pattern, length);
 }
 

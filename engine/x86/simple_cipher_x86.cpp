@@ -31,9 +31,7 @@ inline __m128i LoadDigits(const char16_t* hex) noexcept {
   return _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(hex)),
                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(hex + 8)));
 }
-inline __m128i LoadDigits(const char* hex) noexcept {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(hex));
-}
+inline __m128i LoadDigits(const char* hex) noexcept { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(hex)); }
 
 // Sixteen hex digits (eight bytes) to the eight cipher bytes in 16-bit
 // lanes; false when any is not a hex digit.
@@ -44,9 +42,9 @@ inline bool ReadCipherBytes(const CharT* hex, __m128i& cipher) noexcept {
   const __m128i upper = BytesInRange(chars, 'A', 'F');
   const __m128i lower = BytesInRange(chars, 'a', 'f');
   if (_mm_movemask_epi8(_mm_or_si128(digit, _mm_or_si128(upper, lower))) != 0xFFFF) return false;
-  const __m128i offset = _mm_or_si128(_mm_and_si128(digit, _mm_set1_epi8('0')),
-                                      _mm_or_si128(_mm_and_si128(upper, _mm_set1_epi8('A' - 10)),
-                                                   _mm_and_si128(lower, _mm_set1_epi8('a' - 10))));
+  const __m128i offset = _mm_or_si128(
+      _mm_and_si128(digit, _mm_set1_epi8('0')),
+      _mm_or_si128(_mm_and_si128(upper, _mm_set1_epi8('A' - 10)), _mm_and_si128(lower, _mm_set1_epi8('a' - 10))));
   // Each 16-bit lane holds the high digit's value in its low byte and the
   // low digit's in its high byte.
   const __m128i values = _mm_sub_epi8(chars, offset);
@@ -62,13 +60,12 @@ inline bool ReadCipherBytes(const CharT* hex, __m128i& cipher) noexcept {
 //   s[k] = M^k * s[0] + y[k-1],  y[j] = sum of M^(j-i) * g[i] for i <= j,
 // a prefix sum that three shifted multiply-adds of 16-bit lanes compute.
 template <typename CharT>
-std::size_t DecryptBlockSse2(const CharT* hex, std::size_t count, std::uint16_t& state,
-                             unsigned char* out) noexcept {
-  const __m128i powers = _mm_setr_epi16(
-      static_cast<short>(kMultiplierPowers[0]), static_cast<short>(kMultiplierPowers[1]),
-      static_cast<short>(kMultiplierPowers[2]), static_cast<short>(kMultiplierPowers[3]),
-      static_cast<short>(kMultiplierPowers[4]), static_cast<short>(kMultiplierPowers[5]),
-      static_cast<short>(kMultiplierPowers[6]), static_cast<short>(kMultiplierPowers[7]));
+std::size_t DecryptBlockSse2(const CharT* hex, std::size_t count, std::uint16_t& state, unsigned char* out) noexcept {
+  const __m128i powers =
+      _mm_setr_epi16(static_cast<short>(kMultiplierPowers[0]), static_cast<short>(kMultiplierPowers[1]),
+                     static_cast<short>(kMultiplierPowers[2]), static_cast<short>(kMultiplierPowers[3]),
+                     static_cast<short>(kMultiplierPowers[4]), static_cast<short>(kMultiplierPowers[5]),
+                     static_cast<short>(kMultiplierPowers[6]), static_cast<short>(kMultiplierPowers[7]));
   __m128i s = Splat(state);
   std::size_t i = 0;
   for (; count - i >= 8; i += 8) {
@@ -133,10 +130,9 @@ RUNEWEAVE_AVX2 std::size_t DecryptBlockAvx2(const CharT* hex, std::size_t count,
     const __m256i upper = BytesInRange(chars, 'A', 'F');
     const __m256i lower = BytesInRange(chars, 'a', 'f');
     if (_mm256_movemask_epi8(_mm256_or_si256(digit, _mm256_or_si256(upper, lower))) != -1) break;
-    const __m256i offset =
-        _mm256_or_si256(_mm256_and_si256(digit, _mm256_set1_epi8('0')),
-                        _mm256_or_si256(_mm256_and_si256(upper, _mm256_set1_epi8('A' - 10)),
-                                        _mm256_and_si256(lower, _mm256_set1_epi8('a' - 10))));
+    const __m256i offset = _mm256_or_si256(_mm256_and_si256(digit, _mm256_set1_epi8('0')),
+                                           _mm256_or_si256(_mm256_and_si256(upper, _mm256_set1_epi8('A' - 10)),
+                                                           _mm256_and_si256(lower, _mm256_set1_epi8('a' - 10))));
     const __m256i values = _mm256_sub_epi8(chars, offset);
     const __m256i cipher =
         _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(values, Splat32(0x00FF)), 4), _mm256_srli_epi16(values, 8));
@@ -293,8 +289,7 @@ std::size_t DecryptSse2(const char* hex, std::size_t count, std::uint16_t& state
   return DecryptBlockSse2(hex, count, state, out);
 }
 
-std::size_t DecryptSse2(const char16_t* hex, std::size_t count, std::uint16_t& state,
-                        unsigned char* out) noexcept {
+std::size_t DecryptSse2(const char16_t* hex, std::size_t count, std::uint16_t& state, unsigned char* out) noexcept {
   return DecryptBlockSse2(hex, count, state, out);
 }
 
@@ -302,8 +297,7 @@ std::size_t DecryptAvx2(const char* hex, std::size_t count, std::uint16_t& state
   return DecryptBlockAvx2(hex, count, state, out);
 }
 
-std::size_t DecryptAvx2(const char16_t* hex, std::size_t count, std::uint16_t& state,
-                        unsigned char* out) noexcept {
+std::size_t DecryptAvx2(const char16_t* hex, std::size_t count, std::uint16_t& state, unsigned char* out) noexcept {
   return DecryptBlockAvx2(hex, count, state, out);
 }
 

@@ -28,18 +28,19 @@ using Bytes16 = std::array<std::uint8_t, 16>;
 // continuation byte two and three places after their lead byte.
 //
 // Error bits of the tables (the pair "previous byte, this byte"):
-constexpr std::uint8_t kTooShort = 1 << 0;     // 11______ 0_______ or 11______ 11______
-constexpr std::uint8_t kTooLong = 1 << 1;      // 0_______ 10______
-constexpr std::uint8_t kOverlong3 = 1 << 2;    // 11100000 100_____
-constexpr std::uint8_t kTooLarge = 1 << 3;     // 11110100 1001____ and above
-constexpr std::uint8_t kSurrogate = 1 << 4;    // 11101101 101_____
-constexpr std::uint8_t kOverlong2 = 1 << 5;    // 1100000_ 10______
-constexpr std::uint8_t kTooLarge1000 = 1 << 6; // 11110101 1000____ and above
-constexpr std::uint8_t kOverlong4 = 1 << 6;    // 11110000 1000____
-constexpr std::uint8_t kTwoConts = 1 << 7;     // 10______ 10______
+constexpr std::uint8_t kTooShort = 1 << 0;      // 11______ 0_______ or 11______ 11______
+constexpr std::uint8_t kTooLong = 1 << 1;       // 0_______ 10______
+constexpr std::uint8_t kOverlong3 = 1 << 2;     // 11100000 100_____
+constexpr std::uint8_t kTooLarge = 1 << 3;      // 11110100 1001____ and above
+constexpr std::uint8_t kSurrogate = 1 << 4;     // 11101101 101_____
+constexpr std::uint8_t kOverlong2 = 1 << 5;     // 1100000_ 10______
+constexpr std::uint8_t kTooLarge1000 = 1 << 6;  // 11110101 1000____ and above
+constexpr std::uint8_t kOverlong4 = 1 << 6;     // 11110000 1000____
+constexpr std::uint8_t kTwoConts = 1 << 7;      // 10______ 10______
 // Errors decided by the previous byte's high half alone.
 constexpr std::uint8_t kCarry = kTooShort | kTooLong | kTwoConts;
 
+// clang-format off
 constexpr Bytes16 kByte1High = {
     // 0_______: ASCII
     kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong,
@@ -79,6 +80,7 @@ constexpr Bytes16 kByte2High = {
     kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,
     // ________ 11______
     kTooShort, kTooShort, kTooShort, kTooShort};
+// clang-format on
 
 RUNEWEAVE_SSSE3 inline __m128i Table(const Bytes16& table) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(table.data()));
@@ -94,11 +96,9 @@ struct Utf8Check {
 RUNEWEAVE_SSSE3 inline void CheckBlock(Utf8Check& check, __m128i input) {
   const __m128i low_half = _mm_set1_epi8(0x0F);
   const __m128i prev1 = _mm_alignr_epi8(input, check.previous, 15);
-  const __m128i byte_1_high =
-      _mm_shuffle_epi8(Table(kByte1High), _mm_and_si128(_mm_srli_epi16(prev1, 4), low_half));
+  const __m128i byte_1_high = _mm_shuffle_epi8(Table(kByte1High), _mm_and_si128(_mm_srli_epi16(prev1, 4), low_half));
   const __m128i byte_1_low = _mm_shuffle_epi8(Table(kByte1Low), _mm_and_si128(prev1, low_half));
-  const __m128i byte_2_high =
-      _mm_shuffle_epi8(Table(kByte2High), _mm_and_si128(_mm_srli_epi16(input, 4), low_half));
+  const __m128i byte_2_high = _mm_shuffle_epi8(Table(kByte2High), _mm_and_si128(_mm_srli_epi16(input, 4), low_half));
   const __m128i special = _mm_and_si128(_mm_and_si128(byte_1_high, byte_1_low), byte_2_high);
   // A byte two places after a lead of three or four bytes, or three places
   // after a lead of four, must be a continuation byte: only the saturated
@@ -119,9 +119,9 @@ RUNEWEAVE_SSSE3 inline void CheckBlock(Utf8Check& check, __m128i input) {
 // `ascii` when a byte is not ASCII.
 RUNEWEAVE_SSSE3 bool FinishCheckSsse3(Utf8Check& check, const unsigned char* p, std::size_t n, bool& ascii) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i kOpenAtEnd = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                                           static_cast<char>(0xF0 - 1), static_cast<char>(0xE0 - 1),
-                                           static_cast<char>(0xC0 - 1));
+  const __m128i kOpenAtEnd =
+      _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, static_cast<char>(0xF0 - 1),
+                    static_cast<char>(0xE0 - 1), static_cast<char>(0xC0 - 1));
   std::size_t i = 0;
   for (; n - i >= 16; i += 16) {
     const __m128i input = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
@@ -169,9 +169,9 @@ RUNEWEAVE_AVX2 bool IsWellFormedAvx2(const unsigned char* p, std::size_t n, bool
       _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kByte2High.data())));
   const __m256i low_half = _mm256_set1_epi8(0x0F);
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i open_at_end = _mm256_setr_epi8(
-      -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-      -1, -1, -1, static_cast<char>(0xF0 - 1), static_cast<char>(0xE0 - 1), static_cast<char>(0xC0 - 1));
+  const __m256i open_at_end = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                               -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, static_cast<char>(0xF0 - 1),
+                                               static_cast<char>(0xE0 - 1), static_cast<char>(0xC0 - 1));
   __m256i previous = zero;
   __m256i error = zero;
   ascii = true;
@@ -314,26 +314,24 @@ RUNEWEAVE_SSSE3 RUNEWEAVE_INLINE void DecodeStepSsse3(const unsigned char*& p, c
     return;
   }
   // Signed: 0x00-0x7F and 0xC0-0xFF lie above 0xBF read as -65.
-  const unsigned leads = static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_cmpgt_epi8(input, _mm_set1_epi8(static_cast<char>(0xBF)))));
+  const unsigned leads =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(input, _mm_set1_epi8(static_cast<char>(0xBF)))));
   const DecodeStep step = kDecodeSteps[(leads >> 1) & 0xFFF];
-  const __m128i lanes = _mm_shuffle_epi8(
-      input, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kDecodeShuffles[step.shape].data())));
-  const __m128i values = _mm_or_si128(
-      _mm_and_si128(lanes, _mm_set1_epi32(0x7F)),
-      _mm_or_si128(_mm_and_si128(_mm_srli_epi32(lanes, 2), _mm_set1_epi32(0xFC0)),
-                   _mm_and_si128(_mm_srli_epi32(lanes, 4), _mm_set1_epi32(0xF000))));
+  const __m128i lanes =
+      _mm_shuffle_epi8(input, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kDecodeShuffles[step.shape].data())));
+  const __m128i values = _mm_or_si128(_mm_and_si128(lanes, _mm_set1_epi32(0x7F)),
+                                      _mm_or_si128(_mm_and_si128(_mm_srli_epi32(lanes, 2), _mm_set1_epi32(0xFC0)),
+                                                   _mm_and_si128(_mm_srli_epi32(lanes, 4), _mm_set1_epi32(0xF000))));
   // The halves of a pair: (value >> 4) - 0x40 + 0xD800 and 0xDC00 | the
   // last ten bits.
   const __m128i high_half = _mm_cmpgt_epi32(lanes, _mm_set1_epi32(0xEFFFFF));
-  const __m128i low_half = _mm_and_si128(_mm_cmpgt_epi32(lanes, _mm_set1_epi32(0x7FFF)),
-                                         _mm_cmplt_epi32(lanes, _mm_set1_epi32(0xC000)));
+  const __m128i low_half =
+      _mm_and_si128(_mm_cmpgt_epi32(lanes, _mm_set1_epi32(0x7FFF)), _mm_cmplt_epi32(lanes, _mm_set1_epi32(0xC000)));
   const __m128i pair_high = _mm_add_epi32(_mm_srli_epi32(values, 4), _mm_set1_epi32(0xD800 - 0x40));
   const __m128i pair_low = _mm_or_si128(_mm_and_si128(values, _mm_set1_epi32(0x3FF)), _mm_set1_epi32(0xDC00));
   const __m128i halves = _mm_or_si128(high_half, low_half);
-  const __m128i units = _mm_or_si128(
-      _mm_andnot_si128(halves, values),
-      _mm_or_si128(_mm_and_si128(high_half, pair_high), _mm_and_si128(low_half, pair_low)));
+  const __m128i units = _mm_or_si128(_mm_andnot_si128(halves, values), _mm_or_si128(_mm_and_si128(high_half, pair_high),
+                                                                                    _mm_and_si128(low_half, pair_low)));
   const __m128i low_units = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
   _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(units, low_units));
   o += step.units;
@@ -351,10 +349,9 @@ RUNEWEAVE_SSSE3 std::size_t CountUnitsSsse3(const unsigned char* p, std::size_t 
     // 1 for a byte that is not a continuation byte, 1 more for F0 and above.
     const __m128i lead = _mm_and_si128(_mm_cmpgt_epi8(input, _mm_set1_epi8(static_cast<char>(0xBF))), one);
     // Signed, F0..FF are -16..-1: above 0xEF and below zero.
-    const __m128i four = _mm_and_si128(
-        _mm_and_si128(_mm_cmpgt_epi8(input, _mm_set1_epi8(static_cast<char>(0xEF))),
-                      _mm_cmplt_epi8(input, _mm_setzero_si128())),
-        one);
+    const __m128i four = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi8(input, _mm_set1_epi8(static_cast<char>(0xEF))),
+                                                     _mm_cmplt_epi8(input, _mm_setzero_si128())),
+                                       one);
     const __m128i both = _mm_add_epi8(lead, four);
     sums = _mm_add_epi64(sums, _mm_sad_epu8(both, _mm_setzero_si128()));
   }
@@ -383,8 +380,8 @@ RUNEWEAVE_AVX2 RUNEWEAVE_INLINE DecodeConstants MakeDecodeConstants() {
                     _mm256_set1_epi32(0xD800 - 0x40),
                     _mm256_set1_epi32(0x3FF),
                     _mm256_set1_epi32(0xDC00),
-                    _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 4, 5, 8, 9,
-                                     12, 13, -1, -1, -1, -1, -1, -1, -1, -1)};
+                    _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 4, 5, 8, 9, 12, 13,
+                                     -1, -1, -1, -1, -1, -1, -1, -1)};
   asm("" : "+x"(k.bf), "+x"(k.low7), "+x"(k.mid6), "+x"(k.top4), "+x"(k.high_above), "+x"(k.low_above));
   asm("" : "+x"(k.low_not_above), "+x"(k.high_base), "+x"(k.ten_bits), "+x"(k.low_base), "+x"(k.narrow));
   return k;
@@ -392,9 +389,8 @@ RUNEWEAVE_AVX2 RUNEWEAVE_INLINE DecodeConstants MakeDecodeConstants() {
 
 // Two steps of DecodeStepSsse3 at once, one at `p` and one at `q`, each
 // in one half of the vector.
-RUNEWEAVE_AVX2 RUNEWEAVE_INLINE void DecodeTwoStepsAvx2(const unsigned char*& p, char16_t*& o,
-                                                                            const unsigned char*& q, char16_t*& r,
-                                                                            const DecodeConstants& k) {
+RUNEWEAVE_AVX2 RUNEWEAVE_INLINE void DecodeTwoStepsAvx2(const unsigned char*& p, char16_t*& o, const unsigned char*& q,
+                                                        char16_t*& r, const DecodeConstants& k) {
   const __m256i input =
       _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), 1);
@@ -412,17 +408,15 @@ RUNEWEAVE_AVX2 RUNEWEAVE_INLINE void DecodeTwoStepsAvx2(const unsigned char*& p,
       _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kDecodeShuffles[a.shape].data()))),
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(kDecodeShuffles[b.shape].data())), 1);
   const __m256i lanes = _mm256_shuffle_epi8(input, shuffle);
-  const __m256i values = _mm256_or_si256(
-      _mm256_and_si256(lanes, k.low7),
-      _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(lanes, 2), k.mid6),
-                      _mm256_and_si256(_mm256_srli_epi32(lanes, 4), k.top4)));
+  const __m256i values = _mm256_or_si256(_mm256_and_si256(lanes, k.low7),
+                                         _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(lanes, 2), k.mid6),
+                                                         _mm256_and_si256(_mm256_srli_epi32(lanes, 4), k.top4)));
   const __m256i high_half = _mm256_cmpgt_epi32(lanes, k.high_above);
   const __m256i low_half =
       _mm256_andnot_si256(_mm256_cmpgt_epi32(lanes, k.low_not_above), _mm256_cmpgt_epi32(lanes, k.low_above));
   const __m256i pair_high = _mm256_add_epi32(_mm256_srli_epi32(values, 4), k.high_base);
   const __m256i pair_low = _mm256_or_si256(_mm256_and_si256(values, k.ten_bits), k.low_base);
-  const __m256i units =
-      _mm256_blendv_epi8(_mm256_blendv_epi8(values, pair_high, high_half), pair_low, low_half);
+  const __m256i units = _mm256_blendv_epi8(_mm256_blendv_epi8(values, pair_high, high_half), pair_low, low_half);
   const __m256i narrow = _mm256_shuffle_epi8(units, k.narrow);
   _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(narrow));
   _mm_storel_epi64(reinterpret_cast<__m128i*>(r), _mm256_extracti128_si256(narrow, 1));
@@ -438,8 +432,7 @@ RUNEWEAVE_AVX2 RUNEWEAVE_INLINE void DecodeTwoStepsAvx2(const unsigned char*& p,
 // Each step depends on the one before (where it starts), so the bytes are
 // cut in two at a lead byte and the two halves are converted side by side,
 // the second written after as many units as the first gives.
-RUNEWEAVE_SSSE3 char16_t* DecodeWellFormedSsse3(const unsigned char* p, const unsigned char* stop,
-                                                char16_t* o) {
+RUNEWEAVE_SSSE3 char16_t* DecodeWellFormedSsse3(const unsigned char* p, const unsigned char* stop, char16_t* o) {
   const unsigned char* mid = p + (stop - p) / 2;
   while (mid > p && IsContinuation(*mid)) --mid;
   const std::size_t first_units = CountUnitsSsse3(p, static_cast<std::size_t>(mid - p));
@@ -461,8 +454,7 @@ RUNEWEAVE_SSSE3 char16_t* DecodeWellFormedSsse3(const unsigned char* p, const un
 
 // DecodeWellFormedSsse3 with the bytes cut in four, and the steps of two
 // parts taken in one vector.
-RUNEWEAVE_AVX2 char16_t* DecodeWellFormedAvx2(const unsigned char* p, const unsigned char* stop,
-                                                               char16_t* o) {
+RUNEWEAVE_AVX2 char16_t* DecodeWellFormedAvx2(const unsigned char* p, const unsigned char* stop, char16_t* o) {
   constexpr int kParts = 4;
   const std::size_t n = static_cast<std::size_t>(stop - p);
   const unsigned char* from[kParts + 1];  // where each part starts, then `stop`
@@ -488,8 +480,8 @@ RUNEWEAVE_AVX2 char16_t* DecodeWellFormedAvx2(const unsigned char* p, const unsi
   // A part takes vector steps only while 16 or more of its bytes and (but
   // for the last) of its units are still to come: a step never writes into
   // the next part's units.
-  while (from[1] - q0 >= 16 && to[1] - r0 >= 16 && from[2] - q1 >= 16 && to[2] - r1 >= 16 &&
-         from[3] - q2 >= 16 && to[3] - r2 >= 16 && stop - q3 >= 16) {
+  while (from[1] - q0 >= 16 && to[1] - r0 >= 16 && from[2] - q1 >= 16 && to[2] - r1 >= 16 && from[3] - q2 >= 16 &&
+         to[3] - r2 >= 16 && stop - q3 >= 16) {
     DecodeTwoStepsAvx2(q0, r0, q1, r1, k);
     DecodeTwoStepsAvx2(q2, r2, q3, r3, k);
   }
@@ -558,8 +550,7 @@ struct EncodeLanes {
 
 // `units` are eight code units, `before` the unit before each and `after`
 // the unit after each.
-RUNEWEAVE_SSSE3 RUNEWEAVE_INLINE EncodeLanes MakeEncodeLanes(__m128i units, __m128i before,
-                                                                                  __m128i after) {
+RUNEWEAVE_SSSE3 RUNEWEAVE_INLINE EncodeLanes MakeEncodeLanes(__m128i units, __m128i before, __m128i after) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i ten_bits = _mm_set1_epi16(0x3FF);
   const __m128i six_bits = _mm_set1_epi16(0x3F);
@@ -573,8 +564,8 @@ RUNEWEAVE_SSSE3 RUNEWEAVE_INLINE EncodeLanes MakeEncodeLanes(__m128i units, __m1
   const __m128i pair_low = _mm_and_si128(low, _mm_cmpeq_epi16(_mm_and_si128(before, half_bits), high_half));
   const __m128i paired = _mm_or_si128(pair_high, pair_low);
   const __m128i lone = _mm_andnot_si128(paired, _mm_or_si128(high, low));
-  const __m128i v = _mm_or_si128(_mm_andnot_si128(lone, units),
-                                 _mm_and_si128(lone, _mm_set1_epi16(static_cast<short>(0xFFFD))));
+  const __m128i v =
+      _mm_or_si128(_mm_andnot_si128(lone, units), _mm_and_si128(lone, _mm_set1_epi16(static_cast<short>(0xFFFD))));
   const __m128i ascii = _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(0x7F)), zero);
   const __m128i below_800 = _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(0x7FF)), zero);
   // The value each form is made from (see above).
@@ -604,10 +595,9 @@ RUNEWEAVE_SSSE3 RUNEWEAVE_INLINE EncodeLanes MakeEncodeLanes(__m128i units, __m1
 
 // Packs four units' lanes (made by MakeEncodeLanes, unpacked to 32 bits)
 // chosen by `index` to `out`; writes 16 bytes and returns how many count.
-RUNEWEAVE_SSSE3 RUNEWEAVE_INLINE unsigned PackFour(__m128i lanes, unsigned index,
-                                                                        unsigned char* out) {
-  const __m128i packed = _mm_shuffle_epi8(
-      lanes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kEncodeShuffles.shuffle[index].data())));
+RUNEWEAVE_SSSE3 RUNEWEAVE_INLINE unsigned PackFour(__m128i lanes, unsigned index, unsigned char* out) {
+  const __m128i packed =
+      _mm_shuffle_epi8(lanes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kEncodeShuffles.shuffle[index].data())));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), packed);
   return kEncodeShuffles.length[index];
 }
@@ -658,8 +648,8 @@ struct EncodeLanes16 {
 
 // The constants of MakeEncodeLanes16, made once (see DecodeConstants).
 struct EncodeConstants {
-  __m256i ten_bits, six_bits, cont, half_bits, high_half, low_half, replacement, below_80, below_800, x40, x3,
-      xc0, xe0, x10;
+  __m256i ten_bits, six_bits, cont, half_bits, high_half, low_half, replacement, below_80, below_800, x40, x3, xc0, xe0,
+      x10;
 };
 
 RUNEWEAVE_AVX2 RUNEWEAVE_INLINE EncodeConstants MakeEncodeConstants() {
@@ -677,15 +667,15 @@ RUNEWEAVE_AVX2 RUNEWEAVE_INLINE EncodeConstants MakeEncodeConstants() {
                     _mm256_set1_epi16(0xC0),
                     _mm256_set1_epi16(0xE0),
                     _mm256_set1_epi16(0x10)};
-  asm("" : "+x"(k.ten_bits), "+x"(k.six_bits), "+x"(k.cont), "+x"(k.half_bits), "+x"(k.high_half),
-      "+x"(k.low_half), "+x"(k.replacement));
+  asm(""
+      : "+x"(k.ten_bits), "+x"(k.six_bits), "+x"(k.cont), "+x"(k.half_bits), "+x"(k.high_half), "+x"(k.low_half),
+        "+x"(k.replacement));
   asm("" : "+x"(k.below_80), "+x"(k.below_800), "+x"(k.x40), "+x"(k.x3), "+x"(k.xc0), "+x"(k.xe0), "+x"(k.x10));
   return k;
 }
 
-RUNEWEAVE_AVX2 RUNEWEAVE_INLINE EncodeLanes16 MakeEncodeLanes16(__m256i units, __m256i before,
-                                                                                    __m256i after,
-                                                                                    const EncodeConstants& k) {
+RUNEWEAVE_AVX2 RUNEWEAVE_INLINE EncodeLanes16 MakeEncodeLanes16(__m256i units, __m256i before, __m256i after,
+                                                                const EncodeConstants& k) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i high = _mm256_cmpeq_epi16(_mm256_and_si256(units, k.half_bits), k.high_half);
   const __m256i low = _mm256_cmpeq_epi16(_mm256_and_si256(units, k.half_bits), k.low_half);
@@ -713,14 +703,13 @@ RUNEWEAVE_AVX2 RUNEWEAVE_INLINE EncodeLanes16 MakeEncodeLanes16(__m256i units, _
   first =
       _mm256_xor_si256(first, _mm256_or_si256(_mm256_and_si256(pair_high, k.x10), _mm256_and_si256(pair_low, k.x40)));
   const unsigned one_byte = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_packs_epi16(ascii, zero)));
-  const unsigned below_three = static_cast<unsigned>(
-      _mm256_movemask_epi8(_mm256_packs_epi16(_mm256_or_si256(below_800, paired), zero)));
+  const unsigned below_three =
+      static_cast<unsigned>(_mm256_movemask_epi8(_mm256_packs_epi16(_mm256_or_si256(below_800, paired), zero)));
   return {first, last, ~one_byte & 0x00FF00FF, ~below_three & 0x00FF00FF};
 }
 
 // EncodeSsse3 sixteen units at a time.
-RUNEWEAVE_AVX2 unsigned char* EncodeAvx2(const char16_t*& p, const char16_t* stop,
-                                                          unsigned char* out) {
+RUNEWEAVE_AVX2 unsigned char* EncodeAvx2(const char16_t*& p, const char16_t* stop, unsigned char* out) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i non_ascii = _mm256_set1_epi16(static_cast<short>(0xFF80));
   const char16_t* const start = p;
@@ -738,8 +727,7 @@ RUNEWEAVE_AVX2 unsigned char* EncodeAvx2(const char16_t*& p, const char16_t* sto
       continue;
     }
     // [unit before the first, units 0-14].
-    const __m256i before =
-        _mm256_alignr_epi8(units, _mm256_permute2x128_si256(previous, units, 0x21), 14);
+    const __m256i before = _mm256_alignr_epi8(units, _mm256_permute2x128_si256(previous, units, 0x21), 14);
     const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
     const EncodeLanes16 l = MakeEncodeLanes16(units, before, after, k);
     const __m256i lo = _mm256_unpacklo_epi16(l.first, l.third);  // units 0-3 | 8-11

@@ -39,9 +39,7 @@ struct Recorder {
       urls.append(url);
       return false;  // no desktop here; the box must not care
     };
-    services.errorMessage = [this](const QString& caption, const QString& text) {
-      errors.append({caption, text});
-    };
+    services.errorMessage = [this](const QString& caption, const QString& text) { errors.append({caption, text}); };
     services.execDialog = [this](QDialog& dialog) {
       auto* viewer = qobject_cast<LicenseViewer*>(&dialog);
       viewed.append(viewer ? viewer->windowTitle() + u'|' + viewer->text() : dialog.objectName());
@@ -67,7 +65,7 @@ struct Recorder {
   std::function<QString(const char*)> translate;
   QList<QUrl> urls;
   QList<std::pair<QString, QString>> errors;
-  QStringList viewed;  // the licence viewers shown: "caption|text"
+  QStringList viewed;              // the licence viewers shown: "caption|text"
   bool windowSystemMoves = false;  // what startSystemMove answers
   int systemMoves = 0;             // drags offered to the window system
   QList<Menu> menus;
@@ -75,8 +73,7 @@ struct Recorder {
 };
 
 struct Box {
-  explicit Box(const QString& executable_folder = QString(),
-               std::function<QString(const char*)> translate = nullptr) {
+  explicit Box(const QString& executable_folder = QString(), std::function<QString(const char*)> translate = nullptr) {
     recorder.translate = std::move(translate);
     AboutBoxSetup setup;
     setup.productName = QStringLiteral("Runeweave");
@@ -94,9 +91,7 @@ struct Box {
     if (!found) qFatal("no child %s", qPrintable(name));
     return found;
   }
-  QWidget* widget(const QString& name) {
-    return name == box->objectName() ? box.get() : child<QWidget>(name);
-  }
+  QWidget* widget(const QString& name) { return name == box->objectName() ? box.get() : child<QWidget>(name); }
   void show() {
     box->show();
     if (!QTest::qWaitForWindowExposed(box.get())) qFatal("the about box did not show");
@@ -108,8 +103,7 @@ struct Box {
 
 // Sends one mouse event to `widget` at its local point `at`, with the
 // global point `global`.
-void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint at,
-               QPoint global) {
+void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint at, QPoint global) {
   const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
   QMouseEvent event(type, at, global, button, held, Qt::NoModifier);
   QCoreApplication::sendEvent(widget, &event);
@@ -173,8 +167,7 @@ void AboutBoxTest::showsTheProductAndItsTexts() {
   QFETCH(QString, expected);
 
   Box box;
-  QObject* target = object == QLatin1String("AboutBox") ? box.box.get()
-                                                        : box.child<QObject>(object);
+  QObject* target = object == QLatin1String("AboutBox") ? box.box.get() : box.child<QObject>(object);
   QCOMPARE(target->property(property.constData()).toString(), expected);
 }
 
@@ -185,8 +178,7 @@ void AboutBoxTest::everyTextPassesThroughTheLookup() {
   QCOMPARE(box.child<QPushButton>("BitBtn2")->text(), QStringLiteral("<Info>"));
   QStringList entries;
   for (const QAction* action : box.child<QMenu>("PopupMenu1")->actions()) entries << action->text();
-  QCOMPARE(entries,
-           QStringList({"<Acknowledgements...>", "<How to uninstall...>", "<License...>"}));
+  QCOMPARE(entries, QStringList({"<Acknowledgements...>", "<How to uninstall...>", "<License...>"}));
 
   box.child<QAction>("LicensePrivacyPolicy1")->trigger();
   QCOMPARE(box.recorder.errors.size(), 1);
@@ -361,10 +353,10 @@ void AboutBoxTest::opensTheMakersAddresses_data() {
   QTest::addColumn<QUrl>("address");
 
   QTest::newRow("link: home page") << "Label5" << QUrl("http://" + kHost + "/");
-  QTest::newRow("Acknowledgements...")
-      << "Credits1" << QUrl("https://" + kHost + "/blog/credits-and-acknowledgements/");
-  QTest::newRow("How to uninstall...")
-      << "Howtouninstall1" << QUrl("http://" + kHost + "/blog/how-to-uninstall-kestril-software/");
+  QTest::newRow("Acknowledgements...") << "Credits1"
+                                       << QUrl("https://" + kHost + "/blog/credits-and-acknowledgements/");
+  QTest::newRow("How to uninstall...") << "Howtouninstall1"
+                                       << QUrl("http://" + kHost + "/blog/how-to-uninstall-kestril-software/");
 }
 
 void AboutBoxTest::opensTheMakersAddresses() {

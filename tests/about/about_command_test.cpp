@@ -15,8 +15,8 @@
 #include "about/about_box.h"
 #include "about/license_viewer.h"
 #include "app/app_form.h"
-#include "net/curl_transport.h"
 #include "app/web_addresses.h"
+#include "net/curl_transport.h"
 
 using namespace runeweave;
 
@@ -100,8 +100,7 @@ void AboutCommandTest::opensABoxForThisProgram() {
   QVERIFY(icon);
   // The maker's host of the window, and the licence the build puts beside
   // the executable.
-  const QString license =
-      QFileInfo(QStringLiteral(RUNEWEAVE_EXECUTABLE)).absoluteDir().filePath("license.txt");
+  const QString license = QFileInfo(QStringLiteral(RUNEWEAVE_EXECUTABLE)).absoluteDir().filePath("license.txt");
   // shown in the program's own viewer, through the window's dialog service.
   QCOMPARE(window.urls, QList<QUrl>({CreditsAddress(WebHost())}));
   QCOMPARE(window.shown, QStringList({"AboutBox", "LicenseViewer"}));

@@ -102,9 +102,7 @@ TEST(LetterRainTest, DropsMoveOnTheTicksThatAreMultiplesOfTheirSpeed) {
     std::vector<int> rows;  // the head's row drawn on ticks 0, 1, 2, ...
   };
   const Case cases[] = {
-      {1, {5, 6, 7, 8, 9, 10, 11}},
-      {2, {5, 6, 6, 7, 7, 8, 8}},
-      {3, {5, 6, 6, 6, 7, 7, 7}},  // moves on ticks 0, 3, 6
+      {1, {5, 6, 7, 8, 9, 10, 11}}, {2, {5, 6, 6, 7, 7, 8, 8}}, {3, {5, 6, 6, 6, 7, 7, 7}},  // moves on ticks 0, 3, 6
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("speed " + std::to_string(c.speed));
@@ -149,12 +147,23 @@ TEST(LetterRainTest, ErasesFortyRowsBehindTheHeadWrappingOverTheGrid) {
   const Case cases[] = {
       // matrixHeight 33: 6 rows above the head from row 6 down, 28 below it
       // in rows 0 to 5.
-      {33, 6, 0}, {33, 20, 14}, {33, 34, 28}, {33, 0, 28}, {33, 5, 33},
+      {33, 6, 0},
+      {33, 20, 14},
+      {33, 34, 28},
+      {33, 0, 28},
+      {33, 5, 33},
       // matrixHeight 39: the head's own row in rows 0 to 39, which the head
       // then overwrites.
-      {39, 0, 0}, {39, 17, 17}, {39, 39, 39}, {39, 40, 0}, {39, 41, 1},
+      {39, 0, 0},
+      {39, 17, 17},
+      {39, 39, 39},
+      {39, 40, 0},
+      {39, 41, 1},
       // Smaller grids wrap more than once.
-      {9, 0, 0}, {9, 3, 3}, {0, 0, 0}, {0, 1, 0},
+      {9, 0, 0},
+      {9, 3, 3},
+      {0, 0, 0},
+      {0, 1, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LetterRain::EraseRow(c.row, c.matrixHeight), c.erased)

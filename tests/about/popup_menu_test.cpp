@@ -72,15 +72,13 @@ void PopupMenuUnderButtonTest::clicksRightAfterTheMenuClosed_data() {
   QTest::addColumn<std::vector<Click>>("clicks");
 
   QTest::newRow("a second click only closes, a third opens")
-      << std::uint32_t{5000}
-      << std::vector<Click>{{0, 0, 0, true}, {30, 0, 0, false}, {30, 0, 0, true}};
+      << std::uint32_t{5000} << std::vector<Click>{{0, 0, 0, true}, {30, 0, 0, false}, {30, 0, 0, true}};
   QTest::newRow("99 ms after closing: still the closing click")
       << std::uint32_t{5000} << std::vector<Click>{{0, 0, 0, true}, {99, 0, 0, false}};
   QTest::newRow("100 ms after closing: a click of its own")
       << std::uint32_t{5000} << std::vector<Click>{{0, 0, 0, true}, {100, 0, 0, true}};
   QTest::newRow("the tick count wraps around while the menu is closed")
-      << std::uint32_t{0xFFFFFFC0u}
-      << std::vector<Click>{{0, 0, 0, true}, {80, 0, 0, false}, {500, 0, 0, true}};
+      << std::uint32_t{0xFFFFFFC0u} << std::vector<Click>{{0, 0, 0, true}, {80, 0, 0, false}, {500, 0, 0, true}};
   QTest::newRow("another button opens its menu at once")
       << std::uint32_t{5000} << std::vector<Click>{{0, 0, 0, true}, {10, 1, 0, true}};
   QTest::newRow("another menu on the same button opens at once")

@@ -5,8 +5,8 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
@@ -30,13 +30,13 @@
 #include <optional>
 
 #include "app/app_form.h"
-#include "net/curl_transport.h"
 #include "app/conversion_controller.h"
 #include "app/error_handler.h"
 #include "app/ui_services.h"
 #include "editor/text_box_widget.h"
 #include "editor/text_view.h"
 #include "engine/pipeline.h"
+#include "net/curl_transport.h"
 #include "net/web_host.h"
 
 using namespace runeweave;
@@ -222,8 +222,7 @@ void TestAppForm::missingVersionBlockIsReportedAndWindowStillComesUp() {
   QCOMPARE(recorder.messages.size(), 1);
   QCOMPARE(recorder.messages.first().icon, MessageIcon::kError);
   QCOMPARE(recorder.messages.first().caption, QStringLiteral("Runeweave"));
-  QCOMPARE(recorder.messages.first().text,
-           QStringLiteral("System Error.  Code: 61.\r\nNo data available."));
+  QCOMPARE(recorder.messages.first().text, QStringLiteral("System Error.  Code: 61.\r\nNo data available."));
   QCOMPARE(form.identity().AppVersion, QStringLiteral("65535.65535"));
   QCOMPARE(form.windowTitle(), QStringLiteral(" - "));
   // The rest of the start-up still ran.
@@ -277,8 +276,8 @@ void TestAppForm::minimumSizeKeepsBoxesAndControlsUsable() {
   // Every control lies whole within the client area, the scheme list shows
   // its longest name, and each box shows at least three lines.
   QWidget* client = w.form.centralWidget();
-  for (const char* name : {"Panel1", "RadioButton1", "RadioButton2", "ComboBox1", "Label1", "Memo1", "Label2",
-                           "Memo2"}) {
+  for (const char* name :
+       {"Panel1", "RadioButton1", "RadioButton2", "ComboBox1", "Label1", "Memo1", "Label2", "Memo2"}) {
     auto* control = w.child<QWidget>(name);
     const QRect in_client(control->mapTo(client, QPoint(0, 0)), control->size());
     QVERIFY2(client->rect().contains(in_client), name);
@@ -305,7 +304,8 @@ void TestAppForm::screenReadersHearWhatEachControlIs() {
   QCOMPARE(w.schemes()->accessibleName(), QStringLiteral("Scheme"));
   QAccessibleInterface* schemes = QAccessible::queryAccessibleInterface(w.schemes());
   QStringList labels;
-  for (const auto& [label, relation] : schemes->relations(QAccessible::Label)) labels.append(label->text(QAccessible::Name));
+  for (const auto& [label, relation] : schemes->relations(QAccessible::Label))
+    labels.append(label->text(QAccessible::Name));
   QVERIFY2(schemes->text(QAccessible::Name) == QLatin1String("Scheme") || labels.contains(QStringLiteral("Scheme")),
            qPrintable(labels.join(u',')));
   QCOMPARE(read(w.memo1()->editor(), QAccessible::Name), QStringLiteral("Input Text"));
@@ -335,13 +335,11 @@ void TestAppForm::menusHoldEveryItem_data() {
                           << QStringList{"Save to file...", "Save As with Encoding...", "-",
                                          "Fix Broken UTF-8 Encoding", "Fix Broken Encoding..."}
                           << QStringList{"Save to file..."};
-  QTest::newRow("Settings")
-      << "Settings"
-      << QStringList{"Change Font...", "-", "Remove Null Characters", "-", "Reset to Defaults..."}
-      << QStringList{};
+  QTest::newRow("Settings") << "Settings"
+                            << QStringList{"Change Font...", "-", "Remove Null Characters", "-", "Reset to Defaults..."}
+                            << QStringList{};
   QTest::newRow("Help") << "Help"
-                        << QStringList{"Online Help", "-", "Update Notifications", "-",
-                                       "Send Feedback...", "About..."}
+                        << QStringList{"Online Help", "-", "Update Notifications", "-", "Send Feedback...", "About..."}
                         << QStringList{"Online Help", "Send Feedback...", "About..."};
 }
 
@@ -391,9 +389,12 @@ void TestAppForm::outputKeepsTextBoxRules_data() {
   QTest::addColumn<QString>("input");
   QTest::addColumn<QString>("output");
   // Base64 decoding, so that any character can come out.
-  QTest::newRow("lone LF in the result shows as CR LF") << "YQpi" << "a\r\nb";
-  QTest::newRow("lone CR in the result shows as CR LF") << "YQ1i" << "a\r\nb";
-  QTest::newRow("result cut at U+0000") << "YQBi" << "a";
+  QTest::newRow("lone LF in the result shows as CR LF") << "YQpi"
+                                                        << "a\r\nb";
+  QTest::newRow("lone CR in the result shows as CR LF") << "YQ1i"
+                                                        << "a\r\nb";
+  QTest::newRow("result cut at U+0000") << "YQBi"
+                                        << "a";
 }
 
 void TestAppForm::outputKeepsTextBoxRules() {
@@ -422,8 +423,14 @@ void TestAppForm::failedConversionBeepsAndKeepsOutput_data() {
   QTest::addColumn<QString>("good");
   QTest::addColumn<QString>("bad");
   QTest::addColumn<QString>("output");
-  QTest::newRow("bytes that are not UTF-8") << "Base64" << "SGk=" << "/w==" << "Hi";
-  QTest::newRow("ASCII codes with a trailing space") << "ASCII Code" << "72 105" << "72 -105" << "Hi";
+  QTest::newRow("bytes that are not UTF-8") << "Base64"
+                                            << "SGk="
+                                            << "/w=="
+                                            << "Hi";
+  QTest::newRow("ASCII codes with a trailing space") << "ASCII Code"
+                                                     << "72 105"
+                                                     << "72 -105"
+                                                     << "Hi";
 }
 
 void TestAppForm::failedConversionBeepsAndKeepsOutput() {
@@ -466,9 +473,15 @@ void TestAppForm::directionSwapsBoxes_data() {
   QTest::addColumn<QString>("scheme");
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("converted");
-  QTest::newRow("Base64") << "Base64" << "SGk=" << "Hi";
-  QTest::newRow("ASCII Code") << "ASCII Code" << "72 105" << "Hi";
-  QTest::newRow("Unicode Escaping") << "Unicode Escaping" << "\\u0048\\u0069" << "Hi";
+  QTest::newRow("Base64") << "Base64"
+                          << "SGk="
+                          << "Hi";
+  QTest::newRow("ASCII Code") << "ASCII Code"
+                              << "72 105"
+                              << "Hi";
+  QTest::newRow("Unicode Escaping") << "Unicode Escaping"
+                                    << "\\u0048\\u0069"
+                                    << "Hi";
 }
 
 void TestAppForm::directionSwapsBoxes() {
@@ -713,13 +726,20 @@ void TestAppForm::exitClosesWindow() {
 void TestAppForm::generalErrorHandler_data() {
   QTest::addColumn<QString>("message");
   QTest::addColumn<QString>("shown");
-  QTest::newRow("letter: full stop added") << "Text exceeds memo capacity" << "Text exceeds memo capacity.";
-  QTest::newRow("digit: full stop added") << "System Error.  Code: 2" << "System Error.  Code: 2.";
-  QTest::newRow("\"/\" (47): full stop added") << "a/" << "a/.";
-  QTest::newRow("\".\" (46) already ends it") << "Done." << "Done.";
-  QTest::newRow("\"!\" ends it") << "Key must be between 0 and 65535!" << "Key must be between 0 and 65535!";
-  QTest::newRow("\")\" ends it") << "(see above)" << "(see above)";
-  QTest::newRow("empty stays empty") << "" << "";
+  QTest::newRow("letter: full stop added") << "Text exceeds memo capacity"
+                                           << "Text exceeds memo capacity.";
+  QTest::newRow("digit: full stop added") << "System Error.  Code: 2"
+                                          << "System Error.  Code: 2.";
+  QTest::newRow("\"/\" (47): full stop added") << "a/"
+                                               << "a/.";
+  QTest::newRow("\".\" (46) already ends it") << "Done."
+                                              << "Done.";
+  QTest::newRow("\"!\" ends it") << "Key must be between 0 and 65535!"
+                                 << "Key must be between 0 and 65535!";
+  QTest::newRow("\")\" ends it") << "(see above)"
+                                 << "(see above)";
+  QTest::newRow("empty stays empty") << ""
+                                     << "";
 }
 
 void TestAppForm::generalErrorHandler() {

@@ -62,7 +62,9 @@ struct Boxes {
     QObject::connect(&input, &TextBox::changed, controller.get(), &ConversionController::Memo1Change);
   }
   // Until the output shows the newest input's outcome.
-  bool settle() { return QTest::qWaitFor([this] { return controller->isCurrent(); }, 10000); }
+  bool settle() {
+    return QTest::qWaitFor([this] { return controller->isCurrent(); }, 10000);
+  }
   QString want(Direction direction) const {
     return ToQString(ConvertText(View(controller->scheme()), direction, View(input.text()), true, 0));
   }
@@ -131,12 +133,13 @@ class BackgroundConversionTest : public QObject {
   // given up and the checked button goes back.
   void aCancelledWaitGivesUpTheSwap() {
     bool dialog_shown = false;
-    Boxes boxes(Slow(std::chrono::milliseconds(5000)), [&](const QString&, const QString&, std::function<double()>,
-                                                          std::function<void()> cancel) -> std::shared_ptr<void> {
-      dialog_shown = true;
-      cancel();
-      return nullptr;
-    });
+    Boxes boxes(Slow(std::chrono::milliseconds(5000)),
+                [&](const QString&, const QString&, std::function<double()>,
+                    std::function<void()> cancel) -> std::shared_ptr<void> {
+                  dialog_shown = true;
+                  cancel();
+                  return nullptr;
+                });
     boxes.controller->setWaitDialogDelay(20);
     QSignalSpy restored(boxes.controller.get(), &ConversionController::directionRestored);
     boxes.input.setText(QStringLiteral("SGk="));
@@ -199,7 +202,7 @@ class BackgroundConversionTest : public QObject {
     QVERIFY(boxes.settle());
     boxes.input.setText(QStringLiteral("an older long text"));
     QVERIFY(QTest::qWaitFor([&] { return started.load() == 1; }, 5000));
-    boxes.input.setText(QStringLiteral("short"));      // at once, here
+    boxes.input.setText(QStringLiteral("short"));            // at once, here
     boxes.input.setText(QStringLiteral("a new long text"));  // waits for the worker
     QTest::keyClick(boxes.input.editor(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(boxes.input.editor(), QStringLiteral("!"));

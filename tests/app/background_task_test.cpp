@@ -122,9 +122,8 @@ class BackgroundTaskTest : public QObject {
   void whatTheWorkRaisesReachesTheCaller() {
     Progress progress;
     std::atomic<bool> cancel{false};
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                             RunInBackground(progress.services(false), Setup(cancel, 20),
-                                             [] { throw std::runtime_error("read error"); }));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, RunInBackground(progress.services(false), Setup(cancel, 20),
+                                                                 [] { throw std::runtime_error("read error"); }));
   }
 };
 

@@ -74,13 +74,17 @@ void TestConversionController::failureTextNamesWhereTheRunFailed_data() {
   QTest::addColumn<QString>("expected");
   for (const bool background : {false, true}) {
     const char* way = background ? "worker" : "at once";
-    QTest::addRow("%s, ASCII Code", way) << background << "ASCII Code" << "72 105 x"
+    QTest::addRow("%s, ASCII Code", way) << background << "ASCII Code"
+                                         << "72 105 x"
                                          << "ASCII Code: \"x\" at line 1, column 8 is not a number";
-    QTest::addRow("%s, Binary", way) << background << "Binary" << "01000001\r\n01000001  01000010"
+    QTest::addRow("%s, Binary", way) << background << "Binary"
+                                     << "01000001\r\n01000001  01000010"
                                      << "Binary: empty piece at line 2, column 10";
-    QTest::addRow("%s, Base64", way) << background << "Base64" << "SGk=\r\nSGk=/w=="
+    QTest::addRow("%s, Base64", way) << background << "Base64"
+                                     << "SGk=\r\nSGk=/w=="
                                      << "Base64: \"/\" at line 2, column 5 does not decode to UTF-8 text";
-    QTest::addRow("%s, URL", way) << background << "URL Encoding" << "a\r\nb%4\r\n"
+    QTest::addRow("%s, URL", way) << background << "URL Encoding"
+                                  << "a\r\nb%4\r\n"
                                   << "URL Encoding: \"%4\u240D\" at line 2, column 2 is not a valid escape";
   }
 }

@@ -15,11 +15,11 @@
 #include <QTest>
 
 #include "app/encoding_dialogs.h"
-#include "qt_text/qt_text.h"
 #include "editor/text_view.h"
 #include "engine/utf8.h"
-#include "textfiles/code_page.h"
+#include "qt_text/qt_text.h"
 #include "tests/support/window_harness.h"
+#include "textfiles/code_page.h"
 
 using namespace runeweave;
 using namespace runeweave::testing;
@@ -62,8 +62,15 @@ void TestEncodingCommands::statusBarNamesWhatAFileWasReadAs_data() {
   for (const bool off : {false, true}) {
     const char* how = off ? "off the thread" : "at once";
     QTest::addRow("UTF-8, %s", how) << QByteArray("caf\xC3\xA9") << "Read as UTF-8" << off;
-    QTest::addRow("UTF-8 mark, %s", how) << QByteArray("\xEF\xBB\xBF" "a") << "Read as UTF-8 with BOM" << off;
-    QTest::addRow("UTF-16 LE, %s", how) << QByteArray("\xFF\xFE" "a\0", 4) << "Read as UTF-16 LE" << off;
+    QTest::addRow("UTF-8 mark, %s", how) << QByteArray(
+                                                "\xEF\xBB\xBF"
+                                                "a")
+                                         << "Read as UTF-8 with BOM" << off;
+    QTest::addRow("UTF-16 LE, %s", how) << QByteArray(
+                                               "\xFF\xFE"
+                                               "a\0",
+                                               4)
+                                        << "Read as UTF-16 LE" << off;
     QTest::addRow("legacy, with a guess, %s", how)
         << kCyrillic1251 << "Read as windows-1252 (not UTF-8); it looks like windows-1251" << off;
   }
@@ -129,9 +136,14 @@ void TestEncodingCommands::saveAsWithEncodingWritesItsBytes_data() {
   QTest::addColumn<QByteArray>("bytes");
   QTest::newRow("UTF-8") << "UTF-8" << false << QByteArray("caf\xC3\xA9\r\n\xE2\x82\xAC");
   QTest::newRow("UTF-8 with BOM, LF") << "UTF-8 with BOM" << true
-                                      << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\n\xE2\x82\xAC");
+                                      << QByteArray(
+                                             "\xEF\xBB\xBF"
+                                             "caf\xC3\xA9\n\xE2\x82\xAC");
   QTest::newRow("UTF-16 LE") << "UTF-16 LE with BOM" << false
-                             << QByteArray("\xFF\xFE" "c\0a\0f\0\xE9\0\r\0\n\0\xAC\x20", 16);
+                             << QByteArray(
+                                    "\xFF\xFE"
+                                    "c\0a\0f\0\xE9\0\r\0\n\0\xAC\x20",
+                                    16);
   QTest::newRow("UTF-16 BE, LF") << "UTF-16 BE with BOM" << true
                                  << QByteArray("\xFE\xFF\0c\0a\0f\0\xE9\0\n\x20\xAC", 14);
   QTest::newRow("windows-1252") << "windows-1252" << false << QByteArray("caf\xE9\r\n\x80");

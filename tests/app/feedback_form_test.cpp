@@ -201,13 +201,15 @@ class FeedbackFormTest : public QObject {
     QTest::addColumn<QStringList>("fields");
     const QStringList head{QStringLiteral("cmd=feedback"), QStringLiteral("appname=KESTRIL - Runeweave"),
                            QStringLiteral("version=2.3")};
-    QTest::newRow("liked, no address") << QStringLiteral("L") << QStringLiteral("Nice tool")
-                                       << QString() << head + QStringList{QStringLiteral("feedback=I like it!\rNice tool")};
+    QTest::newRow("liked, no address") << QStringLiteral("L") << QStringLiteral("Nice tool") << QString()
+                                       << head + QStringList{QStringLiteral("feedback=I like it!\rNice tool")};
     QTest::newRow("disliked, address trimmed")
         << QStringLiteral("D") << QStringLiteral("  Too slow\n") << QStringLiteral("  me@example.org ")
-        << head + QStringList{QStringLiteral("feedback=I dislike it!\rToo slow"), QStringLiteral("email=me@example.org")};
-    QTest::newRow("no panel, two lines: CR LF") << QString() << QStringLiteral("one\ntwo\n\nthree") << QString()
-                                         << head + QStringList{QStringLiteral("feedback=one\r\ntwo\r\n\r\nthree")};
+        << head +
+               QStringList{QStringLiteral("feedback=I dislike it!\rToo slow"), QStringLiteral("email=me@example.org")};
+    QTest::newRow("no panel, two lines: CR LF")
+        << QString() << QStringLiteral("one\ntwo\n\nthree") << QString()
+        << head + QStringList{QStringLiteral("feedback=one\r\ntwo\r\n\r\nthree")};
   }
 
   void sendsTheFields() {
@@ -239,8 +241,8 @@ class FeedbackFormTest : public QObject {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("focus");
     QTest::newRow("empty message") << QString() << QString() << 1 << QString() << QStringLiteral("Memo1");
-    QTest::newRow("blanks and line breaks only") << QStringLiteral(" \n\t\n ") << QString() << 1 << QString()
-                                                  << QStringLiteral("Memo1");
+    QTest::newRow("blanks and line breaks only")
+        << QStringLiteral(" \n\t\n ") << QString() << 1 << QString() << QStringLiteral("Memo1");
     QTest::newRow("invalid address") << QStringLiteral("Hi") << QStringLiteral("me@localhost") << 0
                                      << QStringLiteral("Invalid e-mail address!") << QStringLiteral("Edit1");
   }
@@ -301,8 +303,7 @@ class FeedbackFormTest : public QObject {
     QTest::newRow("no breaks") << QString(10001, u'a') << QString(10000, u'a');
     QTest::newRow("one break, fits") << x + u'\n' + QString(4998, u'y') << x + u'\n' + QString(4998, u'y');
     QTest::newRow("one break, too long") << x + u'\n' + QString(4999, u'y') << x + u'\n' + QString(4998, u'y');
-    QTest::newRow("a break that no longer fits") << QString(9999, u'a') + QStringLiteral("\nb")
-                                                 << QString(9999, u'a');
+    QTest::newRow("a break that no longer fits") << QString(9999, u'a') + QStringLiteral("\nb") << QString(9999, u'a');
   }
 
   void theMessageLimitCountsABreakAsTwo() {
@@ -437,14 +438,16 @@ class FeedbackFormTest : public QObject {
     const auto requests = server.requests();
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests[0].path, QStringLiteral("/php/feedback.php"));
-    QCOMPARE(requests[0].body,
-             QByteArray("cmd=feedback&appname=KESTRIL+-+Runeweave&version=2.3"
-                        "&feedback=I+like+it%21%0DSch%C3%B6n+%26+gut+%3D+100%25%0D%0AZeile+2&email=me%2Brw%40example.org"));
+    QCOMPARE(
+        requests[0].body,
+        QByteArray("cmd=feedback&appname=KESTRIL+-+Runeweave&version=2.3"
+                   "&feedback=I+like+it%21%0DSch%C3%B6n+%26+gut+%3D+100%25%0D%0AZeile+2&email=me%2Brw%40example.org"));
   }
 
   void aStoppedServerGivesTheFailureBoxWithinTheTimeOut() {
     QVERIFY(TestCertificates::Get().ok());
-    std::optional<FormServer> server(std::in_place, QJsonObject{{QStringLiteral("*"), FormServer::Answer(QStringLiteral("OK"))}});
+    std::optional<FormServer> server(std::in_place,
+                                     QJsonObject{{QStringLiteral("*"), FormServer::Answer(QStringLiteral("OK"))}});
     QVERIFY(server->ok());
     const QString endpoint = server->host() + QStringLiteral("/php/feedback.php");
     server.reset();
@@ -490,9 +493,8 @@ class FeedbackFormTest : public QObject {
                   DataFolderPlaces{exe_dir.path(), config_dir.path()});
     // The check keeps its state in a store of the test's own, so that it
     // runs as on a new user's first start.
-    form.setUpdateCheckSetup({[&](UpdateCheckConfig& config) {
-      config.storePath = config_dir.filePath(QStringLiteral("update.ini"));
-    }});
+    form.setUpdateCheckSetup(
+        {[&](UpdateCheckConfig& config) { config.storePath = config_dir.filePath(QStringLiteral("update.ini")); }});
     form.show();
     // The update check posts first through the same transport, and is over
     // (its worker gone) before the feedback is sent.
@@ -508,7 +510,7 @@ class FeedbackFormTest : public QObject {
     const auto requests = server.requests();
     QCOMPARE(requests.size(), checks + 1);
     QCOMPARE(requests[checks].body, QByteArray("cmd=feedback&appname=KESTRIL+-+Runeweave&version=2.3"
-                                          "&feedback=I+like+it%21%0DWorks+well&email=new.user%40example.com"));
+                                               "&feedback=I+like+it%21%0DWorks+well&email=new.user%40example.com"));
   }
 };
 

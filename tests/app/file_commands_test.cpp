@@ -139,16 +139,23 @@ void TestFileCommands::loadPutsTextIntoInput_data() {
     auto row = [&](const char* name) -> QTestData& { return QTest::addRow("%s, %s", name, how) << way; };
     row("UTF-8") << QByteArray("h\xC3\xA9llo") << "" << Utf16(u"h\u00E9llo") << 1;
     row("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBFh\xC3\xA9llo") << "" << Utf16(u"h\u00E9llo") << 1;
-    row("UTF-16 LE with its mark") << QByteArray("\xFF\xFEH\0i\0\r\0\n\0\xE9\0", 12) << ""
-                                    << Utf16(u"Hi\r\n\u00E9") << 1;
-    row("UTF-16 BE with its mark") << QByteArray("\xFE\xFF\0H\0i", 6) << "" << "Hi" << 1;
-    row("UTF-16 without a mark: up to the first U+0000") << QByteArray("H\0i\0", 4) << "" << "H" << 1;
+    row("UTF-16 LE with its mark") << QByteArray("\xFF\xFEH\0i\0\r\0\n\0\xE9\0", 12) << "" << Utf16(u"Hi\r\n\u00E9")
+                                   << 1;
+    row("UTF-16 BE with its mark") << QByteArray("\xFE\xFF\0H\0i", 6) << ""
+                                   << "Hi" << 1;
+    row("UTF-16 without a mark: up to the first U+0000") << QByteArray("H\0i\0", 4) << ""
+                                                         << "H" << 1;
     row("Windows-1252 caf\\xE9") << QByteArray("caf\xE9") << "" << Utf16(u"caf\u00E9") << 1;
     row("bytes C3 A9 are one character") << QByteArray("\xC3\xA9") << "" << Utf16(u"\u00E9") << 1;
-    row("LF and CR breaks become CR LF") << QByteArray("a\nb\rc") << "" << "a\r\nb\r\nc" << 1;
-    row("empty file over empty input: nothing runs") << QByteArray() << "" << "" << 0;
-    row("equal text: nothing runs") << QByteArray("same\n") << "same\r\n" << "same\r\n" << 0;
-    row("empty file empties the input") << QByteArray() << "old" << "" << 1;
+    row("LF and CR breaks become CR LF") << QByteArray("a\nb\rc") << ""
+                                         << "a\r\nb\r\nc" << 1;
+    row("empty file over empty input: nothing runs") << QByteArray() << ""
+                                                     << "" << 0;
+    row("equal text: nothing runs") << QByteArray("same\n") << "same\r\n"
+                                    << "same\r\n"
+                                    << 0;
+    row("empty file empties the input") << QByteArray() << "old"
+                                        << "" << 1;
   });
 }
 
@@ -203,7 +210,10 @@ void TestFileCommands::loadFailureKeepsInput_data() {
     row("missing file") << "gone.txt" << QByteArray() << "Cannot open file \"%1\". No such file or directory.";
     row("a folder") << "folder.txt" << QByteArray("<folder>") << "Cannot open file \"%1\". Is a directory.";
     row("UTF-8 mark, then ill-formed bytes")
-        << "bad.txt" << QByteArray("\xEF\xBB\xBF" "caf\xE9")
+        << "bad.txt"
+        << QByteArray(
+               "\xEF\xBB\xBF"
+               "caf\xE9")
         << "No mapping for the Unicode character exists in the target multi-byte code page.";
     row("too large for the box") << "big.txt" << QByteArray("0123456789") << "Text exceeds memo capacity.";
   });
@@ -271,7 +281,8 @@ void TestFileCommands::loadTooLargeBySizeIsRefusedBeforeReading() {
   w.start();
   w.memo1()->setCapacity(4);
   const QString path = w.file(QStringLiteral("big.txt"));
-  Harness::WriteBytes(path, QByteArray("\xEF\xBB\xBF" "caf\xE9 and more bytes than fit"));
+  Harness::WriteBytes(path, QByteArray("\xEF\xBB\xBF"
+                                       "caf\xE9 and more bytes than fit"));
   w.services.answers.push_back(ChooseFile(path));
   w.click("Loadfromfile1");
   QCOMPARE(w.services.messages.size(), 1);
@@ -326,8 +337,7 @@ void TestFileCommands::openDialogRemembersAndFilters() {
   });
   w.click("Loadfromfile1");
   // The text before the last parentheses is what the dialog shows.
-  QCOMPARE(filters, (QStringList{QStringLiteral("Text File (*.txt) (*.txt)"),
-                                 QStringLiteral("Any File (*.*) (*)")}));
+  QCOMPARE(filters, (QStringList{QStringLiteral("Text File (*.txt) (*.txt)"), QStringLiteral("Any File (*.*) (*)")}));
   QCOMPARE(selected_filter, QStringLiteral("Text File (*.txt)"));
   QVERIFY(native);
 
@@ -382,8 +392,7 @@ void TestFileCommands::saveWritesOutputBytes_data() {
   QTest::newRow("CR LF, nothing added, no mark") << "a\r\nb" << QByteArray("a\r\nb");
   QTest::newRow("empty output, empty file") << "" << QByteArray("");
   QTest::newRow("UTF-8") << Utf16(u"\u00E9\u20AC") << QByteArray("\xC3\xA9\xE2\x82\xAC");
-  QTest::newRow("lone surrogate as U+FFFD") << Utf16(u"a\xD800z")
-                                            << QByteArray("a\xEF\xBF\xBDz");
+  QTest::newRow("lone surrogate as U+FFFD") << Utf16(u"a\xD800z") << QByteArray("a\xEF\xBF\xBDz");
 }
 
 void TestFileCommands::saveWritesOutputBytes() {
@@ -411,7 +420,8 @@ void TestFileCommands::saveFailureWritesNothing_data() {
   QTest::addColumn<QString>("message");
   QTest::newRow("missing folder") << "no/such/folder/out.txt"
                                   << "Cannot create file \"%1\". No such file or directory.";
-  QTest::newRow("a folder of that name") << "taken.txt" << "Cannot create file \"%1\". Is a directory.";
+  QTest::newRow("a folder of that name") << "taken.txt"
+                                         << "Cannot create file \"%1\". Is a directory.";
 }
 
 void TestFileCommands::saveFailureWritesNothing() {
@@ -474,7 +484,8 @@ void TestFileCommands::fixRepairsOutputOnly_data() {
   QTest::newRow("\\u00C3\\u00A9 is \\u00E9") << Utf16(u"\u00C3\u00A9") << Utf16(u"\u00E9");
   QTest::newRow("lines kept") << Utf16(u"caf\u00C3\u00A9\r\n\u00C3\u00A0 la") << Utf16(u"caf\u00E9\r\n\u00E0 la");
   QTest::newRow("a lone \\u00E9 becomes U+FFFD") << Utf16(u"\u00E9") << Utf16(u"\uFFFD");
-  QTest::newRow("ASCII unchanged") << "plain text" << "plain text";
+  QTest::newRow("ASCII unchanged") << "plain text"
+                                   << "plain text";
   QTest::newRow("no code-page character: ?") << Utf16(u"\u4E2D") << "?";
 }
 

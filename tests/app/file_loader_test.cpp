@@ -51,8 +51,8 @@ QString Expected(const fs::path& path) {
 // Texts of about 9 MiB (more than two reads of 4 MiB) built from pieces that
 // cut sequences, line breaks and the byte-order mark every way.
 std::string Bytes(std::mt19937& rng, const char* extra) {
-  static const char* const kPieces[] = {"a",  "\r\n", "\r", "\n",  "caf\xC3\xA9", "\xE6\xBC\xA2",
-                                        "\xF0\x9F\x98\x80", "plain words ", "\r\n\r\n"};
+  static const char* const kPieces[] = {
+      "a", "\r\n", "\r", "\n", "caf\xC3\xA9", "\xE6\xBC\xA2", "\xF0\x9F\x98\x80", "plain words ", "\r\n\r\n"};
   std::string bytes;
   while (bytes.size() < (std::size_t{9} << 20)) {
     const char* piece = kPieces[rng() % std::size(kPieces)];

@@ -138,8 +138,7 @@ TEST_F(NamedMutexTest, HeldWhileAnyInstanceRunsAndGoneAfterTheLast) {
   ASSERT_TRUE(second.started());
   EXPECT_EQ(Entries(runtime_), std::vector<std::string>{marker().filename().string()});
   EXPECT_TRUE(Locked(marker()));
-  EXPECT_EQ(fs::status(marker()).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(marker()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 
   EXPECT_EQ(first.End(), 0);
   EXPECT_TRUE(fs::exists(marker()));  // the second still runs

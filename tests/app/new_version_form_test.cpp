@@ -3,13 +3,13 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
-#include <QHash>
-#include <QImage>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
@@ -48,8 +48,7 @@ void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoin
   const QPointF local = QPointF(widget->rect().center()) + QPointF(offset);
   const QPointF global = QPointF(widget->mapToGlobal(widget->rect().center())) + QPointF(offset);
   const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-  QMouseEvent event(type, local, global, type == QEvent::MouseMove ? Qt::NoButton : button, held,
-                    Qt::NoModifier);
+  QMouseEvent event(type, local, global, type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
   QApplication::sendEvent(widget, &event);
 }
 
@@ -72,8 +71,9 @@ struct Painted {
 };
 
 Painted PaintedColours(QWidget& popup, QWidget* part) {
-  const QImage image =
-      popup.grab(QRect(part->mapTo(&popup, QPoint(0, 0)), part->size())).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage image = popup.grab(QRect(part->mapTo(&popup, QPoint(0, 0)), part->size()))
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
   QHash<QRgb, int> counts;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
@@ -267,9 +267,9 @@ class NewVersionFormTest : public QObject {
 
     const QImage whole = popup.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QColor line(whole.pixel(0, 0));
-    for (const QPoint edge : {QPoint(whole.width() / 2, 0), QPoint(0, whole.height() / 2),
-                              QPoint(whole.width() - 1, whole.height() - 1),
-                              QPoint(whole.width() / 2, whole.height() - 1)}) {
+    for (const QPoint edge :
+         {QPoint(whole.width() / 2, 0), QPoint(0, whole.height() / 2), QPoint(whole.width() - 1, whole.height() - 1),
+          QPoint(whole.width() / 2, whole.height() - 1)}) {
       QCOMPARE(QColor(whole.pixel(edge)), line);
     }
     QVERIFY2(Contrast(line, outside.background) >= 1.5,

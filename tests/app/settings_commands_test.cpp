@@ -11,12 +11,12 @@
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QListView>
 #include <QTest>
 
 #include "app/font_dialog.h"
@@ -36,16 +36,13 @@ const QByteArray kBom("\xEF\xBB\xBF");
 
 QColor WindowTextColor() { return QGuiApplication::palette().color(QPalette::Active, QPalette::Text); }
 
-QColor TextColorOf(const QWidget& widget) {
-  return widget.palette().color(QPalette::Active, QPalette::Text);
-}
+QColor TextColorOf(const QWidget& widget) { return widget.palette().color(QPalette::Active, QPalette::Text); }
 
 // The bytes of "settings.ini" after Change Font.
 QByteArray FontFile(const QByteArray& name, int charset, qint32 color, int size, int style) {
-  return kBom + "[Settings]\r\nFontName=" + name + "\r\nFontCharSet=" +
-         QByteArray::number(charset) + "\r\nFontColor=" + QByteArray::number(color) +
-         "\r\nFontSize=" + QByteArray::number(size) + "\r\nFontStyle=" +
-         QByteArray::number(style) + "\r\n\r\n";
+  return kBom + "[Settings]\r\nFontName=" + name + "\r\nFontCharSet=" + QByteArray::number(charset) +
+         "\r\nFontColor=" + QByteArray::number(color) + "\r\nFontSize=" + QByteArray::number(size) +
+         "\r\nFontStyle=" + QByteArray::number(style) + "\r\n\r\n";
 }
 
 // Answers the font dialog: `change` does what the user does in it, then OK.
@@ -139,8 +136,7 @@ void TestSettings::dataFolder() {
   QCOMPARE(IsInstalledCopy(exe), blocker == QLatin1String("installed"));
 
   const QString base = config_dir.path() + QStringLiteral("/.config");  // not there yet
-  const QString folder = ChooseDataFolder(exe, base, QStringLiteral("KESTRIL"),
-                                          QStringLiteral("Runeweave"));
+  const QString folder = ChooseDataFolder(exe, base, QStringLiteral("KESTRIL"), QStringLiteral("Runeweave"));
   const QString per_user = base + QStringLiteral("/KESTRIL/Runeweave/");
   QCOMPARE(folder, beside ? exe + u'/' : per_user);
   QCOMPARE(QFileInfo(per_user).isDir(), !beside);
@@ -149,15 +145,15 @@ void TestSettings::dataFolder() {
   if (blocker == QLatin1String("file")) QCOMPARE(Harness::ReadBytes(probe), QByteArray("mine"));
   if (blocker == QLatin1String("installed")) {
     QCOMPARE(QDir(exe).entryList(QDir::Files), QStringList());  // not even a probe
-    return;  // the window's own executable is not an installed copy
+    return;                                                     // the window's own executable is not an installed copy
   }
 
   // The window chooses the same way, with the identity of the version block.
   Harness w;
   if (!beside) Harness::WriteBytes(w.exeFolder() + QStringLiteral("/chk.tmp"), "");
   w.start();
-  QCOMPARE(w.form().dataFolder(), beside ? w.exeFolder() + u'/'
-                                         : w.configBase() + QStringLiteral("/KESTRIL/Runeweave/"));
+  QCOMPARE(w.form().dataFolder(),
+           beside ? w.exeFolder() + u'/' : w.configBase() + QStringLiteral("/KESTRIL/Runeweave/"));
 }
 
 void TestSettings::userConfigBase_data() {
@@ -256,33 +252,31 @@ void TestSettings::startUp_data() {
   QTest::newRow("no file: design font, switch on")
       << QByteArray() << "Consolas" << 12 << 0 << text << 0 << true << false;
   QTest::newRow("lone FontName: the dialog's values, not the design font")
-      << QByteArray("[Settings]\r\nFontName=Arial\r\n") << "Arial" << 8 << 1 << text << 0 << true
-      << true;
+      << QByteArray("[Settings]\r\nFontName=Arial\r\n") << "Arial" << 8 << 1 << text << 0 << true << true;
   QTest::newRow("empty FontName: no font key counts")
-      << QByteArray("[Settings]\r\nFontName=\r\nFontSize=20\r\nFontStyle=1\r\n") << "Consolas" << 12
-      << 0 << text << 0 << true << true;
+      << QByteArray("[Settings]\r\nFontName=\r\nFontSize=20\r\nFontStyle=1\r\n") << "Consolas" << 12 << 0 << text << 0
+      << true << true;
   QTest::newRow("every key, colour 0xFF is red")
-      << QByteArray("[Settings]\nFontName=DejaVu Sans\nFontCharSet=204\nFontColor=0xFF\n"
-                    "FontSize=14\nFontStyle=15\n")
+      << QByteArray(
+             "[Settings]\nFontName=DejaVu Sans\nFontCharSet=204\nFontColor=0xFF\n"
+             "FontSize=14\nFontStyle=15\n")
       << "DejaVu Sans" << 14 << 204 << qint32(255) << 15 << true << true;
   QTest::newRow("charset and style keep their lowest eight bits")
-      << QByteArray("[Settings]\nFontName=Arial\nFontCharSet=460\nFontStyle=258\n") << "Arial" << 8
-      << 204 << text << 2 << true << true;
+      << QByteArray("[Settings]\nFontName=Arial\nFontCharSet=460\nFontStyle=258\n") << "Arial" << 8 << 204 << text << 2
+      << true << true;
   QTest::newRow("numbers that break the rule fall back")
-      << QByteArray("[Settings]\nFontName=Arial\nFontSize=12pt\nFontColor=red\n") << "Arial" << 8
-      << 1 << text << 0 << true << true;
+      << QByteArray("[Settings]\nFontName=Arial\nFontSize=12pt\nFontColor=red\n") << "Arial" << 8 << 1 << text << 0
+      << true << true;
   QTest::newRow("\"off\" in lower case leaves the switch on")
-      << QByteArray("[Settings]\r\nRemoveNullCharacters=off\r\n") << "Consolas" << 12 << 0 << text
-      << 0 << true << true;
-  QTest::newRow("\"OFF\" turns it off")
-      << QByteArray("[Settings]\r\nRemoveNullCharacters=OFF\r\n") << "Consolas" << 12 << 0 << text
-      << 0 << false << true;
+      << QByteArray("[Settings]\r\nRemoveNullCharacters=off\r\n") << "Consolas" << 12 << 0 << text << 0 << true << true;
+  QTest::newRow("\"OFF\" turns it off") << QByteArray("[Settings]\r\nRemoveNullCharacters=OFF\r\n") << "Consolas" << 12
+                                        << 0 << text << 0 << false << true;
   QTest::newRow("UTF-16 with its mark: deleted, defaults")
-      << QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0F\0o\0n\0t\0N\0a\0m\0e\0=\0A\0r\0i\0a\0l\0", 40)
-      << "Consolas" << 12 << 0 << text << 0 << true << false;
+      << QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0F\0o\0n\0t\0N\0a\0m\0e\0=\0A\0r\0i\0a\0l\0", 40) << "Consolas" << 12 << 0
+      << text << 0 << true << false;
   QTest::newRow("legacy code page accent: deleted, defaults")
-      << QByteArray("[Settings]\r\nFontName=Caf\xE9\r\nRemoveNullCharacters=OFF\r\n") << "Consolas"
-      << 12 << 0 << text << 0 << true << false;
+      << QByteArray("[Settings]\r\nFontName=Caf\xE9\r\nRemoveNullCharacters=OFF\r\n") << "Consolas" << 12 << 0 << text
+      << 0 << true << false;
 }
 
 void TestSettings::startUp() {
@@ -325,8 +319,9 @@ void TestSettings::fileWithoutMarkGetsItOnNextSave() {
   w.writeSettings("[Settings]\nFontName=Arial\n[Mine]\nkept = yes\n");
   w.start();
   w.click("RemoveNullCharacters1");
-  QCOMPARE(w.settingsBytes(), kBom + "[Settings]\r\nFontName=Arial\r\nRemoveNullCharacters=OFF\r\n"
-                                     "\r\n[Mine]\r\nkept=yes\r\n\r\n");
+  QCOMPARE(w.settingsBytes(), kBom +
+                                  "[Settings]\r\nFontName=Arial\r\nRemoveNullCharacters=OFF\r\n"
+                                  "\r\n[Mine]\r\nkept=yes\r\n\r\n");
 }
 
 void TestSettings::unreadableUndeletableFileLeavesWindowUsable() {
@@ -345,8 +340,7 @@ void TestSettings::unreadableUndeletableFileLeavesWindowUsable() {
   QCOMPARE(w.services.messages[0].text,
            QStringLiteral("Cannot create file \"%1\". Is a directory.").arg(w.settingsPath()));
   QVERIFY(!w.form().controller().removeNullCharacters());
-  QCOMPARE(w.form().settingsIni().readString(QStringLiteral("Settings"),
-                                             QStringLiteral("RemoveNullCharacters"), {}),
+  QCOMPARE(w.form().settingsIni().readString(QStringLiteral("Settings"), QStringLiteral("RemoveNullCharacters"), {}),
            QStringLiteral("OFF"));
 }
 
@@ -438,9 +432,8 @@ void TestSettings::changeFontSaveFailureKeepsNewFont() {
   Harness w;
   QVERIFY(QDir(w.exeFolder()).mkpath(QStringLiteral("settings.ini/inside")));
   w.start();
-  w.services.answers.push_back(InFontDialog([](FontDialog& dialog) {
-    dialog.picker()->setCurrentFont(QFont(QStringLiteral("DejaVu Serif"), 16));
-  }));
+  w.services.answers.push_back(InFontDialog(
+      [](FontDialog& dialog) { dialog.picker()->setCurrentFont(QFont(QStringLiteral("DejaVu Serif"), 16)); }));
   w.click("ChangeFont1");
   QCOMPARE(w.services.messages.size(), 1);
   QCOMPARE(w.services.messages[0].text,
@@ -494,13 +487,18 @@ void TestSettings::fontDialogScriptFollowsFace_data() {
   QTest::addColumn<QString>("script");  // "" : left alone
   QTest::addColumn<QString>("face");    // "" : left alone
   QTest::addColumn<int>("want");
-  QTest::newRow("untouched keeps the default set") << 1 << "" << "" << 1;
-  QTest::newRow("untouched keeps a script the face lacks") << 128 << "" << "" << 128;
-  QTest::newRow("another script") << 0 << "Cyrillic" << "" << 204;
-  QTest::newRow("another face keeps a script it has") << 204 << "" << "DejaVu Sans Mono" << 204;
-  QTest::newRow("another face: its first script instead of one it lacks")
-      << 128 << "" << "DejaVu Sans Mono" << 0;
-  QTest::newRow("another face: the default set becomes Western") << 1 << "" << "DejaVu Serif" << 0;
+  QTest::newRow("untouched keeps the default set") << 1 << ""
+                                                   << "" << 1;
+  QTest::newRow("untouched keeps a script the face lacks") << 128 << ""
+                                                           << "" << 128;
+  QTest::newRow("another script") << 0 << "Cyrillic"
+                                  << "" << 204;
+  QTest::newRow("another face keeps a script it has") << 204 << ""
+                                                      << "DejaVu Sans Mono" << 204;
+  QTest::newRow("another face: its first script instead of one it lacks") << 128 << ""
+                                                                          << "DejaVu Sans Mono" << 0;
+  QTest::newRow("another face: the default set becomes Western") << 1 << ""
+                                                                 << "DejaVu Serif" << 0;
 }
 
 void TestSettings::fontDialogScriptFollowsFace() {
@@ -565,11 +563,16 @@ void TestSettings::fontDialogKeepsTheStyleWhenTheFaceChanges_data() {
   QTest::addColumn<QString>("to");
   QTest::addColumn<QString>("style");
   const QString cjk = QStringLiteral("Noto Sans Mono CJK JP");
-  QTest::newRow("regular to a face with Book") << cjk << 0 << "DejaVu Serif" << "Book";
-  QTest::newRow("regular to a face with Oblique") << cjk << 0 << "DejaVu Sans" << "Book";
-  QTest::newRow("Book to Book") << "DejaVu Sans Mono" << 0 << "DejaVu Serif" << "Book";
-  QTest::newRow("bold stays bold") << "DejaVu Sans" << kStyleBold << "DejaVu Serif" << "Bold";
-  QTest::newRow("oblique to italic") << "DejaVu Sans" << kStyleItalic << "DejaVu Serif" << "Italic";
+  QTest::newRow("regular to a face with Book") << cjk << 0 << "DejaVu Serif"
+                                               << "Book";
+  QTest::newRow("regular to a face with Oblique") << cjk << 0 << "DejaVu Sans"
+                                                  << "Book";
+  QTest::newRow("Book to Book") << "DejaVu Sans Mono" << 0 << "DejaVu Serif"
+                                << "Book";
+  QTest::newRow("bold stays bold") << "DejaVu Sans" << kStyleBold << "DejaVu Serif"
+                                   << "Bold";
+  QTest::newRow("oblique to italic") << "DejaVu Sans" << kStyleItalic << "DejaVu Serif"
+                                     << "Italic";
   QTest::newRow("bold italic to bold oblique") << "DejaVu Serif" << (kStyleBold | kStyleItalic) << "DejaVu Sans"
                                                << "Bold Oblique";
   QTest::newRow("italic to a face without one: regular") << "DejaVu Serif" << kStyleItalic << cjk << "Regular";
@@ -727,9 +730,9 @@ void TestSettings::resetConfirmedDeletesRestartsAndCloses() {
   w.start();
   w.services.answers.push_back([](QDialog& dialog) {
     auto& box = dynamic_cast<QMessageBox&>(dialog);
-    if (box.windowTitle() != QLatin1String("Confirmation") ||
-        box.text() != QLatin1String("Restart Application?") || box.icon() != QMessageBox::Question ||
-        box.defaultButton() == nullptr || box.defaultButton()->text() != QLatin1String("Yes")) {
+    if (box.windowTitle() != QLatin1String("Confirmation") || box.text() != QLatin1String("Restart Application?") ||
+        box.icon() != QMessageBox::Question || box.defaultButton() == nullptr ||
+        box.defaultButton()->text() != QLatin1String("Yes")) {
       return int(QDialog::Rejected);
     }
     box.defaultButton()->click();
@@ -802,14 +805,13 @@ void TestSettings::customMessageDlgButtons_data() {
   QTest::addColumn<int>("escape");         // what Escape gives
   using B = DialogButton;
   QTest::newRow("Yes and No, named in another order")
-      << int(DialogButtons(B::kNo | B::kYes)) << QStringList{"Ja", "Nein"}
-      << QStringList{"Ja", "Nein"} << "Ja" << int(ModalResult::kNo);
+      << int(DialogButtons(B::kNo | B::kYes)) << QStringList{"Ja", "Nein"} << QStringList{"Ja", "Nein"} << "Ja"
+      << int(ModalResult::kNo);
   QTest::newRow("captions run out: standard ones")
-      << int(DialogButtons(B::kCancel | B::kOk | B::kYes)) << QStringList{"Sure"}
-      << QStringList{"Sure", "OK", "Cancel"} << "OK" << int(ModalResult::kCancel);
+      << int(DialogButtons(B::kCancel | B::kOk | B::kYes)) << QStringList{"Sure"} << QStringList{"Sure", "OK", "Cancel"}
+      << "OK" << int(ModalResult::kCancel);
   QTest::newRow("OK alone: Escape presses it")
-      << int(DialogButtons(B::kOk)) << QStringList{} << QStringList{"OK"} << "OK"
-      << int(ModalResult::kOk);
+      << int(DialogButtons(B::kOk)) << QStringList{} << QStringList{"OK"} << "OK" << int(ModalResult::kOk);
 }
 
 void TestSettings::customMessageDlgButtons() {
@@ -825,16 +827,14 @@ void TestSettings::customMessageDlgButtons() {
     auto& box = dynamic_cast<QMessageBox&>(dialog);
     box.show();
     QList<QAbstractButton*> pushes = box.buttons();
-    std::sort(pushes.begin(), pushes.end(),
-              [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+    std::sort(pushes.begin(), pushes.end(), [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
     for (QAbstractButton* push : pushes) seen.append(push->text());
     seen_default = box.defaultButton() ? box.defaultButton()->text() : QString();
     QTest::keyClick(&box, Qt::Key_Escape);
     return box.result();
   });
-  const ModalResult result =
-      CustomMessageDlg(services.make(), QStringLiteral("Go on?"), DialogKind::kWarning,
-                       DialogButtons::fromInt(buttons), QStringLiteral("Caption"), captions);
+  const ModalResult result = CustomMessageDlg(services.make(), QStringLiteral("Go on?"), DialogKind::kWarning,
+                                              DialogButtons::fromInt(buttons), QStringLiteral("Caption"), captions);
   QCOMPARE(seen, shown);
   QCOMPARE(seen_default, enter);
   QCOMPARE(int(result), escape);
@@ -869,8 +869,7 @@ void TestSettings::enterPressesTheFocusedButton() {
     return box.result();
   });
   QCOMPARE(int(CustomMessageDlg(services.make(), QStringLiteral("Go on?"), DialogKind::kConfirmation,
-                                DialogButtons(DialogButton::kYes | DialogButton::kNo), QStringLiteral("Caption"),
-                                {})),
+                                DialogButtons(DialogButton::kYes | DialogButton::kNo), QStringLiteral("Caption"), {})),
            result);
 }
 

@@ -35,8 +35,7 @@ class WrappingTranslator : public QTranslator {
   QSet<QPair<QString, QString>> pairs;  // (context, source text)
 
   bool isEmpty() const override { return pairs.isEmpty(); }
-  QString translate(const char* context, const char* source, const char* /*disambiguation*/,
-                    int /*n*/) const override {
+  QString translate(const char* context, const char* source, const char* /*disambiguation*/, int /*n*/) const override {
     const QString text = QString::fromUtf8(source);
     if (!pairs.contains({QString::fromUtf8(context), text})) return QString();
     return u'<' + text + u'>';
@@ -126,7 +125,7 @@ void TestTranslations::everyExtractedTextKeepsItsContext() {
   };
   QVERIFY(has("runeweave::TAppForm", "&Load from file..."));  // with its access letter
   QVERIFY(has("runeweave::ConversionController", "Please enter key: (0 - 65535)"));
-  QVERIFY(has(kTranslationContext, "File not found!"));      // the about box
+  QVERIFY(has(kTranslationContext, "File not found!"));       // the about box
   QVERIFY(has(kTranslationContext, "Restart Application?"));  // the main window
   QVERIFY(has(kTranslationContext, "Fuchsia"));               // a table
   QCOMPARE(TranslateText("Invalid e-mail address!"), QStringLiteral("<Invalid e-mail address!>"));
@@ -138,9 +137,8 @@ void TestTranslations::mainWindow() {
   w.start();
   // The caption is the identity of the version block; the scheme list holds
   // the schemes' names, by which the conversion knows them.
-  const QStringList untranslated =
-      UntranslatedTexts(&w.form(), {QStringLiteral("<title>"), QStringLiteral("ComboBox1"),
-                                    QStringLiteral("EncodingNames")});
+  const QStringList untranslated = UntranslatedTexts(
+      &w.form(), {QStringLiteral("<title>"), QStringLiteral("ComboBox1"), QStringLiteral("EncodingNames")});
   QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(u'\n')));
   QVERIFY(!w.form().menuBar()->actions().isEmpty());
 }

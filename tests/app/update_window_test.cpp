@@ -93,13 +93,9 @@ class User {
   QTemporaryDir config_;
 };
 
-QAction* Toggle(TAppForm& form) {
-  return form.findChild<QAction*>(QStringLiteral("UpdateNotifications1"));
-}
+QAction* Toggle(TAppForm& form) { return form.findChild<QAction*>(QStringLiteral("UpdateNotifications1")); }
 
-bool PopupShown(const TAppForm& form) {
-  return form.newVersionPopup() && form.newVersionPopup()->isVisible();
-}
+bool PopupShown(const TAppForm& form) { return form.newVersionPopup() && form.newVersionPopup()->isVisible(); }
 
 // The longest stretch in which the window handled no timer event while
 // `done` was false: how responsive it stayed.
@@ -108,9 +104,7 @@ qint64 WaitWatchingTheWindow(const std::function<bool()>& done, int timeout_ms) 
   since_tick.start();
   qint64 longest = 0;
   QTimer heartbeat;
-  QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-    longest = std::max(longest, since_tick.restart());
-  });
+  QObject::connect(&heartbeat, &QTimer::timeout, [&] { longest = std::max(longest, since_tick.restart()); });
   heartbeat.start(20);
   QElapsedTimer total;
   total.start();
@@ -207,15 +201,16 @@ class UpdateWindowTest : public QObject {
     blocker.close();
     bool started = false;
     auto form = user.open({[&](UpdateCheckConfig& config) {
-                             config.storePath = blocker.fileName() + "/update.ini";
-                             started = true;
-                           }},
+                            config.storePath = blocker.fileName() + "/update.ini";
+                            started = true;
+                          }},
                           std::make_shared<FakeTransport>(kValidAnswer));
     // The worker ends (and frees itself) without completing the check.
     QTRY_VERIFY_WITH_TIMEOUT(started && form->findChild<TChecker*>() == nullptr, 5000);
     QVERIFY(!form->updateCheckState().done());
-    QCOMPARE(form->updateCheckState().CheckErrorText,
-             QStringLiteral("Error: Registry open problem!\r\rERegistryException Error:\rFailed to get data for 'HowMany'"));
+    QCOMPARE(
+        form->updateCheckState().CheckErrorText,
+        QStringLiteral("Error: Registry open problem!\r\rERegistryException Error:\rFailed to get data for 'HowMany'"));
     QTest::qWait(1500);  // a tick or two more: still polling, still disabled
     QVERIFY(!Toggle(*form)->isEnabled());
     QVERIFY(form->findChild<QTimer*>(QStringLiteral("TimerChecker"))->isActive());
@@ -282,29 +277,41 @@ class UpdateWindowTest : public QObject {
     };
     const QJsonObject valid = FormServer::Answer(kValidAnswer);
     QTest::newRow("wrong certificate") << valid << int(ServerCertificate::kRogue)
-                                       << QStringLiteral("HTTPS Response:\rSSL peer certificate or SSH remote key was not OK: SSL certificate problem: self-signed certificate");
-    QTest::newRow("wrong host name") << valid << int(ServerCertificate::kWrongHost)
-                                     << QStringLiteral("HTTPS Response:\rSSL peer certificate or SSH remote key was not OK: SSL: no alternative certificate subject name matches target host name '127.0.0.1'");
+                                       << QStringLiteral(
+                                              "HTTPS Response:\rSSL peer certificate or SSH remote key was not OK: SSL "
+                                              "certificate problem: self-signed certificate");
+    QTest::newRow("wrong host name")
+        << valid << int(ServerCertificate::kWrongHost)
+        << QStringLiteral(
+               "HTTPS Response:\rSSL peer certificate or SSH remote key was not OK: SSL: no alternative certificate "
+               "subject name matches target host name '127.0.0.1'");
     QTest::newRow("redirect to plain HTTP")
         << QJsonObject{{QStringLiteral("mode"), QStringLiteral("redirect")},
                        {QStringLiteral("location"), QStringLiteral("http://127.0.0.1:9/php/check2.php")},
                        {QStringLiteral("body"), kValidAnswer}}
         << trusted
-        << QStringLiteral("HTTPS Response:\rThe server answered with a redirect (HTTP status 302) to \"http://127.0.0.1:9/php/check2.php\", which is not followed");
+        << QStringLiteral(
+               "HTTPS Response:\rThe server answered with a redirect (HTTP status 302) to "
+               "\"http://127.0.0.1:9/php/check2.php\", which is not followed");
     QTest::newRow("100 MB body") << mode("huge") << trusted
                                  << QStringLiteral("HTTPS Response:\rThe answer is longer than 65536 bytes");
     QTest::newRow("one byte a second") << mode("drip") << trusted
-                                       << QStringLiteral("HTTPS Response:\rTimeout was reached: Operation timed out after 100");
-    QTest::newRow("closed halfway") << mode("cut") << trusted
-                                    << QStringLiteral("HTTPS Response:\rTransferred a partial file: transfer closed with 100 bytes remaining to read");
-    QTest::newRow("NUL bytes") << hex(QByteArray("<version>9.9</version>\r\n<url>https://x/</url>\r\n\0\r\n<result>1</result>\r\n", 64))
-                               << trusted << QStringLiteral("INVALIDSERVERRESPONSE");
-    QTest::newRow("invalid UTF-8") << hex("<version>9.9</version>\r\n<url>https://x/</url>\r\n\r\n<result>\xC0\xB1</result>\r\n")
-                                   << trusted << QStringLiteral("HTTPS Response:\rThe answer is not valid UTF-8");
+                                       << QStringLiteral(
+                                              "HTTPS Response:\rTimeout was reached: Operation timed out after 100");
+    QTest::newRow("closed halfway")
+        << mode("cut") << trusted
+        << QStringLiteral(
+               "HTTPS Response:\rTransferred a partial file: transfer closed with 100 bytes remaining to read");
+    QTest::newRow("NUL bytes")
+        << hex(QByteArray("<version>9.9</version>\r\n<url>https://x/</url>\r\n\0\r\n<result>1</result>\r\n", 64))
+        << trusted << QStringLiteral("INVALIDSERVERRESPONSE");
+    QTest::newRow("invalid UTF-8")
+        << hex("<version>9.9</version>\r\n<url>https://x/</url>\r\n\r\n<result>\xC0\xB1</result>\r\n") << trusted
+        << QStringLiteral("HTTPS Response:\rThe answer is not valid UTF-8");
     QJsonObject declared = hex("<version>2.4\xFF\xFE</version>\r\n<url>https://x/</url>\r\n\r\n<result>1</result>\r\n");
     declared.insert(QStringLiteral("content_type"), QStringLiteral("text/plain; charset=utf-8"));
-    QTest::newRow("invalid UTF-8 in a valid answer") << declared << trusted
-                                                     << QStringLiteral("HTTPS Response:\rThe answer is not valid utf-8");
+    QTest::newRow("invalid UTF-8 in a valid answer")
+        << declared << trusted << QStringLiteral("HTTPS Response:\rThe answer is not valid utf-8");
   }
 
   void hostileServers() {

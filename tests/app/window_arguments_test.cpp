@@ -46,19 +46,24 @@ void TestWindowArguments::parse_data() {
   QTest::addColumn<QString>("output");  // the start of what is printed
   const QString work = QStringLiteral("/home/user/work");
 
-  QTest::newRow("nothing") << QStringList() << Action::kRun << "" << "";
-  QTest::newRow("relative file") << QStringList{"notes.txt"} << Action::kRun
-                                 << work + "/notes.txt" << "";
-  QTest::newRow("relative with dots") << QStringList{"../x/./notes.txt"} << Action::kRun
-                                      << "/home/user/x/notes.txt" << "";
-  QTest::newRow("absolute file") << QStringList{"/tmp/a b.txt"} << Action::kRun << "/tmp/a b.txt" << "";
-  QTest::newRow("\"-\" is a file name") << QStringList{"-"} << Action::kRun << work + "/-" << "";
-  QTest::newRow("\"--\" ends the options") << QStringList{"--", "--help"} << Action::kRun
-                                           << work + "/--help" << "";
-  QTest::newRow("--help") << QStringList{"--help"} << Action::kHelp << "" << "Usage: runeweave [FILE]\n";
-  QTest::newRow("-h") << QStringList{"-h"} << Action::kHelp << "" << "Usage: runeweave [FILE]\n";
-  QTest::newRow("--help wins over mistakes") << QStringList{"-x", "a", "b", "--help"} << Action::kHelp
-                                             << "" << "Usage: ";
+  QTest::newRow("nothing") << QStringList() << Action::kRun << ""
+                           << "";
+  QTest::newRow("relative file") << QStringList{"notes.txt"} << Action::kRun << work + "/notes.txt"
+                                 << "";
+  QTest::newRow("relative with dots") << QStringList{"../x/./notes.txt"} << Action::kRun << "/home/user/x/notes.txt"
+                                      << "";
+  QTest::newRow("absolute file") << QStringList{"/tmp/a b.txt"} << Action::kRun << "/tmp/a b.txt"
+                                 << "";
+  QTest::newRow("\"-\" is a file name") << QStringList{"-"} << Action::kRun << work + "/-"
+                                        << "";
+  QTest::newRow("\"--\" ends the options") << QStringList{"--", "--help"} << Action::kRun << work + "/--help"
+                                           << "";
+  QTest::newRow("--help") << QStringList{"--help"} << Action::kHelp << ""
+                          << "Usage: runeweave [FILE]\n";
+  QTest::newRow("-h") << QStringList{"-h"} << Action::kHelp << ""
+                      << "Usage: runeweave [FILE]\n";
+  QTest::newRow("--help wins over mistakes") << QStringList{"-x", "a", "b", "--help"} << Action::kHelp << ""
+                                             << "Usage: ";
   QTest::newRow("--version") << QStringList{"--version"} << Action::kVersion << ""
                              << "runeweave " RUNEWEAVE_VERSION "\n";
   QTest::newRow("unknown option")
@@ -105,7 +110,9 @@ void TestWindowArguments::openInputFileActsAsTheMenuCommand_data() {
   QTest::newRow("UTF-8 with LF line breaks") << QByteArray("SGk=\nSGk=");
   QTest::newRow("Windows-1252") << QByteArray("caf\xE9");
   QTest::newRow("missing file") << QByteArray();
-  QTest::newRow("UTF-8 mark, then ill-formed bytes") << QByteArray("\xEF\xBB\xBF" "caf\xE9");
+  QTest::newRow("UTF-8 mark, then ill-formed bytes") << QByteArray(
+      "\xEF\xBB\xBF"
+      "caf\xE9");
 }
 
 void TestWindowArguments::openInputFileActsAsTheMenuCommand() {
@@ -144,11 +151,9 @@ void TestWindowArguments::realProgram_data() {
   QTest::addColumn<QByteArray>("out");  // %1: the folder it runs in
   QTest::addColumn<QByteArray>("err");  // a line that standard error must hold
 
-  QTest::newRow("relative file") << QStringList{"notes.txt"} << 0 << QByteArray("input: Hi\r\nthere\n")
-                                 << QByteArray();
+  QTest::newRow("relative file") << QStringList{"notes.txt"} << 0 << QByteArray("input: Hi\r\nthere\n") << QByteArray();
   QTest::newRow("file after Qt's own option")
-      << QStringList{"-platform", "offscreen", "notes.txt"} << 0 << QByteArray("input: Hi\r\nthere\n")
-      << QByteArray();
+      << QStringList{"-platform", "offscreen", "notes.txt"} << 0 << QByteArray("input: Hi\r\nthere\n") << QByteArray();
   QTest::newRow("file named like an option, after \"--\"")
       << QStringList{"--", "-dash.txt"} << 0 << QByteArray("input: dash\n") << QByteArray();
   QTest::newRow("missing file")
@@ -212,7 +217,8 @@ void TestWindowArguments::usageErrorsNeedNoDisplay() {
   QFETCH(QStringList, arguments);
   QFETCH(QByteArray, err);
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QString::fromLatin1(name));
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    environment.remove(QString::fromLatin1(name));
   environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
   QProcess program;
   program.setProcessEnvironment(environment);

@@ -52,9 +52,10 @@ void StartTyping(Harness& w) {
 }
 
 const char* const kCommands[] = {
-    "Loadfromfile1", "Exit1",        "Savetofile1",          "FixBrokenUTF8Encoding1",
-    "ChangeFont1",   "RemoveNullCharacters1", "ResettoDefaults1", "Help2",
-    "UpdateNotifications1", "SendFeedback1", "About1",
+    "Loadfromfile1",          "Exit1",       "Savetofile1",
+    "FixBrokenUTF8Encoding1", "ChangeFont1", "RemoveNullCharacters1",
+    "ResettoDefaults1",       "Help2",       "UpdateNotifications1",
+    "SendFeedback1",          "About1",
 };
 
 double PointSize(const TextBox* box) { return box->font().pointSizeF(); }
@@ -90,30 +91,39 @@ void TestWindowKeyboard::commandReachedByKeys_data() {
 
   QTest::newRow("Alt+I, L: Load from file...") << Keys{Alt(Qt::Key_I), Plain(Qt::Key_L)} << "Loadfromfile1"
                                                << "OpenDialog1";
-  QTest::newRow("Ctrl+O: Load from file...") << Keys{Ctrl(Qt::Key_O)} << "Loadfromfile1" << "OpenDialog1";
-  QTest::newRow("Alt+I, X: Exit") << Keys{Alt(Qt::Key_I), Plain(Qt::Key_X)} << "Exit1" << "";
-  QTest::newRow("Ctrl+Q: Exit") << Keys{Ctrl(Qt::Key_Q)} << "Exit1" << "";
+  QTest::newRow("Ctrl+O: Load from file...") << Keys{Ctrl(Qt::Key_O)} << "Loadfromfile1"
+                                             << "OpenDialog1";
+  QTest::newRow("Alt+I, X: Exit") << Keys{Alt(Qt::Key_I), Plain(Qt::Key_X)} << "Exit1"
+                                  << "";
+  QTest::newRow("Ctrl+Q: Exit") << Keys{Ctrl(Qt::Key_Q)} << "Exit1"
+                                << "";
   QTest::newRow("Alt+O, A: Save to file...") << Keys{Alt(Qt::Key_O), Plain(Qt::Key_A)} << "Savetofile1"
                                              << "SaveDialog1";
-  QTest::newRow("Ctrl+S: Save to file...") << Keys{Ctrl(Qt::Key_S)} << "Savetofile1" << "SaveDialog1";
+  QTest::newRow("Ctrl+S: Save to file...") << Keys{Ctrl(Qt::Key_S)} << "Savetofile1"
+                                           << "SaveDialog1";
   QTest::newRow("Alt+O, F: Fix Broken UTF-8 Encoding")
-      << Keys{Alt(Qt::Key_O), Plain(Qt::Key_F)} << "FixBrokenUTF8Encoding1" << "";
+      << Keys{Alt(Qt::Key_O), Plain(Qt::Key_F)} << "FixBrokenUTF8Encoding1"
+      << "";
   QTest::newRow("Alt+S, C: Change Font...") << Keys{Alt(Qt::Key_S), Plain(Qt::Key_C)} << "ChangeFont1"
                                             << "FontDialog1";
-  QTest::newRow("Alt+S, R: Remove Null Characters")
-      << Keys{Alt(Qt::Key_S), Plain(Qt::Key_R)} << "RemoveNullCharacters1" << "";
-  QTest::newRow("Alt+S, D: Reset to Defaults...") << Keys{Alt(Qt::Key_S), Plain(Qt::Key_D)}
-                                                  << "ResettoDefaults1" << "CustomMessageDlg";
-  QTest::newRow("Alt+H, N: Online Help") << Keys{Alt(Qt::Key_H), Plain(Qt::Key_N)} << "Help2" << "";
-  QTest::newRow("F1: Online Help") << Keys{Plain(Qt::Key_F1)} << "Help2" << "";
-  QTest::newRow("Alt+H, U: Update Notifications")
-      << Keys{Alt(Qt::Key_H), Plain(Qt::Key_U)} << "UpdateNotifications1" << "";
+  QTest::newRow("Alt+S, R: Remove Null Characters") << Keys{Alt(Qt::Key_S), Plain(Qt::Key_R)} << "RemoveNullCharacters1"
+                                                    << "";
+  QTest::newRow("Alt+S, D: Reset to Defaults...") << Keys{Alt(Qt::Key_S), Plain(Qt::Key_D)} << "ResettoDefaults1"
+                                                  << "CustomMessageDlg";
+  QTest::newRow("Alt+H, N: Online Help") << Keys{Alt(Qt::Key_H), Plain(Qt::Key_N)} << "Help2"
+                                         << "";
+  QTest::newRow("F1: Online Help") << Keys{Plain(Qt::Key_F1)} << "Help2"
+                                   << "";
+  QTest::newRow("Alt+H, U: Update Notifications") << Keys{Alt(Qt::Key_H), Plain(Qt::Key_U)} << "UpdateNotifications1"
+                                                  << "";
   QTest::newRow("Alt+H, F: Send Feedback...") << Keys{Alt(Qt::Key_H), Plain(Qt::Key_F)} << "SendFeedback1"
                                               << "FeedbackForm";
-  QTest::newRow("Alt+H, A: About...") << Keys{Alt(Qt::Key_H), Plain(Qt::Key_A)} << "About1" << "AboutBox";
-  QTest::newRow("menu opened and closed with Escape")
-      << Keys{Alt(Qt::Key_I), Plain(Qt::Key_Escape)} << "" << "";
-  QTest::newRow("Alt with a letter no menu has") << Keys{Alt(Qt::Key_Z)} << "" << "";
+  QTest::newRow("Alt+H, A: About...") << Keys{Alt(Qt::Key_H), Plain(Qt::Key_A)} << "About1"
+                                      << "AboutBox";
+  QTest::newRow("menu opened and closed with Escape") << Keys{Alt(Qt::Key_I), Plain(Qt::Key_Escape)} << ""
+                                                      << "";
+  QTest::newRow("Alt with a letter no menu has") << Keys{Alt(Qt::Key_Z)} << ""
+                                                 << "";
 }
 
 void TestWindowKeyboard::commandReachedByKeys() {

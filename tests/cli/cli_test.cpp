@@ -51,8 +51,8 @@ using testing::ShowBytes;
 
 struct Outcome {
   int status = -1;
-  std::string out;  // standard output
-  std::string err;  // standard error
+  std::string out;    // standard output
+  std::string err;    // standard error
   long peak_kib = 0;  // the program's peak resident memory
 };
 
@@ -62,9 +62,8 @@ class CliTest : public testing::TempFolderTest {
   // Standard output goes to `stdout_path` when given (e.g. /dev/full),
   // appended to with `append` as ">>" does. With `address_space` the
   // program runs under that limit (prlimit --as).
-  Outcome Run(const std::vector<std::string>& args, std::string_view input = "",
-              const char* stdout_path = nullptr, std::size_t address_space = 0,
-              bool append = false) const {
+  Outcome Run(const std::vector<std::string>& args, std::string_view input = "", const char* stdout_path = nullptr,
+              std::size_t address_space = 0, bool append = false) const {
     return Spawn(args, input, nullptr, stdout_path, address_space, append);
   }
 
@@ -76,7 +75,8 @@ class CliTest : public testing::TempFolderTest {
   }
   Outcome RunPiped(const std::vector<std::string>& args, std::string_view input,
                    const char* stdout_path = nullptr) const {
-    return RunPiped(args, [&](int fd) { WriteAll(fd, input); }, stdout_path);
+    return RunPiped(
+        args, [&](int fd) { WriteAll(fd, input); }, stdout_path);
   }
 
   // Writes all of `bytes` to `fd`, or as much as the reader takes.
@@ -91,8 +91,8 @@ class CliTest : public testing::TempFolderTest {
 
  private:
   Outcome Spawn(const std::vector<std::string>& args, std::string_view input,
-                const std::function<void(int fd)>* produce, const char* stdout_path,
-                std::size_t address_space = 0, bool append = false) const {
+                const std::function<void(int fd)>* produce, const char* stdout_path, std::size_t address_space = 0,
+                bool append = false) const {
     const fs::path in = Write(".stdin", input);
     const fs::path out = dir_ / ".stdout";
     const fs::path err = dir_ / ".stderr";
@@ -190,14 +190,16 @@ TEST_F(CliTest, ConvertsAsTheWindowDoes) {
       {"FILE", {"encode", "base64", "in.txt"}, "Hi", "SGk=", 0},
       {"- is standard input", {"encode", "base64", "-"}, "Hi", "SGk=", 0},
       {"options before the command", {"--box", "encode", "base64"}, "Hi", "SGk=", 0},
-      {"Base64 ENCODE is one line", {"encode", "base64"}, std::string(60, 'x'),
-       "eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4", 0},
+      {"Base64 ENCODE is one line",
+       {"encode", "base64"},
+       std::string(60, 'x'),
+       "eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4",
+       0},
       {"empty input", {"encode", "base64"}, "", "", 0},
       // Loading rules.
       {"UTF-8 mark skipped", {"encode", "base64"}, "\xEF\xBB\xBFHi", "SGk=", 0},
       {"Windows-1252 byte E9", {"encode", "base64", "in.txt"}, "caf\xE9", "Y2Fmw6k=", 0},
-      {"--codepage for the legacy attempt", {"encode", "base64", "--codepage", "windows-1251"},
-       "\xCF", "0J8=", 0},
+      {"--codepage for the legacy attempt", {"encode", "base64", "--codepage", "windows-1251"}, "\xCF", "0J8=", 0},
       {"UTF-16 LE with mark", {"encode", "base64"}, "\xFF\xFEH\0i\0"s, "SGk=", 0},
       {"UTF-16 without mark keeps its NULs", {"encode", "base64"}, "H\0i\0"s, "SABpAA==", 0},
       {"... which --box cuts", {"encode", "base64", "--box"}, "H\0i\0"s, "SA==", 0},
@@ -206,14 +208,20 @@ TEST_F(CliTest, ConvertsAsTheWindowDoes) {
       {"ASCII Code picks - as separator", {"decode", "ascii"}, "72-105", "Hi", 0},
       {"QP DECODE removes =00", {"decode", "qp"}, "A=00B", "AB", 0},
       {"--keep-nulls", {"decode", "quoted-printable", "--keep-nulls"}, "A=00B", "A\0B"s, 0},
-      {"--keep-nulls --box cuts at U+0000", {"decode", "Quoted-Printable Encoding", "--keep-nulls", "--box"},
-       "A=00B", "A", 0},
+      {"--keep-nulls --box cuts at U+0000",
+       {"decode", "Quoted-Printable Encoding", "--keep-nulls", "--box"},
+       "A=00B",
+       "A",
+       0},
       {"Unicode Escaping", {"decode", "unicode"}, "x\\u0041y", "xAy", 0},
       {"Simple Encryption key", {"encode", "simple-encryption", "-k", "1234"}, "Hi", key_cipher, 0},
       {"--key=N", {"encode", "Simple Encryption", "--key=1234"}, "Hi", key_cipher, 0},
       {"-kN, read by the integer rule", {"encode", "simple-encryption", "-k$4D2"}, "Hi", key_cipher, 0},
-      {"Simple Encryption DECODE line by line", {"decode", "simple-encryption", "-k", "1234"},
-       key_cipher + "\n" + key_cipher, "Hi\r\nHi\r\n", 0},
+      {"Simple Encryption DECODE line by line",
+       {"decode", "simple-encryption", "-k", "1234"},
+       key_cipher + "\n" + key_cipher,
+       "Hi\r\nHi\r\n",
+       0},
       // --box: line breaks of the input and of the result become CR LF.
       {"LF stays without --box", {"encode", "base64"}, "a\nb", "YQpi", 0},
       {"LF-only input under --box", {"encode", "base64", "--box"}, "a\nb", "YQ0KYg==", 0},
@@ -226,8 +234,11 @@ TEST_F(CliTest, ConvertsAsTheWindowDoes) {
       // repair
       {"repair", {"repair"}, "\xC3\x83\xC2\xA9", "\xC3\xA9", 0},
       {"repair substitutes", {"repair", "in.txt"}, "\xC5\x81\xC5\x91\xE4\xB8\xAD", "Lo?", 0},
-      {"repair in another code page", {"repair", "--codepage", "windows-1251"},
-       Utf8(u"РџСЂРёРІРµС‚"), Utf8(u"Привет"), 0},
+      {"repair in another code page",
+       {"repair", "--codepage", "windows-1251"},
+       Utf8(u"РџСЂРёРІРµС‚"),
+       Utf8(u"Привет"),
+       0},
       {"repair under --box", {"repair", "--box"}, "\xC3\x83\xC2\xA9\n", "\xC3\xA9\r\n", 0},
   };
   for (const Case& c : cases) {
@@ -252,59 +263,123 @@ TEST_F(CliTest, FailuresSayWhatWentWrong) {
   const Case cases[] = {
       // The conversion fails: exit 1, the engine's message and where in the
       // input it failed.
-      {"Base64 of bytes that are not UTF-8", {"decode", "base64"}, "SGVsbG8h\n/w==",
+      {"Base64 of bytes that are not UTF-8",
+       {"decode", "base64"},
+       "SGVsbG8h\n/w==",
        "runeweave-cli: No mapping for the Unicode character exists in the target multi-byte code page"
-       " (line 2, column 1)\n", 1},
-      {"ASCII Code piece with a trailing space", {"decode", "ascii"}, "72 -105",
-       "runeweave-cli: '72 ' is not a valid integer value (line 1, column 1)\n", 1},
-      {"ASCII Code empty piece between two separators", {"decode", "ascii"}, "72  105",
-       "runeweave-cli: '' is not a valid integer value (line 1, column 4)\n", 1},
-      {"ASCII Code, the example", {"decode", "ascii"}, "72 105 x",
-       "runeweave-cli: 'x' is not a valid integer value (line 1, column 8)\n", 1},
-      {"a message stays on one line", {"decode", "ascii"}, "7\n2-1",
-       "runeweave-cli: '7\\n2' is not a valid integer value (line 1, column 1)\n", 1},
-      {"URL escape on the second line, in box form", {"decode", "url", "--box"}, "a\rb%zz",
-       "runeweave-cli: Invalid URL encoded character (%zz) at position 5 (line 2, column 2)\n", 1},
+       " (line 2, column 1)\n",
+       1},
+      {"ASCII Code piece with a trailing space",
+       {"decode", "ascii"},
+       "72 -105",
+       "runeweave-cli: '72 ' is not a valid integer value (line 1, column 1)\n",
+       1},
+      {"ASCII Code empty piece between two separators",
+       {"decode", "ascii"},
+       "72  105",
+       "runeweave-cli: '' is not a valid integer value (line 1, column 4)\n",
+       1},
+      {"ASCII Code, the example",
+       {"decode", "ascii"},
+       "72 105 x",
+       "runeweave-cli: 'x' is not a valid integer value (line 1, column 8)\n",
+       1},
+      {"a message stays on one line",
+       {"decode", "ascii"},
+       "7\n2-1",
+       "runeweave-cli: '7\\n2' is not a valid integer value (line 1, column 1)\n",
+       1},
+      {"URL escape on the second line, in box form",
+       {"decode", "url", "--box"},
+       "a\rb%zz",
+       "runeweave-cli: Invalid URL encoded character (%zz) at position 5 (line 2, column 2)\n",
+       1},
       // Usage: exit 2.
       {"no command", {}, "", "runeweave-cli: missing command; try 'runeweave-cli --help'\n", 2},
       {"unknown command", {"frob"}, "", "runeweave-cli: unknown command \"frob\"; try 'runeweave-cli --help'\n", 2},
       {"missing scheme", {"encode"}, "", "runeweave-cli: missing scheme; try 'runeweave-cli list'\n", 2},
-      {"unknown scheme", {"encode", "rot13"}, "",
-       "runeweave-cli: unknown scheme \"rot13\"; try 'runeweave-cli list'\n", 2},
+      {"unknown scheme",
+       {"encode", "rot13"},
+       "",
+       "runeweave-cli: unknown scheme \"rot13\"; try 'runeweave-cli list'\n",
+       2},
       {"unknown option", {"encode", "base64", "--wrap"}, "", "runeweave-cli: unknown option \"--wrap\"\n", 2},
       {"flag given a value", {"encode", "base64", "--box=1"}, "", "runeweave-cli: unknown option \"--box=1\"\n", 2},
-      {"option without its value", {"encode", "base64", "-k"}, "",
-       "runeweave-cli: option \"-k\" needs a value\n", 2},
-      {"key too large", {"encode", "simple-encryption", "-k", "65536"}, "",
-       "runeweave-cli: invalid key \"65536\": expected an integer from 0 to 65535\n", 2},
-      {"negative key", {"encode", "simple-encryption", "--key", "-1"}, "",
-       "runeweave-cli: invalid key \"-1\": expected an integer from 0 to 65535\n", 2},
-      {"key with a trailing space", {"encode", "simple-encryption", "--key", "5 "}, "",
-       "runeweave-cli: invalid key \"5 \": expected an integer from 0 to 65535\n", 2},
-      {"unknown code page", {"repair", "--codepage", "klingon"}, "",
-       "runeweave-cli: unknown code page \"klingon\"\n", 2},
-      {"extra argument", {"encode", "base64", "a.txt", "b.txt"}, "",
-       "runeweave-cli: unexpected argument \"b.txt\"; for more than one file, use --output-dir or --suffix\n", 2},
-      {"-o with more than one input", {"encode", "base64", "a.txt", "b.txt", "-o", "x"}, "",
-       "runeweave-cli: -o takes one input; for more, use --output-dir or --suffix\n", 2},
-      {"-o with --output-dir", {"encode", "base64", "a.txt", "-o", "x", "--output-dir", "out"}, "",
-       "runeweave-cli: -o names one result; --output-dir and --suffix name each file's\n", 2},
-      {"--suffix without files", {"encode", "base64", "--suffix", ".b64"}, "",
-       "runeweave-cli: --output-dir and --suffix need the files to convert\n", 2},
-      {"--suffix with standard input", {"encode", "base64", "-", "--suffix", ".b64"}, "",
-       "runeweave-cli: --output-dir and --suffix take files, not standard input\n", 2},
+      {"option without its value", {"encode", "base64", "-k"}, "", "runeweave-cli: option \"-k\" needs a value\n", 2},
+      {"key too large",
+       {"encode", "simple-encryption", "-k", "65536"},
+       "",
+       "runeweave-cli: invalid key \"65536\": expected an integer from 0 to 65535\n",
+       2},
+      {"negative key",
+       {"encode", "simple-encryption", "--key", "-1"},
+       "",
+       "runeweave-cli: invalid key \"-1\": expected an integer from 0 to 65535\n",
+       2},
+      {"key with a trailing space",
+       {"encode", "simple-encryption", "--key", "5 "},
+       "",
+       "runeweave-cli: invalid key \"5 \": expected an integer from 0 to 65535\n",
+       2},
+      {"unknown code page",
+       {"repair", "--codepage", "klingon"},
+       "",
+       "runeweave-cli: unknown code page \"klingon\"\n",
+       2},
+      {"extra argument",
+       {"encode", "base64", "a.txt", "b.txt"},
+       "",
+       "runeweave-cli: unexpected argument \"b.txt\"; for more than one file, use --output-dir or --suffix\n",
+       2},
+      {"-o with more than one input",
+       {"encode", "base64", "a.txt", "b.txt", "-o", "x"},
+       "",
+       "runeweave-cli: -o takes one input; for more, use --output-dir or --suffix\n",
+       2},
+      {"-o with --output-dir",
+       {"encode", "base64", "a.txt", "-o", "x", "--output-dir", "out"},
+       "",
+       "runeweave-cli: -o names one result; --output-dir and --suffix name each file's\n",
+       2},
+      {"--suffix without files",
+       {"encode", "base64", "--suffix", ".b64"},
+       "",
+       "runeweave-cli: --output-dir and --suffix need the files to convert\n",
+       2},
+      {"--suffix with standard input",
+       {"encode", "base64", "-", "--suffix", ".b64"},
+       "",
+       "runeweave-cli: --output-dir and --suffix take files, not standard input\n",
+       2},
       {"list takes no file", {"list", "a.txt"}, "", "runeweave-cli: unexpected argument \"a.txt\"\n", 2},
       // Input that cannot be used: exit 2.
-      {"missing file", {"encode", "base64", "missing.txt"}, "",
-       "runeweave-cli: Cannot open file \"{dir}/missing.txt\". No such file or directory\n", 2},
-      {"a folder", {"encode", "base64", "folder"}, "",
-       "runeweave-cli: Cannot open file \"{dir}/folder\". Is a directory\n", 2},
-      {"UTF-8 mark then invalid UTF-8", {"encode", "base64"}, "\xEF\xBB\xBF" "caf\xE9", kNoMapping, 2},
+      {"missing file",
+       {"encode", "base64", "missing.txt"},
+       "",
+       "runeweave-cli: Cannot open file \"{dir}/missing.txt\". No such file or directory\n",
+       2},
+      {"a folder",
+       {"encode", "base64", "folder"},
+       "",
+       "runeweave-cli: Cannot open file \"{dir}/folder\". Is a directory\n",
+       2},
+      {"UTF-8 mark then invalid UTF-8",
+       {"encode", "base64"},
+       "\xEF\xBB\xBF"
+       "caf\xE9",
+       kNoMapping,
+       2},
       // Output that cannot be written: exit 2.
-      {"output in a missing folder", {"encode", "base64", "-o", "missing/out.txt"}, "Hi",
-       "runeweave-cli: Cannot create file \"{dir}/missing/out.txt\". No such file or directory\n", 2},
-      {"output over a folder", {"encode", "base64", "--output", "folder"}, "Hi",
-       "runeweave-cli: Cannot create file \"{dir}/folder\". Is a directory\n", 2},
+      {"output in a missing folder",
+       {"encode", "base64", "-o", "missing/out.txt"},
+       "Hi",
+       "runeweave-cli: Cannot create file \"{dir}/missing/out.txt\". No such file or directory\n",
+       2},
+      {"output over a folder",
+       {"encode", "base64", "--output", "folder"},
+       "Hi",
+       "runeweave-cli: Cannot create file \"{dir}/folder\". Is a directory\n",
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -328,7 +403,7 @@ TEST_F(CliTest, ManyFilesAtOnce) {
     std::vector<std::string> args;
     int want_status;
     std::vector<std::pair<std::string, std::string>> want_files;  // path, bytes
-    std::vector<std::string> want_err;                           // lines, in any order
+    std::vector<std::string> want_err;                            // lines, in any order
   } cases[] = {
       {"into a new folder",
        {"encode", "base64", "a.txt", "b.txt", "--output-dir", "out/new"},
@@ -348,9 +423,15 @@ TEST_F(CliTest, ManyFilesAtOnce) {
        {{"dec/good.b64.txt", "Hi"}},
        {"runeweave-cli: bad.b64: No mapping for the Unicode character exists in the target multi-byte code "
         "page (line 2, column 1)"}},
-      {"a result over its own input", {"encode", "base64", "a.txt", "--output-dir", "."}, 2, {},
+      {"a result over its own input",
+       {"encode", "base64", "a.txt", "--output-dir", "."},
+       2,
+       {},
        {"runeweave-cli: a.txt: the result would replace the file itself; use --suffix"}},
-      {"two results of one name", {"encode", "base64", "a.txt", "./a.txt", "--suffix", ".b64"}, 2, {},
+      {"two results of one name",
+       {"encode", "base64", "a.txt", "./a.txt", "--suffix", ".b64"},
+       2,
+       {},
        {"runeweave-cli: two results would be written to \"./a.txt.b64\""}},
   };
   for (const auto& c : cases) {
@@ -389,32 +470,82 @@ TEST_F(CliTest, EncodingsInAndOut) {
     std::string want_err;
   } cases[] = {
       {"a code page in", {"encode", "base64", "--input-encoding", "ISO-8859-1"}, "caf\xE9", 0, "Y2Fmw6k=", ""},
-      {"a code page in that is valid UTF-8 too", {"encode", "url", "--input-encoding", "windows-1252"},
-       "\xC3\xA9", 0, "%C3%83%C2%A9", ""},
-      {"UTF-16 in, its mark skipped", {"encode", "url", "--input-encoding", "UTF-16BE"},
-       std::string("\xFE\xFF\0a\0 ", 6), 0, "a+", ""},
-      {"a code page out", {"decode", "base64", "--output-encoding", "windows-1252"}, "Q2Fmw6kK4oKs", 0,
-       "Caf\xE9\n\x80", ""},
-      {"UTF-16 out with its mark and CR LF", {"decode", "base64", "--output-encoding", "UTF-16LE", "--bom",
-       "--line-breaks", "crlf"}, "YQpi", 0, std::string("\xFF\xFE" "a\0\r\0\n\0b\0", 10), ""},
-      {"UTF-8 with its mark and LF", {"decode", "url", "--bom", "--line-breaks", "lf"}, "a%0D%0Ab", 0,
-       "\xEF\xBB\xBF" "a\nb", ""},
-      {"a character the encoding lacks", {"decode", "base64", "--output-encoding", "ISO-8859-1"}, "Q2Fmw6kK4oKs", 1,
-       "", "runeweave-cli: The character U+20AC at line 2, column 1 cannot be written in ISO-8859-1\n"},
-      {"repair written in a code page", {"repair", "--output-encoding", "ISO-8859-1"}, "caf\xC3\x83\xC2\xA9", 0,
-       "caf\xE9", ""},
-      {"repair from the code page detected", {"repair", "--detect"},
-       "\xD0\xA0\xD1\x9F\xD0\xA1\xD0\x82\xD0\xA0\xD1\x91\xD0\xA0\xD0\x86\xD0\xA0\xC2\xB5\xD0\xA1\xE2\x80\x9A", 0,
-       "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", ""},
+      {"a code page in that is valid UTF-8 too",
+       {"encode", "url", "--input-encoding", "windows-1252"},
+       "\xC3\xA9",
+       0,
+       "%C3%83%C2%A9",
+       ""},
+      {"UTF-16 in, its mark skipped",
+       {"encode", "url", "--input-encoding", "UTF-16BE"},
+       std::string("\xFE\xFF\0a\0 ", 6),
+       0,
+       "a+",
+       ""},
+      {"a code page out",
+       {"decode", "base64", "--output-encoding", "windows-1252"},
+       "Q2Fmw6kK4oKs",
+       0,
+       "Caf\xE9\n\x80",
+       ""},
+      {"UTF-16 out with its mark and CR LF",
+       {"decode", "base64", "--output-encoding", "UTF-16LE", "--bom", "--line-breaks", "crlf"},
+       "YQpi",
+       0,
+       std::string("\xFF\xFE"
+                   "a\0\r\0\n\0b\0",
+                   10),
+       ""},
+      {"UTF-8 with its mark and LF",
+       {"decode", "url", "--bom", "--line-breaks", "lf"},
+       "a%0D%0Ab",
+       0,
+       "\xEF\xBB\xBF"
+       "a\nb",
+       ""},
+      {"a character the encoding lacks",
+       {"decode", "base64", "--output-encoding", "ISO-8859-1"},
+       "Q2Fmw6kK4oKs",
+       1,
+       "",
+       "runeweave-cli: The character U+20AC at line 2, column 1 cannot be written in ISO-8859-1\n"},
+      {"repair written in a code page",
+       {"repair", "--output-encoding", "ISO-8859-1"},
+       "caf\xC3\x83\xC2\xA9",
+       0,
+       "caf\xE9",
+       ""},
+      {"repair from the code page detected",
+       {"repair", "--detect"},
+       "\xD0\xA0\xD1\x9F\xD0\xA1\xD0\x82\xD0\xA0\xD1\x91\xD0\xA0\xD0\x86\xD0\xA0\xC2\xB5\xD0\xA1\xE2\x80\x9A",
+       0,
+       "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",
+       ""},
       {"repair twice", {"repair", "--times", "2"}, "caf\xC3\x83\xC6\x92\xC3\x82\xC2\xA9", 0, "caf\xC3\xA9", ""},
       {"repair once of twice", {"repair"}, "caf\xC3\x83\xC6\x92\xC3\x82\xC2\xA9", 0, "caf\xC3\x83\xC2\xA9", ""},
-      {"bad count", {"repair", "--times", "0"}, "", 2, "",
+      {"bad count",
+       {"repair", "--times", "0"},
+       "",
+       2,
+       "",
        "runeweave-cli: invalid count \"0\": expected an integer from 1 to 100\n"},
-      {"unknown encoding in", {"encode", "base64", "--input-encoding", "klingon"}, "", 2, "",
+      {"unknown encoding in",
+       {"encode", "base64", "--input-encoding", "klingon"},
+       "",
+       2,
+       "",
        "runeweave-cli: unknown encoding \"klingon\"\n"},
-      {"unknown encoding out", {"encode", "base64", "--output-encoding", "klingon"}, "", 2, "",
+      {"unknown encoding out",
+       {"encode", "base64", "--output-encoding", "klingon"},
+       "",
+       2,
+       "",
        "runeweave-cli: unknown encoding \"klingon\"\n"},
-      {"bad line breaks", {"encode", "base64", "--line-breaks", "cr"}, "", 2, "",
+      {"bad line breaks",
+       {"encode", "base64", "--line-breaks", "cr"},
+       "",
+       2,
+       "",
        "runeweave-cli: invalid line breaks \"cr\": expected crlf or lf\n"},
   };
   for (const auto& c : cases) {
@@ -540,11 +671,21 @@ TEST_F(CliTest, LargeInputsConvertAsTheWholeText) {
   std::u16string text;
   while (text.size() < 700'000) {
     switch (rng() % 6) {
-      case 0: text += u"\r\n"; break;
-      case 1: text += (rng() & 1) ? u"\r" : u"\n"; break;
-      case 2: text += u"caf\u00E9 \u6F22\u5B57 \U0001F600 "; break;
-      case 3: text += std::u16string(rng() % 300'000, u'x'); break;  // lines longer than a piece
-      default: text += u"the quick <brown> fox & 100% a+b=c. "; break;
+      case 0:
+        text += u"\r\n";
+        break;
+      case 1:
+        text += (rng() & 1) ? u"\r" : u"\n";
+        break;
+      case 2:
+        text += u"caf\u00E9 \u6F22\u5B57 \U0001F600 ";
+        break;
+      case 3:
+        text += std::u16string(rng() % 300'000, u'x');
+        break;  // lines longer than a piece
+      default:
+        text += u"the quick <brown> fox & 100% a+b=c. ";
+        break;
     }
   }
   const std::string utf8 = Utf8(text);
@@ -607,8 +748,8 @@ TEST_F(CliTest, LargeInputsConvertAsTheWholeText) {
       ConvertText(scheme, Direction::kDecode, input, {});
     } catch (const NamedError& e) {
       const LineColumn place = LineColumnOf(input, FailureInText(scheme, Direction::kDecode, input, {}, e).position);
-      want_message = std::string("runeweave-cli: ") + e.what() + " (line " + std::to_string(place.line) +
-                     ", column " + std::to_string(place.column) + ")\n";
+      want_message = std::string("runeweave-cli: ") + e.what() + " (line " + std::to_string(place.line) + ", column " +
+                     std::to_string(place.column) + ")\n";
     }
     // Standard output has what came before the fault; an output file is
     // not replaced.
@@ -652,9 +793,15 @@ TEST_F(CliTest, PipesGiveWhatFilesGive) {
   std::u16string text;
   while (text.size() < 4'400'000) {
     switch (rng() % 4) {
-      case 0: text += u"caf\u00E9 \u6F22\u5B57 \U0001F600 "; break;
-      case 1: text += u"\r\n"; break;
-      default: text += u"the quick <brown> fox & 100% a+b=c. "; break;
+      case 0:
+        text += u"caf\u00E9 \u6F22\u5B57 \U0001F600 ";
+        break;
+      case 1:
+        text += u"\r\n";
+        break;
+      default:
+        text += u"the quick <brown> fox & 100% a+b=c. ";
+        break;
     }
   }
   const auto same = [&](std::vector<std::string> args, const std::string& input) {
@@ -832,7 +979,9 @@ TEST_F(CliTest, DetectPrintsTheCandidates) {
   Write("tabs.txt", Utf8(ConvertText(*FindScheme(u"Base64"), Direction::kEncode, u"a\tb c, and a few more words", {})));
   got = Run({"detect", "tabs.txt"});
   EXPECT_TRUE(got.out.starts_with("Base64\t")) << got.out;
-  EXPECT_TRUE(got.out.find("\ta\xEF\xBF\xBD" "b c, and a few more words\n") != std::string::npos) << got.out;
+  EXPECT_TRUE(got.out.find("\ta\xEF\xBF\xBD"
+                           "b c, and a few more words\n") != std::string::npos)
+      << got.out;
   EXPECT_EQ(got.status, 0);
 
   got = Run({"detect"}, "The quick brown fox jumps over the lazy dog.");

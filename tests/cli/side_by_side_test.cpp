@@ -22,10 +22,11 @@ namespace {
 using testing::Outcome;
 
 const std::vector<std::u16string_view> kFragments = {
-    u"a", u"\r\n", u"\r", u"\n", u" ", u"  ", u"\u00E9", u"\U0001F600", u"QUJD", u"w6k=", u"8J+YgA==", u"=",
-    u"01000001 ", u"72 ", u"105", u"-", u"&#65;", u"&#", u"&amp;", u";", u"%41", u"%", u"%%", u"%C3%A9",
-    u"%E2%82", u"%AC", u"%u0041", u"%uD83D", u"%uDE00", u"+", u"=41", u"=\r\n", u"=20", u"=00", u"=C3=A9",
-    u"4A", u"C3A9", u"zz", u"\\u0041", u"\\uD83D", u"\\uDE00", u"\\", u"\t"};
+    u"a",      u"\r\n",     u"\r",      u"\n",        u" ",       u"  ",     u"\u00E9", u"\U0001F600", u"QUJD",
+    u"w6k=",   u"8J+YgA==", u"=",       u"01000001 ", u"72 ",     u"105",    u"-",      u"&#65;",      u"&#",
+    u"&amp;",  u";",        u"%41",     u"%",         u"%%",      u"%C3%A9", u"%E2%82", u"%AC",        u"%u0041",
+    u"%uD83D", u"%uDE00",   u"+",       u"=41",       u"=\r\n",   u"=20",    u"=00",    u"=C3=A9",     u"4A",
+    u"C3A9",   u"zz",       u"\\u0041", u"\\uD83D",   u"\\uDE00", u"\\",     u"\t"};
 
 Outcome SideBySide(const Scheme& scheme, Direction direction, const SchemeOptions& options, std::u16string_view text,
                    std::size_t segment) {
@@ -35,8 +36,8 @@ Outcome SideBySide(const Scheme& scheme, Direction direction, const SchemeOption
     for (const char c : body) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     std::string saved;
     Utf8Sink sink([&](std::string_view bytes) { saved += bytes; });
-    ConvertSideBySide(scheme, direction, options, body, ascii ? StreamInput::kAscii : StreamInput::kUtf8, nullptr,
-                      sink, 2, segment);
+    ConvertSideBySide(scheme, direction, options, body, ascii ? StreamInput::kAscii : StreamInput::kUtf8, nullptr, sink,
+                      2, segment);
     sink.Finish();
     return saved;
   });

@@ -9,9 +9,9 @@
 #include <QTest>
 
 #include <functional>
-#include <string>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "editor/editor_errors.h"
@@ -83,15 +83,22 @@ void TestTextBox::setText_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<int>("lines");  // as the editor shows them
 
-  QTest::newRow("LF becomes CR LF") << "" << "a\nb" << true << "a\r\nb" << 2;
-  QTest::newRow("lone CR becomes CR LF") << "" << "a\rb" << true << "a\r\nb" << 2;
-  QTest::newRow("LF CR is two breaks") << "" << "a\n\rb" << true << "a\r\n\r\nb" << 3;
-  QTest::newRow("break at the end kept") << "" << "a\n" << true << "a\r\n" << 2;
-  QTest::newRow("equal once normalised: no change") << "a\r\nb" << "a\nb" << false << "a\r\nb" << 2;
-  QTest::newRow("empty into empty: no change") << "" << "" << false << "" << 1;
+  QTest::newRow("LF becomes CR LF") << ""
+                                    << "a\nb" << true << "a\r\nb" << 2;
+  QTest::newRow("lone CR becomes CR LF") << ""
+                                         << "a\rb" << true << "a\r\nb" << 2;
+  QTest::newRow("LF CR is two breaks") << ""
+                                       << "a\n\rb" << true << "a\r\n\r\nb" << 3;
+  QTest::newRow("break at the end kept") << ""
+                                         << "a\n"
+                                         << true << "a\r\n"
+                                         << 2;
+  QTest::newRow("equal once normalised: no change") << "a\r\nb"
+                                                    << "a\nb" << false << "a\r\nb" << 2;
+  QTest::newRow("empty into empty: no change") << ""
+                                               << "" << false << "" << 1;
   QTest::newRow("cut before U+0000") << "" << Text(u"ab\0cd") << true << "ab" << 1;
-  QTest::newRow("cut text equal to the old one still reports")
-      << "ab" << Text(u"ab\0x") << true << "ab" << 1;
+  QTest::newRow("cut text equal to the old one still reports") << "ab" << Text(u"ab\0x") << true << "ab" << 1;
   QTest::newRow("U+0000 first empties the box") << "old" << Text(u"\0new") << true << "" << 1;
   // Only CR LF ends a line; the Unicode separators are characters of it.
   QTest::newRow("no-break space, line and paragraph separators kept as they are")
@@ -99,14 +106,16 @@ void TestTextBox::setText_data() {
   QTest::newRow("1 MiB line") << "" << LongLine(1 << 20) << true << LongLine(1 << 20) << 1;
   QTest::newRow("1 MiB line set again: no change")
       << LongLine(1 << 20) << LongLine(1 << 20) << false << LongLine(1 << 20) << 1;
-  QTest::newRow("1 MiB line, LF at its end") << "" << LongLine(1 << 20) + "\n" << true
-                                             << LongLine(1 << 20) + "\r\n" << 2;
+  QTest::newRow("1 MiB line, LF at its end") << "" << LongLine(1 << 20) + "\n"
+                                             << true << LongLine(1 << 20) + "\r\n"
+                                             << 2;
   // The view copies a conversion's result in pieces of 32 Ki units.
   QTest::newRow("CR LF across a piece of 32 Ki units")
       << "" << QString(32767, u'a') + "\r\n" + QString(40000, u'b') << true
       << QString(32767, u'a') + "\r\n" + QString(40000, u'b') << 2;
   QTest::newRow("lone CR at the end of a piece of 32 Ki units")
-      << "" << QString(32767, u'a') + "\r" << true << QString(32767, u'a') + "\r\n" << 2;
+      << "" << QString(32767, u'a') + "\r" << true << QString(32767, u'a') + "\r\n"
+      << 2;
   QTest::newRow("1 MiB line cut at U+0000 near its end")
       << "" << LongLine(1 << 20) + Text(u"\0tail") << true << LongLine(1 << 20) << 1;
 }
@@ -137,7 +146,8 @@ void TestTextBox::boxFormIndexMatchesTheRule() {
   std::mt19937 rng(7);
   const char16_t kRare[] = {u'\r', u'\n', u'\0', u'\t', u'\x0B', u'\x0C', u'\x0E', u'\x0D'};
   for (int round = 0; round < 3000; ++round) {
-    const qsizetype size = round < 2900 ? static_cast<qsizetype>(rng() % 100) : 32768 + static_cast<qsizetype>(rng() % 80) - 40;
+    const qsizetype size =
+        round < 2900 ? static_cast<qsizetype>(rng() % 100) : 32768 + static_cast<qsizetype>(rng() % 80) - 40;
     const auto density = static_cast<unsigned>(1 + rng() % 40);
     QString text;
     for (qsizetype i = 0; i < size; ++i) {
@@ -244,8 +254,8 @@ void TestTextBox::userEditReportsOneChange_data() {
       << Action([](TextBox& box) { QTest::keyClick(box.editor(), Qt::Key_X); }) << 1 << "one x";
   QTest::newRow("Enter") << Action([](TextBox& box) { QTest::keyClick(box.editor(), Qt::Key_Return); }) << 1
                          << "one \r\n";
-  QTest::newRow("Backspace") << Action([](TextBox& box) { QTest::keyClick(box.editor(), Qt::Key_Backspace); })
-                             << 1 << "one ";
+  QTest::newRow("Backspace") << Action([](TextBox& box) { QTest::keyClick(box.editor(), Qt::Key_Backspace); }) << 1
+                             << "one ";
   QTest::newRow("paste, its LF made CR LF")
       << Action([](TextBox& box) { Press(box.editor(), QKeySequence::Paste); }) << 1 << "one ab\r\ncd";
   QTest::newRow("cut") << Action([](TextBox& box) { Press(box.editor(), QKeySequence::Cut); }) << 1 << "one ";

@@ -11,12 +11,12 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
-#include <QSignalSpy>
-#include <QScopeGuard>
-#include <QTest>
 
 #include <memory>
 
@@ -298,8 +298,8 @@ void TestTextView::clicksFindTheCharacterAnywhereOnALongLine() {
   show(line, font);
   // Around the first cuts between laid-out pieces, in the middle, at the end;
   // visited from the far end back, so that each lies left of the last.
-  const qsizetype positions[] = {line.size() - 1, line.size() / 2 + 7, line.size() / 2, 1300, 1025,
-                                 1024, 1023, 600, 257, 256, 255, 0};
+  const qsizetype positions[] = {
+      line.size() - 1, line.size() / 2 + 7, line.size() / 2, 1300, 1025, 1024, 1023, 600, 257, 256, 255, 0};
   for (qsizetype wanted : positions) {
     // The start of the character (the whole cluster) at that place.
     const qsizetype position = view_->buffer().previousCharacter(view_->buffer().nextCharacter(wanted));
@@ -324,7 +324,8 @@ void TestTextView::charactersOfFixedPitchFollowEvenlyAcrossPieces() {
     for (int n = 1; n <= 12; ++n) {
       const int x = view_->characterRect(position + n).left();
       QVERIFY2(std::abs(x - left - n * advance) <= 1.0,
-               qPrintable(QStringLiteral("character %1: x %2, expected %3").arg(position + n).arg(x).arg(left + n * advance)));
+               qPrintable(
+                   QStringLiteral("character %1: x %2, expected %3").arg(position + n).arg(x).arg(left + n * advance)));
     }
   }
 }
@@ -614,8 +615,7 @@ void TestTextView::droppedFileIsHandedOn_data() {
   QTest::addColumn<QList<QUrl>>("urls");
   QTest::addColumn<QString>("want");  // empty: the drag is refused
   QTest::newRow("one local file") << QList<QUrl>{QUrl::fromLocalFile("/data/in.txt")} << "/data/in.txt";
-  QTest::newRow("two local files") << QList<QUrl>{QUrl::fromLocalFile("/a.txt"), QUrl::fromLocalFile("/b.txt")}
-                                   << "";
+  QTest::newRow("two local files") << QList<QUrl>{QUrl::fromLocalFile("/a.txt"), QUrl::fromLocalFile("/b.txt")} << "";
   QTest::newRow("a web address") << QList<QUrl>{QUrl("https://example.com/in.txt")} << "";
 }
 

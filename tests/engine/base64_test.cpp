@@ -12,8 +12,8 @@ namespace runeweave {
 namespace {
 
 using testing::Show;
-using testing::SpotOfFailure;
 using testing::ShowBytes;
+using testing::SpotOfFailure;
 using testing::U;
 
 TEST(Base64Test, EncodeKnownPairs) {
@@ -23,12 +23,20 @@ TEST(Base64Test, EncodeKnownPairs) {
   };
   const Case cases[] = {
       // RFC 4648, section 10.
-      {u"", u""}, {u"f", u"Zg=="}, {u"fo", u"Zm8="}, {u"foo", u"Zm9v"},
-      {u"foob", u"Zm9vYg=="}, {u"fooba", u"Zm9vYmE="}, {u"foobar", u"Zm9vYmFy"},
+      {u"", u""},
+      {u"f", u"Zg=="},
+      {u"fo", u"Zm8="},
+      {u"foo", u"Zm9v"},
+      {u"foob", u"Zm9vYg=="},
+      {u"fooba", u"Zm9vYmE="},
+      {u"foobar", u"Zm9vYmFy"},
       // Text goes through its UTF-8 bytes.
-      {u"A", u"QQ=="}, {u"AB", u"QUI="}, {u"ABC", u"QUJD"},
+      {u"A", u"QQ=="},
+      {u"AB", u"QUI="},
+      {u"ABC", u"QUJD"},
       {u"Hello, World!", u"SGVsbG8sIFdvcmxkIQ=="},
-      {u"\u00E9", u"w6k="}, {u"\U0001F600", u"8J+YgA=="},
+      {u"\u00E9", u"w6k="},
+      {u"\U0001F600", u"8J+YgA=="},
       {u"\xD83D", u"77+9"},  // a lone surrogate is written as U+FFFD
   };
   for (const Case& c : cases) {
@@ -55,8 +63,8 @@ TEST(Base64Test, BreaksLinesAfterEveryNineteenGroups) {
 }
 
 TEST(Base64Test, EncodedLengthBoundHoldsTheOutput) {
-  const TBase64Encoding codecs[] = {TBase64Encoding(), TBase64Encoding(0),
-                                    TBase64Encoding(5, u"--"), TBase64Encoding(2)};
+  const TBase64Encoding codecs[] = {TBase64Encoding(), TBase64Encoding(0), TBase64Encoding(5, u"--"),
+                                    TBase64Encoding(2)};
   for (const TBase64Encoding& codec : codecs) {
     for (std::size_t n = 0; n < 200; ++n) {
       const std::string bytes(n, 'q');
@@ -83,7 +91,7 @@ TEST(Base64Test, DecodeSkipsEverythingOutsideTheAlphabet) {
       {u"QQ", u"A"},
       {u"QQ=", u"A"},
       {u"Q", u""},
-      {u"QR==", u"A"},  // unused low bits are not checked
+      {u"QR==", u"A"},              // unused low bits are not checked
       {u"QQ==QQ==", u"A\x04\x10"},  // "=" does not end the data
       {u"AA==", std::u16string_view(u"\0", 1)},
       {u"w6k=", u"\u00E9"},
@@ -102,11 +110,11 @@ TEST(Base64Test, DecodeFailureNamesTheCharacterOfTheFirstBadByte) {
     std::u16string_view encoded;
     std::size_t position;
   } kCases[] = {
-      {u"/w==", 0},          // FF
-      {u"QUJD/w", 4},        // "ABC" then FF
+      {u"/w==", 0},         // FF
+      {u"QUJD/w", 4},       // "ABC" then FF
       {u"QU JD\r\n/w", 7},  // white space is skipped, the position counts it
-      {u"QUH/", 2},          // 41 41 FF: the third byte begins in "H"
-      {u"QUJDw6", 4},        // C3 cut short at the end
+      {u"QUH/", 2},         // 41 41 FF: the third byte begins in "H"
+      {u"QUJDw6", 4},       // C3 cut short at the end
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(Show(c.encoded));
@@ -146,8 +154,7 @@ TEST(Base64Test, SharedInstancesAreMadeOnce) {
   EXPECT_EQ(&TNetEncoding::Base64(), &TNetEncoding::Base64());
   EXPECT_EQ(&TNetEncoding::URL(), &TNetEncoding::URL());
   EXPECT_EQ(&TNetEncoding::HTML(), &TNetEncoding::HTML());
-  EXPECT_NE(static_cast<const void*>(&TNetEncoding::Base64()),
-            static_cast<const void*>(&TNetEncoding::URL()));
+  EXPECT_NE(static_cast<const void*>(&TNetEncoding::Base64()), static_cast<const void*>(&TNetEncoding::URL()));
 }
 
 // The vector paths against the plain loops: every byte value in every place
@@ -165,23 +172,23 @@ TEST(Base64Test, GivesTheSameAtEveryVectorLevel) {
       ASSERT_TRUE(testing::SameAtEveryLevel([&] { return codec.EncodeBytes(bytes); }, ShowBytes(bytes)));
     }
     const std::u16string encoded = TBase64Encoding(0).EncodeBytes(bytes);
-    ASSERT_TRUE(testing::SameAtEveryLevel([&] { return TBase64Encoding::DecodeToBytes(encoded); },
-                                          Show(encoded)));
+    ASSERT_TRUE(testing::SameAtEveryLevel([&] { return TBase64Encoding::DecodeToBytes(encoded); }, Show(encoded)));
   }
   for (int value = 0; value < 256; ++value) {
     for (const std::string& bytes :
          testing::PieceAtEveryOffset(std::string("x"), std::string(1, static_cast<char>(value)), 40)) {
-      ASSERT_TRUE(testing::SameAtEveryLevel([&] { return TBase64Encoding(0).EncodeBytes(bytes); },
-                                            ShowBytes(bytes)));
+      ASSERT_TRUE(testing::SameAtEveryLevel([&] { return TBase64Encoding(0).EncodeBytes(bytes); }, ShowBytes(bytes)));
       ASSERT_TRUE(testing::SameAtEveryLevel([&] { return CountBase64Alphabet(bytes); }, ShowBytes(bytes)));
     }
   }
   // Every character class of the decoder and the count (the alphabet's
   // edges, padding, white space, URL-safe characters, and units above 0x7F
   // and 0xFF) inside a run of alphabet characters.
-  for (const char16_t c : {u'A', u'Z', u'a', u'z', u'0', u'9', u'+', u'/', u'=', u'-', u'_', u'@',
-                           u'[', u'`', u'{', u' ', u'\r', u'\n', u'\0', u'\u007F', u'\u00C1',
-                           u'\u0141', u'\u8041', u'\uFF2B', char16_t{0xD83D}}) {
+  for (const char16_t c : {u'A',      u'Z',      u'a',      u'z',      u'0',
+                           u'9',      u'+',      u'/',      u'=',      u'-',
+                           u'_',      u'@',      u'[',      u'`',      u'{',
+                           u' ',      u'\r',     u'\n',     u'\0',     u'\u007F',
+                           u'\u00C1', u'\u0141', u'\u8041', u'\uFF2B', char16_t{0xD83D}}) {
     for (const std::u16string& text : testing::PieceAtEveryOffset(std::u16string(u"Q"), std::u16string(1, c), 40)) {
       ASSERT_TRUE(testing::SameAtEveryLevel([&] { return TBase64Encoding::DecodeToBytes(text); }, Show(text)));
       ASSERT_TRUE(
@@ -195,8 +202,8 @@ TEST(Base64Test, GivesTheSameAtEveryVectorLevel) {
     ASSERT_TRUE(
         testing::SameAtEveryLevel([&] { return TNetEncoding::Base64().Encode(text); }, Show(text.substr(0, 60))));
     if (i % 2 == 1) encoded.insert(rng() % (encoded.size() + 1), u"=\u00E9 ");
-    ASSERT_TRUE(testing::SameAtEveryLevel([&] { return TNetEncoding::Base64().Decode(encoded); },
-                                          Show(encoded.substr(0, 60))));
+    ASSERT_TRUE(
+        testing::SameAtEveryLevel([&] { return TNetEncoding::Base64().Decode(encoded); }, Show(encoded.substr(0, 60))));
     ASSERT_TRUE(testing::SameAtEveryLevel([&] { return CountBase64Alphabet(std::u16string_view(encoded)); },
                                           Show(encoded.substr(0, 60))));
   }

@@ -46,8 +46,8 @@ TEST(BinaryCodecTest, AddsTheWeightsOfTheFirstEightPositionsHoldingOne) {
       {u"01000001", 65},
       {u"11111111", 255},
       {u"00000000", 0},
-      {u"0100000111", 65},   // digits after the eighth are ignored
-      {u"21000001", 65},     // anything but "1" adds nothing
+      {u"0100000111", 65},  // digits after the eighth are ignored
+      {u"21000001", 65},    // anything but "1" adds nothing
       {u"x1x1x1x1", 85},
       {u"1\r\n00000", 128},  // line breaks are ordinary characters
       // Short pieces: the missing positions count as not "1".
@@ -120,7 +120,7 @@ TEST(BinaryCodecTest, RejectsAnEmptyPieceAndNamesWhereItStarts) {
       {u"01000001 ", 9},           // trailing space: the empty piece is at the end
       {u" ", 0},
       {u"1 1 1  1", 6},
-      {u"1   1", 2},                // the first of several empty pieces
+      {u"1   1", 2},  // the first of several empty pieces
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(Show(c.binary));
@@ -173,15 +173,16 @@ TEST(BinaryCodecTest, EncodesEachUnitAsItsOwnGroup) {
 // groups of every length and separator at every offset of a vector step.
 TEST(BinaryCodecTest, GivesTheSameAtEveryVectorLevel) {
   std::mt19937 rng(23);
-  const auto texts = testing::EdgeTexts({u"\u00FF", u"\u0100", u"\u20AC", u"\U0001F600", u"\u0000", u" "},
-                                        u"A", 24, rng, 30, 3000);
-  EXPECT_TRUE(testing::SameOnEveryText(texts, [](const std::u16string& t) { return TextToBinary(t); }, "TextToBinary"));
+  const auto texts =
+      testing::EdgeTexts({u"\u00FF", u"\u0100", u"\u20AC", u"\U0001F600", u"\u0000", u" "}, u"A", 24, rng, 30, 3000);
+  EXPECT_TRUE(testing::SameOnEveryText(
+      texts, [](const std::u16string& t) { return TextToBinary(t); }, "TextToBinary"));
   std::vector<std::u16string> encoded;
   for (const std::u16string& text : texts) encoded.push_back(TextToBinary(text));
   // Groups of other lengths, other characters in them, and two spaces.
-  const auto groups = testing::EdgeTexts({u"0100000111 ", u"0100 ", u"21000001 ", u"0100000\r\n1 ", u"  ",
-                                          u"01000001", u" 0"},
-                                         u"01000001 ", 20, rng, 30, 2000);
+  const auto groups =
+      testing::EdgeTexts({u"0100000111 ", u"0100 ", u"21000001 ", u"0100000\r\n1 ", u"  ", u"01000001", u" 0"},
+                         u"01000001 ", 20, rng, 30, 2000);
   encoded.insert(encoded.end(), groups.begin(), groups.end());
   EXPECT_TRUE(testing::SameOnEveryText(
       encoded, [](const std::u16string& t) { return BinaryToText(t); }, "BinaryToText"));
@@ -193,8 +194,18 @@ TEST(BinaryCodecTest, GivesTheSameAtEveryVectorLevel) {
 // offset around the first two block edges, every level writes what the
 // plain loop writes.
 TEST(BinaryCodecTest, EncodesTheSameAtEveryLevelAroundStepsAndBlocks) {
-  const std::u16string pieces[] = {std::u16string(1, u'\0'), u"\u00FF", u"\u0100", u"\u07FF", u"\u0800",
-                                   u"\u7FFF", u"\u8000", u"\uFFFF", u"\xD83D", u"\xDFFF", U("😀"), u"\u00FF\u0100"};
+  const std::u16string pieces[] = {std::u16string(1, u'\0'),
+                                   u"\u00FF",
+                                   u"\u0100",
+                                   u"\u07FF",
+                                   u"\u0800",
+                                   u"\u7FFF",
+                                   u"\u8000",
+                                   u"\uFFFF",
+                                   u"\xD83D",
+                                   u"\xDFFF",
+                                   U("😀"),
+                                   u"\u00FF\u0100"};
   std::vector<std::u16string> texts;
   for (const char16_t filler : {u'A', u'\u00FF', u'\u0800'}) {
     for (const std::u16string& piece : pieces) {
@@ -208,7 +219,8 @@ TEST(BinaryCodecTest, EncodesTheSameAtEveryLevelAroundStepsAndBlocks) {
       }
     }
   }
-  EXPECT_TRUE(testing::SameOnEveryText(texts, [](const std::u16string& t) { return TextToBinary(t); }, "TextToBinary"));
+  EXPECT_TRUE(testing::SameOnEveryText(
+      texts, [](const std::u16string& t) { return TextToBinary(t); }, "TextToBinary"));
 }
 
 }  // namespace

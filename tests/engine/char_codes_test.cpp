@@ -195,13 +195,13 @@ TEST(CharCodesTest, RoundTripsRandomTexts) {
 // a space, "-" and a digit as the separator.
 TEST(CharCodesTest, GivesTheSameAtEveryVectorLevel) {
   std::mt19937 rng(43);
-  const auto texts = testing::EdgeTexts({u"\u00E9", u"\u20AC", u"\uFFFF", u"\U0001F600", u"\r\n", u"\\u0041",
-                                         std::u16string(1, u'\0'), u"\u0009"},
-                                        u"a", 24, rng, 30, 3000);
-  EXPECT_TRUE(testing::SameOnEveryText(texts, [](const std::u16string& t) { return TextToAsciiCodes(t, u' '); },
-                                       "TextToAsciiCodes"));
-  EXPECT_TRUE(testing::SameOnEveryText(texts, [](const std::u16string& t) { return TextToUnicodeEscapes(t); },
-                                       "TextToUnicodeEscapes"));
+  const auto texts = testing::EdgeTexts(
+      {u"\u00E9", u"\u20AC", u"\uFFFF", u"\U0001F600", u"\r\n", u"\\u0041", std::u16string(1, u'\0'), u"\u0009"}, u"a",
+      24, rng, 30, 3000);
+  EXPECT_TRUE(testing::SameOnEveryText(
+      texts, [](const std::u16string& t) { return TextToAsciiCodes(t, u' '); }, "TextToAsciiCodes"));
+  EXPECT_TRUE(testing::SameOnEveryText(
+      texts, [](const std::u16string& t) { return TextToUnicodeEscapes(t); }, "TextToUnicodeEscapes"));
   std::vector<std::u16string> codes;
   for (const std::u16string& text : texts) codes.push_back(TextToAsciiCodes(text, u' '));
   const auto odd = testing::EdgeTexts({u"+72 ", u"$48 ", u"x69 ", u"0x41 ", u" 65 ", u"65  ", u"1234567890 ",
@@ -214,12 +214,12 @@ TEST(CharCodesTest, GivesTheSameAtEveryVectorLevel) {
   }
   std::vector<std::u16string> escaped;
   for (const std::u16string& text : texts) escaped.push_back(TextToUnicodeEscapes(text));
-  const auto odd_escapes = testing::EdgeTexts({u"\\U0041", u"\\u004", u"\\uZZZZ", u"\\u00411", u"\\\\u0041",
-                                               u"\\", u"\\n", u"\\u+041"},
-                                              u"\\u0041", 12, rng, 20, 500);
+  const auto odd_escapes =
+      testing::EdgeTexts({u"\\U0041", u"\\u004", u"\\uZZZZ", u"\\u00411", u"\\\\u0041", u"\\", u"\\n", u"\\u+041"},
+                         u"\\u0041", 12, rng, 20, 500);
   escaped.insert(escaped.end(), odd_escapes.begin(), odd_escapes.end());
-  EXPECT_TRUE(testing::SameOnEveryText(escaped, [](const std::u16string& t) { return UnicodeEscapesToText(t); },
-                                       "UnicodeEscapesToText"));
+  EXPECT_TRUE(testing::SameOnEveryText(
+      escaped, [](const std::u16string& t) { return UnicodeEscapesToText(t); }, "UnicodeEscapesToText"));
 }
 
 // Long code texts that mostly take the vector path of AsciiCodesToText,
@@ -232,9 +232,9 @@ TEST(CharCodesTest, GivesTheSameAtEveryVectorLevel) {
 // unit, written with separators of every range, likewise.
 TEST(CharCodesTest, ReadsAndWritesLongCodeTextsTheSameAtEveryLevel) {
   std::mt19937 rng(4711);
-  const std::u16string odd[] = {u"",       u"+7",       u"-7",        u" 7",      u"7 ",       u"$41",
-                                u"x41",    u"0X41",     u"\u00E9",    u"\u0660",  u"\uFF17",   u"\u8030",
-                                u"\uFFFF7", u"7\uFFFF",  u"7\u0100",   u"7\t",     u"65536",    u"99999999",
+  const std::u16string odd[] = {u"",          u"+7",      u"-7",       u" 7",        u"7 ",         u"$41",
+                                u"x41",       u"0X41",    u"\u00E9",   u"\u0660",    u"\uFF17",     u"\u8030",
+                                u"\uFFFF7",   u"7\uFFFF", u"7\u0100",  u"7\t",       u"65536",      u"99999999",
                                 u"123456789", u"0000065", u"00000065", u"000000065", u"2147483648", u"4294967361"};
   const auto digits = [&](std::size_t count) {
     std::u16string piece;
@@ -284,7 +284,7 @@ TEST(CharCodesTest, ReadsOnePieceAtEveryPlaceOfABlock) {
       {u"65601", u"A", nullptr},  // above 65535: the low 16 bits
       {u"99999", u"\u869F", nullptr},
       {u"12345678", u"\u614E", nullptr},  // the longest piece a slot holds
-      {u"00000065", u"A", nullptr},  // leading zeros
+      {u"00000065", u"A", nullptr},       // leading zeros
       {u"0", std::u16string(1, u'\0'), nullptr},
       {u"123456789", u"\uCD15", nullptr},  // nine digits
       {u"000000065", u"A", nullptr},
@@ -328,10 +328,9 @@ TEST(CharCodesTest, ReadsOnePieceAtEveryPlaceOfABlock) {
 // the vector path reads, and none at all; at every level.
 TEST(CharCodesTest, FindsTheWholeTextsSeparatorWhileReading) {
   std::mt19937 rng(99);
-  std::vector<std::u16string> texts = {u"",          u"-",          u"65 66",       u"65-66",        u"abc 1-2",
-                                       u"1 2 x 4-5", u"-5 66",      u"65 -5",       u"65 66 -",      u"65 66 x",
-                                       u"65  66",    u"65--66",     u" 65 66-",     u"65 +66 67",    u"x",
-                                       u"x-",        u"65 66 \u2010", u"65\u2012-"};
+  std::vector<std::u16string> texts = {u"",        u"-",         u"65 66",   u"65-66",   u"abc 1-2",      u"1 2 x 4-5",
+                                       u"-5 66",   u"65 -5",     u"65 66 -", u"65 66 x", u"65  66",       u"65--66",
+                                       u" 65 66-", u"65 +66 67", u"x",       u"x-",      u"65 66 \u2010", u"65\u2012-"};
   std::u16string run;
   for (int k = 0; k < 2000; ++k) run += std::u16string(k == 0 ? u"" : u" ") + U(std::to_string(rng() % 70000));
   for (const std::size_t at : {std::size_t{0}, std::size_t{7}, std::size_t{64}, run.size() / 2, run.size() - 1}) {
@@ -360,8 +359,18 @@ TEST(CharCodesTest, FindsTheWholeTextsSeparatorWhileReading) {
 // step and around the first block edge, every level writes the escapes the
 // plain loop writes.
 TEST(CharCodesTest, EscapesTheSameAtEveryLevelAroundStepsAndBlocks) {
-  const std::u16string pieces[] = {std::u16string(1, u'\0'), u"\u000F", u"\u00F0", u"\u00FF", u"\u0100",
-                                   u"\u0FED", u"\u1234", u"\uABCD", u"\uFFFF", u"\xD83D", U("😀"), u"\u5678\u9A0B"};
+  const std::u16string pieces[] = {std::u16string(1, u'\0'),
+                                   u"\u000F",
+                                   u"\u00F0",
+                                   u"\u00FF",
+                                   u"\u0100",
+                                   u"\u0FED",
+                                   u"\u1234",
+                                   u"\uABCD",
+                                   u"\uFFFF",
+                                   u"\xD83D",
+                                   U("😀"),
+                                   u"\u5678\u9A0B"};
   std::vector<std::u16string> texts;
   for (const char16_t filler : {u'a', u'\u6F22'}) {
     for (const std::u16string& piece : pieces) {
@@ -373,8 +382,8 @@ TEST(CharCodesTest, EscapesTheSameAtEveryLevelAroundStepsAndBlocks) {
       }
     }
   }
-  EXPECT_TRUE(testing::SameOnEveryText(texts, [](const std::u16string& t) { return TextToUnicodeEscapes(t); },
-                                       "TextToUnicodeEscapes"));
+  EXPECT_TRUE(testing::SameOnEveryText(
+      texts, [](const std::u16string& t) { return TextToUnicodeEscapes(t); }, "TextToUnicodeEscapes"));
 }
 
 }  // namespace

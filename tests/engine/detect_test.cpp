@@ -138,13 +138,13 @@ TEST(DetectTest, CorpusFindsTheRightSchemeFirst) {
     }
   }
   const auto report = [](const char* what, const Tally& t) {
-    std::string text = std::string(what) + ": " + std::to_string(t.first) + "/" + std::to_string(t.total) +
-                       " first, " + std::to_string(t.first_two) + " in the first two\n";
+    std::string text = std::string(what) + ": " + std::to_string(t.first) + "/" + std::to_string(t.total) + " first, " +
+                       std::to_string(t.first_two) + " in the first two\n";
     for (std::size_t i = 0; i < t.misses.size() && i < 40; ++i) text += "  " + t.misses[i] + "\n";
     return text;
   };
-  std::string summary = report("single", single) + report("nested", nested) + "hints: " +
-                              std::to_string(hints) + "/" + std::to_string(hints_possible) + "\n";
+  std::string summary = report("single", single) + report("nested", nested) + "hints: " + std::to_string(hints) + "/" +
+                        std::to_string(hints_possible) + "\n";
   for (const std::string& miss : hint_misses) summary += "  " + miss + "\n";
   std::printf("%s", summary.c_str());
   for (const Tally* t : {&single, &nested}) {

@@ -104,9 +104,10 @@ TEST(HTMLEncodingTest, DecodesReferences) {
 
 TEST(HTMLEncodingTest, LeavesWhatIsNotAReferenceAsWritten) {
   const std::u16string_view kUnchanged[] = {
-      u"&apos;", u"&nbsp;", u"&AMP;", u"&Lt;", u"&amp", u"&lt", u"AT&T", u"&", u"a&", u"&&",
-      u"&;", u"&#", u"&#x", u"&#39 ;", u"&#;", u"&#x;", u"&#xZZ;", u"&#2147483648;",
-      u"&#x100000000;", u"&#-;", u"&# ;", u"&#--1;", u"&#1e3;", u"&#\uFF11;",
+      u"&apos;",        u"&nbsp;", u"&AMP;", u"&Lt;",   u"&amp",   u"&lt",
+      u"AT&T",          u"&",      u"a&",    u"&&",     u"&;",     u"&#",
+      u"&#x",           u"&#39 ;", u"&#;",   u"&#x;",   u"&#xZZ;", u"&#2147483648;",
+      u"&#x100000000;", u"&#-;",   u"&# ;",  u"&#--1;", u"&#1e3;", u"&#\uFF11;",
   };
   const THTMLEncoding codec;
   for (const std::u16string_view text : kUnchanged) {
@@ -129,8 +130,7 @@ TEST(HTMLEncodingTest, ReferencesWithoutSemicolonRunToTheEnd) {
   for (int k = 0; k < 500; ++k) before += u"&#1";
   for (int k = 0; k < 500; ++k) after += u"&#2";
   const std::u16string decoded = codec.Decode(before + u";" + after);
-  EXPECT_EQ(decoded, before.substr(0, before.size() - 3) + u"\x01" +
-                         after.substr(0, after.size() - 3) + u"\x02");
+  EXPECT_EQ(decoded, before.substr(0, before.size() - 3) + u"\x01" + after.substr(0, after.size() - 3) + u"\x02");
 }
 
 TEST(HTMLEncodingTest, RoundTripsEveryCodeUnit) {
@@ -143,10 +143,10 @@ TEST(HTMLEncodingTest, RoundTripsEveryCodeUnit) {
 
 // Texts dense in "&", "#", ";", digits and reference names.
 std::u16string ReferenceSoup(std::mt19937& rng) {
-  static const std::u16string_view pieces[] = {
-      u"&",   u"#",  u";",    u"x",   u"X",     u"$",     u"0",       u"1",  u"9",
-      u"F",   u" ",  u"+",    u"-",   u"amp;",  u"lt;",   u"quot;",   u"gt", u"65536",
-      u"D83", u"a",  u"\xD83D", u"\xDE00", u"&#", u"&#x", u"1114112", u"FFFFFFFF"};
+  static const std::u16string_view pieces[] = {u"&",      u"#",     u";",   u"x",       u"X",       u"$", u"0",
+                                               u"1",      u"9",     u"F",   u" ",       u"+",       u"-", u"amp;",
+                                               u"lt;",    u"quot;", u"gt",  u"65536",   u"D83",     u"a", u"\xD83D",
+                                               u"\xDE00", u"&#",    u"&#x", u"1114112", u"FFFFFFFF"};
   return testing::DenseText(rng, pieces, 31);
 }
 
@@ -164,8 +164,7 @@ TEST(HTMLEncodingTest, RoundTripsRandomTexts) {
   const THTMLEncoding codec;
   std::mt19937 rng(20240616);
   for (int round = 0; round < 2000; ++round) {
-    const std::u16string text =
-        round % 2 == 0 ? RandomText(rng, 64, /*lone_surrogates=*/true) : ReferenceSoup(rng);
+    const std::u16string text = round % 2 == 0 ? RandomText(rng, 64, /*lone_surrogates=*/true) : ReferenceSoup(rng);
     SCOPED_TRACE(Show(text));
     EXPECT_EQ(Show(codec.Decode(codec.Encode(text))), Show(text));
   }
@@ -176,13 +175,29 @@ TEST(HTMLEncodingTest, RoundTripsRandomTexts) {
 // texts across the codec's blocks.
 TEST(HTMLEncodingTest, GivesTheSameAtEveryVectorLevel) {
   std::mt19937 rng(17);
-  const std::vector<std::u16string> pieces = {
-      u"\"", u"&", u"<", u">", u"&amp;", u"&lt;", u"&quot;", u"&#39;", u"&#x1F600;", u"&#65",
-      u"&#;", u"&", u"&AMP;", u"\u00E9", u"\U0001F600", u"'", std::u16string(1, u'\0')};
+  const std::vector<std::u16string> pieces = {u"\"",
+                                              u"&",
+                                              u"<",
+                                              u">",
+                                              u"&amp;",
+                                              u"&lt;",
+                                              u"&quot;",
+                                              u"&#39;",
+                                              u"&#x1F600;",
+                                              u"&#65",
+                                              u"&#;",
+                                              u"&",
+                                              u"&AMP;",
+                                              u"\u00E9",
+                                              u"\U0001F600",
+                                              u"'",
+                                              std::u16string(1, u'\0')};
   const auto texts = testing::EdgeTexts(pieces, u"a", 40, rng, 40, 3000);
   const THTMLEncoding& codec = static_cast<const THTMLEncoding&>(TNetEncoding::HTML());
-  EXPECT_TRUE(testing::SameOnEveryText(texts, [&](const std::u16string& t) { return codec.Encode(t); }, "Encode"));
-  EXPECT_TRUE(testing::SameOnEveryText(texts, [&](const std::u16string& t) { return codec.Decode(t); }, "Decode"));
+  EXPECT_TRUE(testing::SameOnEveryText(
+      texts, [&](const std::u16string& t) { return codec.Encode(t); }, "Encode"));
+  EXPECT_TRUE(testing::SameOnEveryText(
+      texts, [&](const std::u16string& t) { return codec.Decode(t); }, "Decode"));
 }
 
 }  // namespace

@@ -31,21 +31,66 @@ using testing::Whole;
 // Fragments for every scheme at once: each direction of each scheme meets
 // its own awkward places among them.
 const std::vector<std::u16string_view> kFragments = {
-    u"a", u"\r\n", u"\r", u"\n", u" ", u"  ", u"\u00E9", u"\U0001F600", u"\xD83D", u"\xDE00",
+    u"a",
+    u"\r\n",
+    u"\r",
+    u"\n",
+    u" ",
+    u"  ",
+    u"\u00E9",
+    u"\U0001F600",
+    u"\xD83D",
+    u"\xDE00",
     // Base64
-    u"QUJD", u"w6k=", u"8J+YgA==", u"=", u"QQ",
+    u"QUJD",
+    u"w6k=",
+    u"8J+YgA==",
+    u"=",
+    u"QQ",
     // Binary, ASCII codes
-    u"01000001 ", u"01000010", u"72 ", u"105", u"-", u"--", u"0x41",
+    u"01000001 ",
+    u"01000010",
+    u"72 ",
+    u"105",
+    u"-",
+    u"--",
+    u"0x41",
     // HTML
-    u"&#65;", u"&#", u"&amp;", u"&", u";", u"&#128512;",
+    u"&#65;",
+    u"&#",
+    u"&amp;",
+    u"&",
+    u";",
+    u"&#128512;",
     // URL, URL path
-    u"%41", u"%", u"%%", u"%C3%A9", u"%E2%82", u"%AC", u"%u0041", u"%uD83D", u"+",
+    u"%41",
+    u"%",
+    u"%%",
+    u"%C3%A9",
+    u"%E2%82",
+    u"%AC",
+    u"%u0041",
+    u"%uD83D",
+    u"+",
     // quoted-printable
-    u"=41", u"=\r\n", u"=20", u"=00", u"=C3=A9", u"=F0=9F", u"=98=80", u"\t",
+    u"=41",
+    u"=\r\n",
+    u"=20",
+    u"=00",
+    u"=C3=A9",
+    u"=F0=9F",
+    u"=98=80",
+    u"\t",
     // cipher pairs
-    u"4A", u"7F", u"C3A9", u"zz",
+    u"4A",
+    u"7F",
+    u"C3A9",
+    u"zz",
     // Unicode escapes
-    u"\\u0041", u"\\uD83D", u"\\uDE00", u"\\",
+    u"\\u0041",
+    u"\\uD83D",
+    u"\\uDE00",
+    u"\\",
 };
 
 TEST(ParallelTest, PartsGiveTheWholeTextsResult) {
@@ -69,9 +114,9 @@ TEST(ParallelTest, PartsGiveTheWholeTextsResult) {
             for (const unsigned threads : {1u, 2u, 3u}) {
               const Outcome got = InParallel(scheme, direction, options, text, part, threads, units);
               ASSERT_EQ(got, want) << EncodeUtf8(scheme.name)
-                                   << (direction == Direction::kEncode ? " ENCODE" : " DECODE") << " of "
-                                   << Show(text) << " in parts of " << part << " on " << threads
-                                   << " threads: got " << ShowOutcome(got) << ", want " << ShowOutcome(want);
+                                   << (direction == Direction::kEncode ? " ENCODE" : " DECODE") << " of " << Show(text)
+                                   << " in parts of " << part << " on " << threads << " threads: got "
+                                   << ShowOutcome(got) << ", want " << ShowOutcome(want);
             }
           }
         }
@@ -88,7 +133,8 @@ TEST(ParallelTest, TheFirstFailureInTheTextIsReported) {
   const std::u16string early = u"72 x " + codes + u"72  105";
   const Scheme& ascii = *FindScheme(u"ASCII Code");
   EXPECT_EQ(InParallel(ascii, Direction::kDecode, {}, early, 64, 2), Whole(ascii, Direction::kDecode, {}, early));
-  EXPECT_EQ(Whole(ascii, Direction::kDecode, {}, early).error, "EConvertError: 'x' is not a valid integer value at 3+1");
+  EXPECT_EQ(Whole(ascii, Direction::kDecode, {}, early).error,
+            "EConvertError: 'x' is not a valid integer value at 3+1");
   // An escape error after bytes that are not UTF-8: the escape error.
   std::u16string url = u"%FF";
   for (int i = 0; i < 2000; ++i) url += u"%41%42 ";
@@ -153,9 +199,19 @@ TEST(ParallelTest, ALongCipherLineIsCutToo) {
     return line.substr(0, at) + std::u16string(unit) + line.substr(at + unit.size());
   };
   const std::vector<std::u16string> texts = {
-      line,          line + u"\r\n",        line + u"\n",         line + u"\r",           line + u"\r\n\r\n",
-      line + u"4",   line + u"4\r\n",       line + u"\r4",        lower,                 with(10, u"zz"),
-      with(line.size() - 11, u"g"), with(5000, u"\u0141"), line + u"\r\n" + line,
+      line,
+      line + u"\r\n",
+      line + u"\n",
+      line + u"\r",
+      line + u"\r\n\r\n",
+      line + u"4",
+      line + u"4\r\n",
+      line + u"\r4",
+      lower,
+      with(10, u"zz"),
+      with(line.size() - 11, u"g"),
+      with(5000, u"\u0141"),
+      line + u"\r\n" + line,
   };
   for (const std::u16string& text : texts) {
     for (const SchemeOptions& key : {options, SchemeOptions{true, 99}}) {
@@ -196,7 +252,7 @@ TEST(ParallelTest, ASeparatorAnywhereInALongTextIsSeen) {
 // long ones across blocks; every other scheme has no such place.
 TEST(ParallelTest, ResultsOfKnownLengthAreWrittenInPlace) {
   std::mt19937 rng(23);
-  const std::vector<std::u16string_view> fragments = {u"a", u"\r\n", u"\u00FF", u"\u0100", u"\u0141",
+  const std::vector<std::u16string_view> fragments = {u"a",      u"\r\n",       u"\u00FF", u"\u0100", u"\u0141",
                                                       u"\uFFFF", u"\U0001F600", u"\xD83D", u"\xDE00", u"7"};
   for (const Scheme& scheme : Schemes()) {
     for (const Direction direction : {Direction::kEncode, Direction::kDecode}) {
@@ -218,8 +274,8 @@ TEST(ParallelTest, ResultsOfKnownLengthAreWrittenInPlace) {
             ASSERT_EQ(placed->length, want.size()) << EncodeUtf8(scheme.name) << " of " << Show(text);
             std::u16string got(placed->length, u'?');
             ConvertInPlace(scheme, direction, text, {}, *placed, got.data(), control);
-            ASSERT_EQ(got, want) << EncodeUtf8(scheme.name) << " of " << Show(text) << " in parts of " << part
-                                 << " on " << threads << " threads";
+            ASSERT_EQ(got, want) << EncodeUtf8(scheme.name) << " of " << Show(text) << " in parts of " << part << " on "
+                                 << threads << " threads";
           }
         }
       }
@@ -241,8 +297,7 @@ TEST(ParallelTest, ResultsOfKnownLengthAreWrittenInPlace) {
   std::atomic<bool> cancel{true};
   ParallelControl control;
   control.cancel = &cancel;
-  EXPECT_THROW(ConvertInPlace(binary, Direction::kEncode, text, {}, *placed, got.data(), control),
-               ConversionCancelled);
+  EXPECT_THROW(ConvertInPlace(binary, Direction::kEncode, text, {}, *placed, got.data(), control), ConversionCancelled);
 }
 
 TEST(ParallelTest, CancelledConversionRaisesAndProgressCountsTheInput) {

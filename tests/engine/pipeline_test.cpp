@@ -21,7 +21,7 @@ constexpr auto kDecode = Direction::kDecode;
 constexpr auto kEncode = Direction::kEncode;
 
 std::u16string Convert(std::u16string_view scheme, Direction direction, std::u16string_view input,
-                   bool remove_nulls = true, std::uint16_t key = 0) {
+                       bool remove_nulls = true, std::uint16_t key = 0) {
   return ConvertText(scheme, direction, input, remove_nulls, key);
 }
 
@@ -56,21 +56,16 @@ TEST(PipelineTest, SchemeTableSteps) {
       {"ASCII Code encodes with spaces", u"ASCII Code", kEncode, u"Hi", true, u"72 105"},
       {"Binary trims before decoding", u"Binary", kDecode, u"  01000001 01000010  ", true, u"AB"},
       {"Binary trims line breaks too", u"Binary", kDecode, u"01000001\r\n", true, u"A"},
-      {"QP removes =00 when the switch is on", u"Quoted-Printable Encoding", kDecode, u"A=00B",
-       true, u"AB"},
-      {"QP keeps =00 when the switch is off", u"Quoted-Printable Encoding", kDecode, u"A=00B",
-       false, u"A\0B"sv},
+      {"QP removes =00 when the switch is on", u"Quoted-Printable Encoding", kDecode, u"A=00B", true, u"AB"},
+      {"QP keeps =00 when the switch is off", u"Quoted-Printable Encoding", kDecode, u"A=00B", false, u"A\0B"sv},
       {"Unicode Escaping", u"Unicode Escaping", kDecode, u"x\\u0041y", true, u"xAy"},
       {"HTML", u"HTML Encoding", kEncode, u"<b>", true, u"&lt;b&gt;"},
       {"URL", u"URL Encoding", kEncode, u"a b", true, u"a+b"},
       {"URL path", u"URL Path Encoding", kEncode, u"a b", true, u"a%20b"},
       {"Simple Encryption with key 0", u"Simple Encryption", kEncode, u"A", true, u"41"},
-      {"Simple Encryption decodes each line + CR LF", u"Simple Encryption", kDecode,
-       u"41\r\n42", true, u"A\r\nB\r\n"},
-      {"a final line break adds no line", u"Simple Encryption", kDecode, u"41\r\n42\r\n", true,
-       u"A\r\nB\r\n"},
-      {"a bad line decodes to an empty line", u"Simple Encryption", kDecode, u"4 1\r\n42", true,
-       u"\r\nB\r\n"},
+      {"Simple Encryption decodes each line + CR LF", u"Simple Encryption", kDecode, u"41\r\n42", true, u"A\r\nB\r\n"},
+      {"a final line break adds no line", u"Simple Encryption", kDecode, u"41\r\n42\r\n", true, u"A\r\nB\r\n"},
+      {"a bad line decodes to an empty line", u"Simple Encryption", kDecode, u"4 1\r\n42", true, u"\r\nB\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,8 +74,7 @@ TEST(PipelineTest, SchemeTableSteps) {
 }
 
 TEST(PipelineTest, ErrorsOfTheCodecsPropagate) {
-  EXPECT_THROW_MSG(Convert(u"ASCII Code", kDecode, u"72 -105"), EConvertError,
-                   "'72 ' is not a valid integer value");
+  EXPECT_THROW_MSG(Convert(u"ASCII Code", kDecode, u"72 -105"), EConvertError, "'72 ' is not a valid integer value");
   EXPECT_THROW(Convert(u"Binary", kDecode, u"01000001  01000010"), EConvertError);
   EXPECT_THROW_MSG(Convert(u"Base64", kDecode, u"/w=="), EEncodingError, kNoMappingMessage);
 }
@@ -96,7 +90,7 @@ TEST(PipelineTest, FailuresNameTheirLineAndColumn) {
     std::size_t column;
   } kCases[] = {
       {u"ASCII Code", kDecode, u"72 105 x", 1, 8},
-      {u"ASCII Code", kDecode, u"72 105\r\n65 x", 1, 4},  // the piece "105\r\n65"
+      {u"ASCII Code", kDecode, u"72 105\r\n65 x", 1, 4},         // the piece "105\r\n65"
       {u"Binary", kDecode, u"  \r\n01000001  01000010", 2, 10},  // counted before the trim
       {u"Base64", kDecode, u"QUJD\r\nQUJD\r\n/w==", 3, 1},
       {u"URL Encoding", kDecode, u"\U0001F600\U0001F600%zz", 1, 3},  // a pair is one character
@@ -139,8 +133,7 @@ TEST(PipelineTest, Base64EncodeEqualsTheSharedCodecWithoutCrLf) {
   }
   for (std::size_t length = 0; length <= 4 * 57 + 3; ++length) {
     const std::u16string text(length, u'x');
-    ASSERT_EQ(Convert(u"Base64", kEncode, text), RemoveCrLf(TNetEncoding::Base64().Encode(text)))
-        << length;
+    ASSERT_EQ(Convert(u"Base64", kEncode, text), RemoveCrLf(TNetEncoding::Base64().Encode(text))) << length;
   }
 }
 
@@ -182,9 +175,10 @@ TEST(PipelineTest, EverySchemeGivesTheSameAtEveryVectorLevel) {
       }
     }
   }
-  EXPECT_TRUE(testing::SameOnEveryText(texts, [](const std::u16string& t) { return RemoveNullCodes(t); },
-                                       "RemoveNullCodes"));
-  EXPECT_TRUE(testing::SameOnEveryText(texts, [](const std::u16string& t) { return RemoveCrLf(t); }, "RemoveCrLf"));
+  EXPECT_TRUE(testing::SameOnEveryText(
+      texts, [](const std::u16string& t) { return RemoveNullCodes(t); }, "RemoveNullCodes"));
+  EXPECT_TRUE(testing::SameOnEveryText(
+      texts, [](const std::u16string& t) { return RemoveCrLf(t); }, "RemoveCrLf"));
 }
 
 }  // namespace

@@ -226,8 +226,7 @@ void ExpectWellFormedEncoding(std::string_view encoded) {
     }
     ASSERT_TRUE(c == '\t' || (c >= 0x20 && c <= 0x7E)) << "at " << i;
     if (c == '=' && !(i + 1 < encoded.size() && encoded[i + 1] == '\r')) {
-      ASSERT_TRUE(i + 2 < encoded.size() && HexDigitValue(encoded[i + 1]) >= 0 &&
-                  HexDigitValue(encoded[i + 2]) >= 0 &&
+      ASSERT_TRUE(i + 2 < encoded.size() && HexDigitValue(encoded[i + 1]) >= 0 && HexDigitValue(encoded[i + 2]) >= 0 &&
                   !(encoded[i + 1] >= 'a' && encoded[i + 1] <= 'f') &&
                   !(encoded[i + 2] >= 'a' && encoded[i + 2] <= 'f'))
           << "at " << i;
@@ -306,9 +305,10 @@ TEST(QuotedPrintableTest, RoundTripsRandomBytesWithoutAByteEncoding) {
 TEST(QuotedPrintableTest, GivesTheSameAtEveryVectorLevel) {
   std::mt19937 rng(37);
   const std::vector<std::u16string> pieces = {
-      u"=", u".", u" ", u"\t", u" \r\n", u"\t\n", u"\r", u"\n", u"=00", u"=3D", u"=3d", u"=\r\n",
-      u"= \r\n", u"=20\r\n", u"=4", u"=G1", u"\u00E9", u"\u20AC", u"\U0001F600", u"\u0141",
-      std::u16string(1, u'\0'), u"\u007F"};
+      u"=",     u".",   u" ",      u"\t",     u" \r\n",      u"\t\n",   u"\r",
+      u"\n",    u"=00", u"=3D",    u"=3d",    u"=\r\n",      u"= \r\n", u"=20\r\n",
+      u"=4",    u"=G1", u"\u00E9", u"\u20AC", u"\U0001F600", u"\u0141", std::u16string(1, u'\0'),
+      u"\u007F"};
   std::vector<std::u16string> texts = testing::EdgeTexts(pieces, u"a", 80, rng, 60, 4000);
   for (const std::u16string& piece : {std::u16string(u"."), std::u16string(u" "), std::u16string(u"\u00E9")}) {
     for (std::size_t length = 0; length < 160; ++length) {
@@ -330,8 +330,7 @@ TEST(QuotedPrintableTest, GivesTheSameAtEveryVectorLevel) {
 // and the 70-column soft break), and long random mixes that cross the
 // 1024-byte blocks.
 std::vector<std::string> ByteEdgeTexts(const std::vector<std::string>& pieces, const std::string& filler,
-                                       std::size_t span, std::mt19937& rng, int random_count,
-                                       std::size_t long_pieces) {
+                                       std::size_t span, std::mt19937& rng, int random_count, std::size_t long_pieces) {
   std::vector<std::string> texts;
   for (const std::string& piece : pieces) {
     for (std::string& text : testing::PieceAtEveryOffset(filler, piece, span)) texts.push_back(std::move(text));
@@ -346,9 +345,9 @@ std::vector<std::string> ByteEdgeTexts(const std::vector<std::string>& pieces, c
 
 bool EncodeBytesSameAtEveryLevel(const std::vector<std::string>& texts) {
   for (const std::string& bytes : texts) {
-    if (!testing::SameAtEveryLevel([&] { return TIdEncoderQuotedPrintable().EncodeBytes(bytes); },
-                                   "EncodeBytes(" + ShowBytes(bytes.substr(0, 80)) + ", " +
-                                       std::to_string(bytes.size()) + " bytes)")) {
+    if (!testing::SameAtEveryLevel(
+            [&] { return TIdEncoderQuotedPrintable().EncodeBytes(bytes); },
+            "EncodeBytes(" + ShowBytes(bytes.substr(0, 80)) + ", " + std::to_string(bytes.size()) + " bytes)")) {
       return false;
     }
   }
@@ -357,9 +356,9 @@ bool EncodeBytesSameAtEveryLevel(const std::vector<std::string>& texts) {
 
 bool DecodeBytesSameAtEveryLevel(const std::vector<std::string>& texts) {
   for (const std::string& bytes : texts) {
-    if (!testing::SameAtEveryLevel([&] { return TIdDecoderQuotedPrintable().DecodeBytes(bytes); },
-                                   "DecodeBytes(" + ShowBytes(bytes.substr(0, 80)) + ", " +
-                                       std::to_string(bytes.size()) + " bytes)")) {
+    if (!testing::SameAtEveryLevel(
+            [&] { return TIdDecoderQuotedPrintable().DecodeBytes(bytes); },
+            "DecodeBytes(" + ShowBytes(bytes.substr(0, 80)) + ", " + std::to_string(bytes.size()) + " bytes)")) {
       return false;
     }
   }
@@ -372,10 +371,28 @@ bool DecodeBytesSameAtEveryLevel(const std::vector<std::string>& texts) {
 // length around the soft break, mostly literal or mostly escaped.
 TEST(QuotedPrintableTest, EncodesBytesTheSameAtEveryVectorLevel) {
   std::mt19937 rng(2045);
-  const std::vector<std::string> pieces = {
-      "=",    ".",     " ",    "\t",    " \r\n", "\t\n", " \r",  "\r",   "\n",  "\r\n", "\n\r",
-      "\xC3", "\xFF",  "\x7F", "\x1F",  ".\r\n", " .",   "\t\t", "  \n", "~",   std::string(1, '\0'),
-      "\xE2\x82\xAC "};
+  const std::vector<std::string> pieces = {"=",
+                                           ".",
+                                           " ",
+                                           "\t",
+                                           " \r\n",
+                                           "\t\n",
+                                           " \r",
+                                           "\r",
+                                           "\n",
+                                           "\r\n",
+                                           "\n\r",
+                                           "\xC3",
+                                           "\xFF",
+                                           "\x7F",
+                                           "\x1F",
+                                           ".\r\n",
+                                           " .",
+                                           "\t\t",
+                                           "  \n",
+                                           "~",
+                                           std::string(1, '\0'),
+                                           "\xE2\x82\xAC "};
   std::vector<std::string> texts = ByteEdgeTexts(pieces, "a", 90, rng, 200, 1500);
   // Escape-heavy filler: soft breaks fall on every offset of a step.
   for (std::string& text : ByteEdgeTexts(pieces, "\xD0", 40, rng, 100, 1500)) texts.push_back(std::move(text));
@@ -409,10 +426,10 @@ TEST(QuotedPrintableTest, EncodesBytesTheSameAtEveryVectorLevel) {
 TEST(QuotedPrintableTest, DecodesBytesTheSameAtEveryVectorLevel) {
   std::mt19937 rng(37);
   const std::vector<std::string> pieces = {
-      "=3D",   "=c3",  "=C3=A9", "=FF",    "=00",   "=20",  "=20\r\n", "=20\n\r", "=20\n\n", "=\r\n", "=\n",
-      "=\r",   "=\n\n", "=\r\r", "=\r\n\r\n", "= ",  "=\t",  "=",       "==",      "==41",    "=4",   "=4G",
-      "=G1",   "=g",   "=9",     "=:",     "=@",    "=`",   "=f",      "=F0",     " ",       "\t",   "\r\n",
-      "\n",    "\r",   " \r\n",  "\x80",   "=\x80", "=A\x80", std::string(1, '\0')};
+      "=3D", "=c3", "=C3=A9", "=FF",   "=00",       "=20",   "=20\r\n", "=20\n\r", "=20\n\n", "=\r\n",
+      "=\n", "=\r", "=\n\n",  "=\r\r", "=\r\n\r\n", "= ",    "=\t",     "=",       "==",      "==41",
+      "=4",  "=4G", "=G1",    "=g",    "=9",        "=:",    "=@",      "=`",      "=f",      "=F0",
+      " ",   "\t",  "\r\n",   "\n",    "\r",        " \r\n", "\x80",    "=\x80",   "=A\x80",  std::string(1, '\0')};
   std::vector<std::string> texts = ByteEdgeTexts(pieces, "a", 40, rng, 300, 1500);
   // The same with white space and line ends trailing at the end of the text.
   for (const std::string& piece : pieces) {

@@ -150,12 +150,11 @@ TEST(SimpleCipherTest, KeyFromTextTakesIntegersFrom0To65535) {
 // hex digits, and several keys.
 TEST(SimpleCipherTest, GivesTheSameAtEveryVectorLevel) {
   std::mt19937 rng(41);
-  std::vector<std::u16string> texts =
-      testing::EdgeTexts({u"\u00E9", u"\U0001F600", u"\r\n", std::u16string(1, char16_t{0xD83D})}, u"a", 24, rng, 30,
-                         3000);
+  std::vector<std::u16string> texts = testing::EdgeTexts(
+      {u"\u00E9", u"\U0001F600", u"\r\n", std::u16string(1, char16_t{0xD83D})}, u"a", 24, rng, 30, 3000);
   for (const std::uint16_t key : {std::uint16_t{0}, std::uint16_t{256}, std::uint16_t{4242}, std::uint16_t{65535}}) {
-    EXPECT_TRUE(testing::SameOnEveryText(texts, [&](const std::u16string& t) { return EncryptText(t, key); },
-                                         "EncryptText"));
+    EXPECT_TRUE(testing::SameOnEveryText(
+        texts, [&](const std::u16string& t) { return EncryptText(t, key); }, "EncryptText"));
     std::vector<std::u16string> lines;
     for (const std::u16string& text : texts) {
       const std::u16string cipher = EncryptText(text, key);
@@ -172,8 +171,8 @@ TEST(SimpleCipherTest, GivesTheSameAtEveryVectorLevel) {
         lines.push_back(bad);
       }
     }
-    EXPECT_TRUE(testing::SameOnEveryText(lines, [&](const std::u16string& t) { return DecryptText(t, key); },
-                                         "DecryptText"));
+    EXPECT_TRUE(testing::SameOnEveryText(
+        lines, [&](const std::u16string& t) { return DecryptText(t, key); }, "DecryptText"));
     // The state advanced over the pairs, and their state map, without
     // decrypting: where decrypting them leaves it.
     EXPECT_TRUE(testing::SameOnEveryText(

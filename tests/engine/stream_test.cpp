@@ -75,11 +75,11 @@ void ExpectSameInPieces(const Scheme& scheme, Direction direction, const SchemeO
       const Outcome got = InPieces(scheme, direction, options, text, cuts, way);
       const Outcome& want = way.text_sink ? units : saved;
       if (got != want) {
-        ADD_FAILURE() << EncodeUtf8(scheme.name) << (direction == Direction::kEncode ? " ENCODE" : " DECODE")
-                      << " of " << Show(text) << ", input form " << static_cast<int>(way.input)
-                      << (way.survey ? "" : " without survey") << (way.text_sink ? ", as text" : ", as bytes")
-                      << ", " << cuts.size() << " cuts (first at " << (cuts.empty() ? 0 : cuts[0])
-                      << "): got " << ShowOutcome(got) << ", want " << ShowOutcome(want);
+        ADD_FAILURE() << EncodeUtf8(scheme.name) << (direction == Direction::kEncode ? " ENCODE" : " DECODE") << " of "
+                      << Show(text) << ", input form " << static_cast<int>(way.input)
+                      << (way.survey ? "" : " without survey") << (way.text_sink ? ", as text" : ", as bytes") << ", "
+                      << cuts.size() << " cuts (first at " << (cuts.empty() ? 0 : cuts[0]) << "): got "
+                      << ShowOutcome(got) << ", want " << ShowOutcome(want);
         return;
       }
     }
@@ -94,42 +94,53 @@ struct StreamCase {
 
 // Fragments every case gets besides its own: line breaks, non-ASCII,
 // surrogate pairs and their halves alone.
-const std::vector<std::u16string_view> kCommonFragments = {
-    u"a", u"\r\n", u"\r", u"\n", u"\u00E9", u"\u20AC", u"\U0001F600", u"\xD83D", u"\xDE00", u" "};
+const std::vector<std::u16string_view> kCommonFragments = {u"a",      u"\r\n",       u"\r",     u"\n",     u"\u00E9",
+                                                           u"\u20AC", u"\U0001F600", u"\xD83D", u"\xDE00", u" "};
 
 TEST(StreamTest, PiecesGiveTheWholeTextsResult) {
   const std::vector<StreamCase> cases = {
       {u"Base64", Direction::kEncode, {u"ab", u"abc"}},
-      {u"Base64", Direction::kDecode,
+      {u"Base64",
+       Direction::kDecode,
        {u"QQ==", u"QUI=", u"QUJD", u"w6k=", u"w6", u"k", u"8J+YgA==", u"=", u"-", u"_", u"/", u"+", u"4oKs", u"gA"}},
       {u"Binary", Direction::kEncode, {u"A", u"\t"}},
-      {u"Binary", Direction::kDecode,
+      {u"Binary",
+       Direction::kDecode,
        {u"01000001", u"01000010 ", u" ", u"  ", u"\t", u"1", u"0", u"11111111", u"100000000", u"x"}},
       {u"HTML Encoding", Direction::kEncode, {u"<", u">", u"&", u"\"", u"'"}},
-      {u"HTML Encoding", Direction::kDecode,
-       {u"&#65;", u"&#x41;", u"&#", u"&", u"#", u";", u"&amp;", u"&am", u"&quot;", u"&lt;", u"gt;", u"65", u"x",
-        u"+", u"-", u"$", u"q", u"n", u".", u"&#128512;", u"&#55357;", u"&#-1;", u"&#1114112;"}},
+      {u"HTML Encoding", Direction::kDecode, {u"&#65;", u"&#x41;",    u"&#",       u"&",     u"#",         u";",
+                                              u"&amp;", u"&am",       u"&quot;",   u"&lt;",  u"gt;",       u"65",
+                                              u"x",     u"+",         u"-",        u"$",     u"q",         u"n",
+                                              u".",     u"&#128512;", u"&#55357;", u"&#-1;", u"&#1114112;"}},
       {u"URL Encoding", Direction::kEncode, {u"+", u"%", u"~", u"!"}},
-      {u"URL Encoding", Direction::kDecode,
+      {u"URL Encoding",
+       Direction::kDecode,
        {u"%41", u"%", u"%%", u"%4", u"%G1", u"+", u"%C3", u"%A9", u"%E2%82%AC", u"%F0%9F", u"%98%80", u"%FF", u"4",
         u"1"}},
       {u"URL Path Encoding", Direction::kEncode, {u"/", u"?", u"%", u"*", u"~"}},
-      {u"URL Path Encoding", Direction::kDecode,
-       {u"%41", u"%4", u"%", u"%u0041", u"%u00", u"%uD83D", u"%uDE00", u"%C3%A9", u"%C3", u"%u", u"%U20AC", u"u",
-        u"1", u"+"}},
-      {u"Quoted-Printable Encoding", Direction::kEncode,
+      {u"URL Path Encoding",
+       Direction::kDecode,
+       {u"%41", u"%4", u"%", u"%u0041", u"%u00", u"%uD83D", u"%uDE00", u"%C3%A9", u"%C3", u"%u", u"%U20AC", u"u", u"1",
+        u"+"}},
+      {u"Quoted-Printable Encoding",
+       Direction::kEncode,
        {u"abcdefghijklmnopqrstuvwxyz0123456789", u".", u"\t", u"=", std::u16string_view(u"\0", 1)}},
-      {u"Quoted-Printable Encoding", Direction::kDecode,
-       {u"=", u"=41", u"=4", u"=G1", u"==", u"=3D", u"=20", u"=20\r\n", u"=\r\n", u"=\n", u"=\r", u"=00", u"==00",
-        u"=0", u"0", u"=C3", u"=A9", u"=E2=82", u"=AC", u"=F0=9F", u"=98=80", u"=ED=A0", u"=FF", u"\t", u"."}},
+      {u"Quoted-Printable Encoding",
+       Direction::kDecode,
+       {u"=",   u"=41",    u"=4",     u"=G1",    u"==",  u"=3D", u"=20", u"=20\r\n", u"=\r\n",
+        u"=\n", u"=\r",    u"=00",    u"==00",   u"=0",  u"0",   u"=C3", u"=A9",     u"=E2=82",
+        u"=AC", u"=F0=9F", u"=98=80", u"=ED=A0", u"=FF", u"\t",  u"."}},
       {u"Simple Encryption", Direction::kEncode, {std::u16string_view(u"\0", 1)}},
-      {u"Simple Encryption", Direction::kDecode,
+      {u"Simple Encryption",
+       Direction::kDecode,
        {u"41", u"4a", u"C3", u"A9", u"00", u"FF", u"E2", u"82", u"0", u"f", u"zz", u"7", u"\r\n\r\n"}},
       {u"ASCII Code", Direction::kEncode, {u"-", u"0"}},
-      {u"ASCII Code", Direction::kDecode,
+      {u"ASCII Code",
+       Direction::kDecode,
        {u"72", u"105", u"72 105", u"-", u"--", u"  ", u"$41", u"0x41", u"+7", u"-7", u"x", u"99999999999", u"0"}},
       {u"Unicode Escaping", Direction::kEncode, {u"\\", u"u"}},
-      {u"Unicode Escaping", Direction::kDecode,
+      {u"Unicode Escaping",
+       Direction::kDecode,
        {u"\\u0041", u"\\u00e9", u"\\uD83D", u"\\uDE00", u"\\u", u"\\", u"\\U0041", u"\\u00", u"41", u"u", u"\\\\"}},
   };
   std::mt19937 rng(2026);
@@ -174,8 +185,8 @@ TEST(StreamTest, EmptyCodeBetweenSeparatorsFailsInEveryPiece) {
 // piece run: quoted-printable with "=00" codes among dense escapes.
 TEST(StreamTest, QuotedPrintableWithNullCodesInLongerPieces) {
   const Scheme& qp = *FindScheme(u"Quoted-Printable Encoding");
-  const std::vector<std::u16string_view> fragments = {u"=00", u"==00", u"=000", u"=C3=A9", u"=20\r\n", u"=\r\n",
-                                                      u"0", u"=", u"a ", u"\r\n", u"=41=42=43=44=45=46=47"};
+  const std::vector<std::u16string_view> fragments = {
+      u"=00", u"==00", u"=000", u"=C3=A9", u"=20\r\n", u"=\r\n", u"0", u"=", u"a ", u"\r\n", u"=41=42=43=44=45=46=47"};
   std::mt19937 rng(7);
   for (int round = 0; round < 20; ++round) {
     std::u16string text = testing::DenseText(rng, fragments, 3000);

@@ -18,21 +18,48 @@ TEST(TextHelpersTest, IntegerTextRule) {
   };
   const Case cases[] = {
       // Decimal, signs and leading spaces.
-      {u"0", 0}, {u"42", 42}, {u"+42", 42}, {u"-42", -42}, {u"   7", 7},
-      {u"007", 7}, {u"2147483647", 2147483647}, {u"-2147483648", -2147483647 - 1},
-      {u"2147483648", std::nullopt}, {u"-2147483649", std::nullopt},
+      {u"0", 0},
+      {u"42", 42},
+      {u"+42", 42},
+      {u"-42", -42},
+      {u"   7", 7},
+      {u"007", 7},
+      {u"2147483647", 2147483647},
+      {u"-2147483648", -2147483647 - 1},
+      {u"2147483648", std::nullopt},
+      {u"-2147483649", std::nullopt},
       {u"99999999999999999999", std::nullopt},
       // Hexadecimal prefixes, either case of digits.
-      {u"$FF", 255}, {u"$ff", 255}, {u"x27", 39}, {u"X27", 39}, {u"0x27", 39},
-      {u"0X27", 39}, {u"-$10", -16}, {u"+x10", 16}, {u" $1", 1},
-      {u"$FFFFFFFF", -1}, {u"$80000000", -2147483647 - 1}, {u"-$FFFFFFFF", 1},
-      {u"$000000000FFFFFFF", 0x0FFFFFFF}, {u"$100000000", std::nullopt},
-      {u"0x", std::nullopt}, {u"$", std::nullopt}, {u"x", std::nullopt},
-      {u"xZZ", std::nullopt}, {u"$-1", std::nullopt}, {u"00x1", std::nullopt},
+      {u"$FF", 255},
+      {u"$ff", 255},
+      {u"x27", 39},
+      {u"X27", 39},
+      {u"0x27", 39},
+      {u"0X27", 39},
+      {u"-$10", -16},
+      {u"+x10", 16},
+      {u" $1", 1},
+      {u"$FFFFFFFF", -1},
+      {u"$80000000", -2147483647 - 1},
+      {u"-$FFFFFFFF", 1},
+      {u"$000000000FFFFFFF", 0x0FFFFFFF},
+      {u"$100000000", std::nullopt},
+      {u"0x", std::nullopt},
+      {u"$", std::nullopt},
+      {u"x", std::nullopt},
+      {u"xZZ", std::nullopt},
+      {u"$-1", std::nullopt},
+      {u"00x1", std::nullopt},
       // What the rule refuses.
-      {u"", std::nullopt}, {u" ", std::nullopt}, {u"+", std::nullopt},
-      {u"-", std::nullopt}, {u"+-1", std::nullopt}, {u"42 ", std::nullopt},
-      {u"\t42", std::nullopt}, {u"4 2", std::nullopt}, {u"1e3", std::nullopt},
+      {u"", std::nullopt},
+      {u" ", std::nullopt},
+      {u"+", std::nullopt},
+      {u"-", std::nullopt},
+      {u"+-1", std::nullopt},
+      {u"42 ", std::nullopt},
+      {u"\t42", std::nullopt},
+      {u"4 2", std::nullopt},
+      {u"1e3", std::nullopt},
       {u"\uFF11", std::nullopt},  // a full-width digit is not a digit
   };
   for (const Case& c : cases) {
@@ -41,16 +68,14 @@ TEST(TextHelpersTest, IntegerTextRule) {
     if (c.want) {
       EXPECT_EQ(StrToInt(c.text), *c.want);
     } else {
-      EXPECT_THROW_MSG(StrToInt(c.text), EConvertError,
-                       "'" + ToMessageText(c.text) + "' is not a valid integer value");
+      EXPECT_THROW_MSG(StrToInt(c.text), EConvertError, "'" + ToMessageText(c.text) + "' is not a valid integer value");
     }
   }
 }
 
 TEST(TextHelpersTest, MessagesShowANullInsteadOfEndingThere) {
   using namespace std::string_view_literals;
-  EXPECT_THROW_MSG(StrToInt(u"65\0-1"sv), EConvertError,
-                   "'65\u2400-1' is not a valid integer value");
+  EXPECT_THROW_MSG(StrToInt(u"65\0-1"sv), EConvertError, "'65\u2400-1' is not a valid integer value");
 }
 
 TEST(TextHelpersTest, IntToHexPadsButNeverCuts) {
@@ -85,9 +110,9 @@ TEST(TextHelpersTest, RemoveNullCodes) {
     std::u16string_view in, want;
   };
   const Case cases[] = {
-      {u"", u""}, {u"abc", u"abc"}, {u"=00", u""}, {u"a=00b=00", u"ab"},
-      {u"=0=000", u"=00"},  // what comes together is not looked at again
-      {u"==000", u"=0"}, {u"=000", u"0"}, {u"=0", u"=0"},
+      {u"", u""},           {u"abc", u"abc"},    {u"=00", u""},
+      {u"a=00b=00", u"ab"}, {u"=0=000", u"=00"},  // what comes together is not looked at again
+      {u"==000", u"=0"},    {u"=000", u"0"},     {u"=0", u"=0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Show(c.in));

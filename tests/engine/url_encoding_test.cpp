@@ -20,8 +20,7 @@ using testing::SpotOfFailure;
 using testing::U;
 
 // The 72 characters a URL-encoded form field leaves as they are.
-constexpr std::u16string_view kUnescaped =
-    u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!$'()*-.@_";
+constexpr std::u16string_view kUnescaped = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!$'()*-.@_";
 
 bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
@@ -30,8 +29,7 @@ std::u16string WithLoneSurrogatesReplaced(std::u16string_view text) {
   std::u16string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       out += c;
       out += text[++i];
     } else {
@@ -114,7 +112,9 @@ TEST(URLEncodingTest, DecodesEscapesInEitherCaseAndLiteralCharacters) {
       {u"%EF%BB%BF", u"\uFEFF"},  // a byte-order mark is kept
       {u"%00", std::u16string(1, u'\0')},
       // A literal unpaired surrogate stands for EF BF BD.
-      {u"a\xD83D" u"b", u"a\uFFFDb"},
+      {u"a\xD83D"
+       u"b",
+       u"a\uFFFDb"},
       {u"%ED%9F%BF", u"\uD7FF"},
   };
   const TURLEncoding codec;
@@ -146,7 +146,9 @@ TEST(URLEncodingTest, RejectsMalformedEscapesAndBytesThatAreNotUtf8) {
       {u"\U0001F600%zz", Failure::kInvalidEscape, "Invalid URL encoded character (%zz) at position 3"},
       {U("€€%é1"), Failure::kInvalidEscape, "Invalid URL encoded character (%é1) at position 3"},
       {u"%\U0001F600", Failure::kInvalidEscape, "Invalid URL encoded character (%😀) at position 1"},
-      {u"%\xD83D" u"1", Failure::kInvalidEscape, "Invalid URL encoded character (%\uFFFD1) at position 1"},
+      {u"%\xD83D"
+       u"1",
+       Failure::kInvalidEscape, "Invalid URL encoded character (%\uFFFD1) at position 1"},
       // The malformed escape is found before the bytes are read as UTF-8.
       {u"%E9%zz", Failure::kInvalidEscape, "Invalid URL encoded character (%zz) at position 4"},
       {u"%", Failure::kCutShort, "Error decoding URL style (%XX) encoded string at position 1"},
@@ -162,7 +164,7 @@ TEST(URLEncodingTest, RejectsMalformedEscapesAndBytesThatAreNotUtf8) {
       {u"%F4%90%80%80", Failure::kNotUtf8, kNoMappingMessage},  // above U+10FFFF
       {u"%80", Failure::kNotUtf8, kNoMappingMessage},           // stray continuation
       {u"%FF", Failure::kNotUtf8, kNoMappingMessage},
-      {U("é%A9"), Failure::kNotUtf8, kNoMappingMessage},        // literal then stray byte
+      {U("é%A9"), Failure::kNotUtf8, kNoMappingMessage},  // literal then stray byte
   };
   const TURLEncoding codec;
   for (const Rejection& row : kRejections) {
@@ -225,8 +227,7 @@ TEST(URLEncodingTest, EncodesEveryAsciiCharacterByTheUnescapedSet) {
     } else if (c == u' ') {
       expected = u"+";
     } else {
-      expected = {u'%', static_cast<char16_t>(kHexDigits[c >> 4]),
-                  static_cast<char16_t>(kHexDigits[c & 15])};
+      expected = {u'%', static_cast<char16_t>(kHexDigits[c >> 4]), static_cast<char16_t>(kHexDigits[c & 15])};
     }
     SCOPED_TRACE(Show(std::u16string(1, c)));
     EXPECT_EQ(Show(codec.Encode(std::u16string(1, c))), Show(expected));
@@ -280,15 +281,20 @@ TEST(URLEncodingTest, RoundTripsRandomTexts) {
 TEST(URLEncodingTest, GivesTheSameAtEveryVectorLevel) {
   std::mt19937 rng(29);
   const std::vector<std::u16string> pieces = {
-      u" ", u"+", u"%", u"%41", u"%4a", u"%%", u"%zz", u"%4G", u"%C3%A9", u"%E9", u"~", u"\u00E9",
-      u"\u20AC", u"\U0001F600", std::u16string(1, char16_t{0xD83D}), u"\u007F", u"\r\n"};
+      u" ",      u"+",      u"%",      u"%41",        u"%4a",
+      u"%%",     u"%zz",    u"%4G",    u"%C3%A9",     u"%E9",
+      u"~",      u"\u00E9", u"\u20AC", u"\U0001F600", std::u16string(1, char16_t{0xD83D}),
+      u"\u007F", u"\r\n"};
   const auto texts = testing::EdgeTexts(pieces, u"a", 24, rng, 40, 3000);
   const TNetEncoding& codec = TNetEncoding::URL();
-  EXPECT_TRUE(testing::SameOnEveryText(texts, [&](const std::u16string& t) { return codec.Encode(t); }, "Encode"));
-  EXPECT_TRUE(testing::SameOnEveryText(texts, [&](const std::u16string& t) { return codec.Decode(t); }, "Decode"));
+  EXPECT_TRUE(testing::SameOnEveryText(
+      texts, [&](const std::u16string& t) { return codec.Encode(t); }, "Encode"));
+  EXPECT_TRUE(testing::SameOnEveryText(
+      texts, [&](const std::u16string& t) { return codec.Decode(t); }, "Decode"));
   std::vector<std::u16string> encoded;
   for (const std::u16string& text : texts) encoded.push_back(codec.Encode(text));
-  EXPECT_TRUE(testing::SameOnEveryText(encoded, [&](const std::u16string& t) { return codec.Decode(t); }, "Decode"));
+  EXPECT_TRUE(testing::SameOnEveryText(
+      encoded, [&](const std::u16string& t) { return codec.Decode(t); }, "Decode"));
 }
 
 // Escapes packed together, as encoded text mostly is, with one odd piece at
@@ -296,9 +302,20 @@ TEST(URLEncodingTest, GivesTheSameAtEveryVectorLevel) {
 // that an escape is cut short at every place near the end.
 TEST(URLEncodingTest, DenseEscapesGiveTheSameAtEveryVectorLevel) {
   const std::u16string fillers[] = {u"a", u"%41", u"%c3%A9", u"+%E2%82%AC", u"%F0%9F%98%80"};
-  const std::u16string pieces[] = {
-      u"%", u"%4", u"%zz", u"%4G", u"%%", u"%%41", u"%u00E9", u"%80", u"+", u"~", u"é",
-      u"😀", std::u16string(1, char16_t{0xD83D}), std::u16string(1, u'\0')};
+  const std::u16string pieces[] = {u"%",
+                                   u"%4",
+                                   u"%zz",
+                                   u"%4G",
+                                   u"%%",
+                                   u"%%41",
+                                   u"%u00E9",
+                                   u"%80",
+                                   u"+",
+                                   u"~",
+                                   u"é",
+                                   u"😀",
+                                   std::u16string(1, char16_t{0xD83D}),
+                                   std::u16string(1, u'\0')};
   std::vector<std::u16string> texts;
   for (const std::u16string& filler : fillers) {
     const std::size_t span = 48 / filler.size() + 1;
@@ -309,7 +326,8 @@ TEST(URLEncodingTest, DenseEscapesGiveTheSameAtEveryVectorLevel) {
     for (std::size_t length = 0; length <= run.size(); ++length) texts.push_back(run.substr(0, length));
   }
   const TNetEncoding& codec = TNetEncoding::URL();
-  EXPECT_TRUE(testing::SameOnEveryText(texts, [&](const std::u16string& t) { return codec.Decode(t); }, "Decode"));
+  EXPECT_TRUE(testing::SameOnEveryText(
+      texts, [&](const std::u16string& t) { return codec.Decode(t); }, "Decode"));
 }
 
 // Every ASCII character in runs long enough for the vector steps, alone and

@@ -26,7 +26,6 @@ using testing::U;
 // The 15 characters of U+0021..U+007F that the path encoder escapes.
 constexpr std::u16string_view kPathUnsafe = u"*<>#%\"{}|\\^[]`+";
 
-
 // Index of the first unpaired surrogate of `text`, if any.
 std::optional<std::size_t> FirstLoneSurrogate(std::u16string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -41,10 +40,10 @@ std::optional<std::size_t> FirstLoneSurrogate(std::u16string_view text) {
 
 std::string LoneSurrogateMessage(std::u16string_view text, std::size_t index) {
   return IsHighSurrogate(text[index])
-             ? "High surrogate char without a following low surrogate char at index: " +
-                   std::to_string(index) + ". Check that the string is encoded properly"
-             : "Low surrogate char without a preceding high surrogate char at index: " +
-                   std::to_string(index) + ". Check that the string is encoded properly";
+             ? "High surrogate char without a following low surrogate char at index: " + std::to_string(index) +
+                   ". Check that the string is encoded properly"
+             : "Low surrogate char without a preceding high surrogate char at index: " + std::to_string(index) +
+                   ". Check that the string is encoded properly";
 }
 
 struct Pair {
@@ -85,22 +84,30 @@ TEST(URLPathTest, EncodesAndDecodesKnownPairs) {
 
 TEST(URLPathTest, RefusesUnpairedSurrogatesWithTheirIndex) {
   const std::pair<std::u16string, std::string> kRejections[] = {
-      {u"\xD83D", "High surrogate char without a following low surrogate char at index: 0. "
-                   "Check that the string is encoded properly"},
-      {u"ab\xD83D", "High surrogate char without a following low surrogate char at index: 2. "
-                     "Check that the string is encoded properly"},
-      {u"\xD83Dx", "High surrogate char without a following low surrogate char at index: 0. "
-                   "Check that the string is encoded properly"},
-      {u"\xD83D\xD83D\xDE00", "High surrogate char without a following low surrogate char at "
-                              "index: 0. Check that the string is encoded properly"},
-      {u"\xDE00", "Low surrogate char without a preceding high surrogate char at index: 0. "
-                  "Check that the string is encoded properly"},
-      {u"a\xDE00\xD83D", "Low surrogate char without a preceding high surrogate char at "
-                         "index: 1. Check that the string is encoded properly"},
-      {u"\U0001F600\xDE00", "Low surrogate char without a preceding high surrogate char at "
-                            "index: 2. Check that the string is encoded properly"},
-      {u"<\xDE00", "Low surrogate char without a preceding high surrogate char at index: 1. "
-                   "Check that the string is encoded properly"},
+      {u"\xD83D",
+       "High surrogate char without a following low surrogate char at index: 0. "
+       "Check that the string is encoded properly"},
+      {u"ab\xD83D",
+       "High surrogate char without a following low surrogate char at index: 2. "
+       "Check that the string is encoded properly"},
+      {u"\xD83Dx",
+       "High surrogate char without a following low surrogate char at index: 0. "
+       "Check that the string is encoded properly"},
+      {u"\xD83D\xD83D\xDE00",
+       "High surrogate char without a following low surrogate char at "
+       "index: 0. Check that the string is encoded properly"},
+      {u"\xDE00",
+       "Low surrogate char without a preceding high surrogate char at index: 0. "
+       "Check that the string is encoded properly"},
+      {u"a\xDE00\xD83D",
+       "Low surrogate char without a preceding high surrogate char at "
+       "index: 1. Check that the string is encoded properly"},
+      {u"\U0001F600\xDE00",
+       "Low surrogate char without a preceding high surrogate char at "
+       "index: 2. Check that the string is encoded properly"},
+      {u"<\xDE00",
+       "Low surrogate char without a preceding high surrogate char at index: 1. "
+       "Check that the string is encoded properly"},
   };
   for (const auto& [text, message] : kRejections) {
     SCOPED_TRACE(Show(text));
@@ -121,7 +128,9 @@ TEST(URLPathTest, DecodesForgivingly) {
       {u"%uD83D%uDE00", u"\uFFFD\uFFFD"},  // each escape converted alone
       {u"%e9", u"\uFFFD"},                 // a lone byte E9 is not UTF-8
       {u"%F0%9F", u"\uFFFD"},              // one maximal ill-formed subpart
-      {u"a\xD83D" u"b", u"a\uFFFDb"},      // a literal unpaired surrogate
+      {u"a\xD83D"
+       u"b",
+       u"a\uFFFDb"},  // a literal unpaired surrogate
       // Escapes that cannot be read are dropped with what they took.
       {u"100%", u"100"},
       {u"50%off", u"50f"},
@@ -198,8 +207,7 @@ TEST(URLPathTest, PathSafeSetIsPrintableAsciiAndDelWithoutTheUnsafeFifteen) {
   int safe_count = 0;
   for (char32_t c = 0; c <= 0xFFFF; ++c) {
     const auto unit = static_cast<char16_t>(c);
-    const bool expected = unit >= 0x21 && unit <= 0x7F &&
-                          kPathUnsafe.find(unit) == std::u16string_view::npos;
+    const bool expected = unit >= 0x21 && unit <= 0x7F && kPathUnsafe.find(unit) == std::u16string_view::npos;
     ASSERT_EQ(IsPathSafe(unit), expected) << "U+" << std::hex << static_cast<unsigned>(c);
     safe_count += expected ? 1 : 0;
   }
@@ -210,10 +218,9 @@ TEST(URLPathTest, PathSafeSetIsPrintableAsciiAndDelWithoutTheUnsafeFifteen) {
 TEST(URLPathTest, EncodesEveryAsciiCharacterByThePathSafeSet) {
   for (char16_t c = 0; c < 0x80; ++c) {
     const bool safe = c >= 0x21 && kPathUnsafe.find(c) == std::u16string_view::npos;
-    const std::u16string expected =
-        safe ? std::u16string(1, c)
-             : std::u16string{u'%', static_cast<char16_t>(kHexDigits[c >> 4]),
-                              static_cast<char16_t>(kHexDigits[c & 15])};
+    const std::u16string expected = safe ? std::u16string(1, c)
+                                         : std::u16string{u'%', static_cast<char16_t>(kHexDigits[c >> 4]),
+                                                          static_cast<char16_t>(kHexDigits[c & 15])};
     SCOPED_TRACE(Show(std::u16string(1, c)));
     EXPECT_EQ(Show(TIdURI::PathEncode(std::u16string(1, c))), Show(expected));
   }
@@ -223,8 +230,7 @@ TEST(URLPathTest, RoundTripsEveryCodeUnitOutsideTheSurrogates) {
   for (char32_t c = 0; c <= 0xFFFF; ++c) {
     const std::u16string text(1, static_cast<char16_t>(c));
     if (IsSurrogate(text[0])) continue;
-    ASSERT_EQ(TIdURI::URLDecode(TIdURI::PathEncode(text)), text)
-        << "U+" << std::hex << static_cast<unsigned>(c);
+    ASSERT_EQ(TIdURI::URLDecode(TIdURI::PathEncode(text)), text) << "U+" << std::hex << static_cast<unsigned>(c);
   }
 }
 
@@ -234,8 +240,7 @@ TEST(URLPathTest, RoundTripsRandomTextsAndRefusesExactlyTheLoneSurrogates) {
     const std::u16string text = RandomText(rng, 64, /*lone_surrogates=*/round % 2 == 1);
     SCOPED_TRACE(Show(text));
     if (const auto lone = FirstLoneSurrogate(text)) {
-      EXPECT_THROW_MSG(TIdURI::PathEncode(text), EArgumentOutOfRangeException,
-                       LoneSurrogateMessage(text, *lone));
+      EXPECT_THROW_MSG(TIdURI::PathEncode(text), EArgumentOutOfRangeException, LoneSurrogateMessage(text, *lone));
       continue;
     }
     const std::u16string encoded = TIdURI::PathEncode(text);
@@ -263,9 +268,9 @@ TEST(URLPathTest, DecodingLeavesTextWithoutEscapesAsItIs) {
 
 TEST(URLPathTest, DecodingNeverFailsAndNeverLeavesAnUnpairedSurrogate) {
   // Texts dense in escapes, digits and the characters an escape trims.
-  const std::u16string_view pieces[] = {u"%",  u"%u", u"%U", u"0",  u"4",  u"9",      u"a",
-                                        u"F",  u"D8", u"DE", u"C3", u"E9", u" ",      u"\t",
-                                        u"+",  u"x",  u"\xD83D", u"\xDE00", u"\U0001F600"};
+  const std::u16string_view pieces[] = {u"%", u"%u", u"%U",     u"0",      u"4",         u"9", u"a",
+                                        u"F", u"D8", u"DE",     u"C3",     u"E9",        u" ", u"\t",
+                                        u"+", u"x",  u"\xD83D", u"\xDE00", u"\U0001F600"};
   std::mt19937 rng(20240614);
   for (int round = 0; round < 2000; ++round) {
     const std::u16string text = testing::DenseText(rng, pieces, 23);
@@ -282,10 +287,26 @@ TEST(URLPathTest, DecodingNeverFailsAndNeverLeavesAnUnpairedSurrogate) {
 // codec's blocks; with the default UTF-8 and with the 8-bit conversion.
 TEST(URLPathTest, GivesTheSameAtEveryVectorLevel) {
   std::mt19937 rng(31);
-  const std::vector<std::u16string> pieces = {
-      u" ", u"+", u"%", u"%41", u"%4", u"%4 x", u"%u00E9", u"%U00e9", u"%uD83D", u"%u41", u"%zz",
-      u"%%41", u"<x>", u"\u00E9", u"\U0001F600", std::u16string(1, char16_t{0xD83D}),
-      std::u16string(1, char16_t{0xDE00}), u"\u007F", u"\r\n", u"/?&="};
+  const std::vector<std::u16string> pieces = {u" ",
+                                              u"+",
+                                              u"%",
+                                              u"%41",
+                                              u"%4",
+                                              u"%4 x",
+                                              u"%u00E9",
+                                              u"%U00e9",
+                                              u"%uD83D",
+                                              u"%u41",
+                                              u"%zz",
+                                              u"%%41",
+                                              u"<x>",
+                                              u"\u00E9",
+                                              u"\U0001F600",
+                                              std::u16string(1, char16_t{0xD83D}),
+                                              std::u16string(1, char16_t{0xDE00}),
+                                              u"\u007F",
+                                              u"\r\n",
+                                              u"/?&="};
   const auto texts = testing::EdgeTexts(pieces, u"a", 24, rng, 40, 3000);
   for (const ByteEncoding* encoding : {static_cast<const ByteEncoding*>(nullptr), &k8BitByteEncoding}) {
     EXPECT_TRUE(testing::SameOnEveryText(
@@ -300,10 +321,22 @@ TEST(URLPathTest, GivesTheSameAtEveryVectorLevel) {
 // so that an escape is cut short at every place near the end.
 TEST(URLPathTest, DenseEscapesGiveTheSameAtEveryVectorLevel) {
   const std::u16string fillers[] = {u"a", u"%41", u"%c3%A9", u"/%E2%82%AC", u"%F0%9F%98%80"};
-  const std::u16string pieces[] = {
-      u"%", u"%4", u"%4 x", u"%zz", u"%%41", u"%u00E9", u"%U0041", u"%uD83D", u"%u4", u"%80", u"+",
-      u"é", u"😀", std::u16string(1, char16_t{0xD83D}), std::u16string(1, char16_t{0xDE00}),
-      std::u16string(1, u'\0')};
+  const std::u16string pieces[] = {u"%",
+                                   u"%4",
+                                   u"%4 x",
+                                   u"%zz",
+                                   u"%%41",
+                                   u"%u00E9",
+                                   u"%U0041",
+                                   u"%uD83D",
+                                   u"%u4",
+                                   u"%80",
+                                   u"+",
+                                   u"é",
+                                   u"😀",
+                                   std::u16string(1, char16_t{0xD83D}),
+                                   std::u16string(1, char16_t{0xDE00}),
+                                   std::u16string(1, u'\0')};
   std::vector<std::u16string> texts;
   for (const std::u16string& filler : fillers) {
     const std::size_t span = 48 / filler.size() + 1;

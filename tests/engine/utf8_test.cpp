@@ -1,5 +1,5 @@
-#include "engine/utf16.h"
 #include "engine/utf8.h"
+#include "engine/utf16.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +36,13 @@ TEST(Utf8Test, KnownPairs) {
       {u"\xD83D", "\xEF\xBF\xBD"},
       {u"\xDE00", "\xEF\xBF\xBD"},
       {u"\xDE00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD"},
-      {u"a\xD83D" u"b", "a\xEF\xBF\xBD" "b"},
-      {u"\uFEFFA", "\xEF\xBB\xBF" "A"},  // a byte-order mark is an ordinary character
+      {u"a\xD83D"
+       u"b",
+       "a\xEF\xBF\xBD"
+       "b"},
+      {u"\uFEFFA",
+       "\xEF\xBB\xBF"
+       "A"},  // a byte-order mark is an ordinary character
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Show(c.text));
@@ -61,7 +66,7 @@ TEST(Utf8Test, RefusesEveryIllFormedSequence) {
       "\xF5\x80\x80\x80",  // lead byte beyond F4
       "\x80",              // stray continuation byte
       "\xFF",
-      "A\xC3(",            // continuation replaced by ASCII
+      "A\xC3(",                // continuation replaced by ASCII
       "abcdefghijklmnop\xC3",  // after an ASCII run longer than a word
   };
   for (std::string_view bytes : bad) {
@@ -69,7 +74,9 @@ TEST(Utf8Test, RefusesEveryIllFormedSequence) {
     EXPECT_FALSE(IsWellFormedUtf8(bytes));
     EXPECT_THROW_MSG(DecodeUtf8Strict(bytes), EEncodingError, kNoMappingMessage);
   }
-  EXPECT_EQ(DecodeUtf8Strict("\xEF\xBB\xBF" "A"), u"\uFEFFA");
+  EXPECT_EQ(DecodeUtf8Strict("\xEF\xBB\xBF"
+                             "A"),
+            u"\uFEFFA");
   EXPECT_EQ(DecodeUtf8Strict(std::string_view("\0", 1)), std::u16string(1, u'\0'));
 }
 
@@ -79,17 +86,20 @@ TEST(Utf8Test, OneReplacementPerMaximalSubpart) {
     std::u16string_view text;
   };
   const Case cases[] = {
-      {"A\xE9" "B", u"A\uFFFDB"},
+      {"A\xE9"
+       "B",
+       u"A\uFFFDB"},
       {"\xFF", u"\uFFFD"},
-      {"\xE2\x82", u"\uFFFD"},            // one truncated sequence, one U+FFFD
-      {"\xE2\x82" "A", u"\uFFFDA"},
-      {"\xC0\xAF", u"\uFFFD\uFFFD"},      // C0 is never a lead byte
+      {"\xE2\x82", u"\uFFFD"},  // one truncated sequence, one U+FFFD
+      {"\xE2\x82"
+       "A",
+       u"\uFFFDA"},
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},  // C0 is never a lead byte
       {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
       {"\xF0\x9F\x98", u"\uFFFD"},
       // The example of Unicode 15, table 3-8.
-      {"\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
-       u"a\uFFFD\uFFFD\uFFFDb\uFFFDc\uFFFD\uFFFDd"},
+      {"\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64", u"a\uFFFD\uFFFD\uFFFDb\uFFFDc\uFFFD\uFFFDd"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ShowBytes(c.bytes));
@@ -153,16 +163,14 @@ TEST(Utf8Test, StrictAndLenientAgreeOnRandomBytes) {
   std::mt19937 rng(7);
   // Bytes drawn mostly from the interesting ranges: ASCII, continuation
   // bytes and lead bytes, so that near-valid sequences are common.
-  const unsigned char pool[] = {0x41, 0x00, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF,
-                                0xC0, 0xC2, 0xDF, 0xE0, 0xE1, 0xED, 0xEF, 0xF0, 0xF4,
-                                0xF5, 0xFF, 0xBD};
+  const unsigned char pool[] = {0x41, 0x00, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2,
+                                0xDF, 0xE0, 0xE1, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF, 0xBD};
   for (int i = 0; i < 20000; ++i) {
     std::string bytes(rng() % 24, '\0');
     for (char& b : bytes) b = static_cast<char>(pool[rng() % sizeof pool]);
     ExpectDecodersAgree(bytes);
   }
 }
-
 
 // The vector paths against the plain loops, on sequences of every kind at
 // every offset of a vector step, and on long texts that cross the blocks
@@ -171,14 +179,12 @@ TEST(Utf8Test, StrictAndLenientAgreeOnRandomBytes) {
 // Well-formed sequences of each length and the edges of each range, and
 // ill-formed ones of every kind (the rejection table above).
 const std::string kUtf8Pieces[] = {
-    "\xC3\xA9", "\xD0\x96", "\xDF\xBF", "\xE0\xA0\x80", "\xE2\x82\xAC", "\xED\x9F\xBF",
-    "\xEE\x80\x80", "\xEF\xBF\xBD", "\xEF\xBB\xBF", "\xF0\x90\x80\x80", "\xF0\x9F\x98\x80",
-    "\xF4\x8F\xBF\xBF", std::string(1, '\0'), "\x7F",
+    "\xC3\xA9", "\xD0\x96", "\xDF\xBF", "\xE0\xA0\x80", "\xE2\x82\xAC", "\xED\x9F\xBF", "\xEE\x80\x80", "\xEF\xBF\xBD",
+    "\xEF\xBB\xBF", "\xF0\x90\x80\x80", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF", std::string(1, '\0'), "\x7F",
     // ill-formed, from kFirstIllFormed on
-    "\x80", "\xBF", "\xC0\xAF", "\xC1\xBF", "\xC2", "\xC2\x41", "\xE0\x80\xAF", "\xE0\x9F\xBF",
-    "\xED\xA0\x80", "\xED\xBF\xBF", "\xE2\x82", "\xE2\x41\xAC", "\xF0\x8F\xBF\xBF",
-    "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xF0\x9F\x98", "\xF0\x9F", "\xFF", "\xFE",
-    "\xC3\xC3\xA9", "\x80\x80\x80\x80\x80"};
+    "\x80", "\xBF", "\xC0\xAF", "\xC1\xBF", "\xC2", "\xC2\x41", "\xE0\x80\xAF", "\xE0\x9F\xBF", "\xED\xA0\x80",
+    "\xED\xBF\xBF", "\xE2\x82", "\xE2\x41\xAC", "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80",
+    "\xF0\x9F\x98", "\xF0\x9F", "\xFF", "\xFE", "\xC3\xC3\xA9", "\x80\x80\x80\x80\x80"};
 
 constexpr std::size_t kFirstIllFormed = 14;
 
@@ -201,8 +207,8 @@ TEST(Utf8Test, DecodersGiveTheSameAtEveryVectorLevel) {
   // Long texts of mostly well-formed pieces, with an ill-formed one now and
   // then, across the edges of the conversion's blocks.
   std::mt19937 rng(99);
-  std::vector<std::string> valid = {"a", " ", "\r\n", "\xC3\xA9", "\xD0\x96", "\xE2\x82\xAC",
-                                    "\xE6\xBC\xA2", "\xF0\x9F\x98\x80", "the fox "};
+  std::vector<std::string> valid = {
+      "a", " ", "\r\n", "\xC3\xA9", "\xD0\x96", "\xE2\x82\xAC", "\xE6\xBC\xA2", "\xF0\x9F\x98\x80", "the fox "};
   for (int i = 0; i < 120; ++i) {
     std::string bytes = testing::RandomPieces(rng, valid, rng() % 9000);
     if (i % 3 == 1 && !bytes.empty()) {
@@ -214,10 +220,9 @@ TEST(Utf8Test, DecodersGiveTheSameAtEveryVectorLevel) {
 }
 
 TEST(Utf8Test, EncoderGivesTheSameAtEveryVectorLevel) {
-  const std::u16string pieces[] = {u"\u007F", u"\u0080", u"\u00E9", u"\u07FF", u"\u0800",
-                                   u"\u20AC", u"\uD7FF", u"\uE000", u"\uFFFF", u"\U0001F600",
-                                   u"\U0010FFFF", u"\xD83D", u"\xDE00", u"\xDE00\xD83D",
-                                   std::u16string(1, u'\0')};
+  const std::u16string pieces[] = {u"\u007F",     u"\u0080", u"\u00E9", u"\u07FF",       u"\u0800",
+                                   u"\u20AC",     u"\uD7FF", u"\uE000", u"\uFFFF",       u"\U0001F600",
+                                   u"\U0010FFFF", u"\xD83D", u"\xDE00", u"\xDE00\xD83D", std::u16string(1, u'\0')};
   const auto same = [](const std::u16string& text) {
     return testing::SameAtEveryLevel([&] { return EncodeUtf8(text); }, Show(text.substr(0, 60))) &&
            testing::SameAtEveryLevel([&] { return Utf8Length(text); }, Show(text.substr(0, 60)));
@@ -239,7 +244,9 @@ TEST(Utf8Test, EncoderGivesTheSameAtEveryVectorLevel) {
 // units: sequences of every kind around them, at every offset of a step,
 // and cut short where the conversion's blocks meet.
 TEST(Utf8Test, DecodersGiveTheSameAroundFourByteSequences) {
-  for (const std::string filler : {"\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF", "\xF0\x90\x80\x80" "a"}) {
+  for (const std::string filler : {"\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF",
+                                   "\xF0\x90\x80\x80"
+                                   "a"}) {
     for (const std::string& piece : kUtf8Pieces) {
       for (const std::string& bytes : testing::PieceAtEveryOffset(filler, piece, 40)) {
         ASSERT_TRUE(DecodersSameAtEveryLevel(bytes));
@@ -247,8 +254,14 @@ TEST(Utf8Test, DecodersGiveTheSameAroundFourByteSequences) {
     }
   }
   std::mt19937 rng(4);
-  const std::vector<std::string> valid = {"a", " ", "\xC3\xA9", "\xE6\xBC\xA2", "\xF0\x9F\x98\x80",
-                                          "\xF0\x9F\x9A\x80", "\xF3\xA0\x80\x81", "\xF4\x8F\xBF\xBF"};
+  const std::vector<std::string> valid = {"a",
+                                          " ",
+                                          "\xC3\xA9",
+                                          "\xE6\xBC\xA2",
+                                          "\xF0\x9F\x98\x80",
+                                          "\xF0\x9F\x9A\x80",
+                                          "\xF3\xA0\x80\x81",
+                                          "\xF4\x8F\xBF\xBF"};
   const std::string cut[] = {"\xF0\x9F\x98", "\xF0\x9F", "\xF0", "\xE6\xBC", "\xC3"};
   for (int i = 0; i < 60; ++i) {
     std::string bytes = testing::RandomPieces(rng, valid, 2000 + rng() % 5000);
@@ -270,8 +283,9 @@ TEST(Utf8Test, DecodersGiveTheSameAroundFourByteSequences) {
 // next to pairs, in runs of every length, at every offset of a step and at
 // the end of the text.
 TEST(Utf8Test, EncoderGivesTheSameAroundSurrogates) {
-  const std::u16string pieces[] = {u"\xD83D", u"\xDE00", u"\xDBFF\xDFFF", u"\xD800\xDC00",
-                                   u"\xD83D\xD83D\xDE00", u"\xD83D\xDE00\xDE00", u"\xDE00\xD83D"};
+  const std::u16string pieces[] = {
+      u"\xD83D",      u"\xDE00", u"\xDBFF\xDFFF", u"\xD800\xDC00", u"\xD83D\xD83D\xDE00", u"\xD83D\xDE00\xDE00",
+      u"\xDE00\xD83D"};
   const auto same = [](const std::u16string& text) {
     return testing::SameAtEveryLevel([&] { return EncodeUtf8(text); }, Show(text.substr(0, 60)));
   };
@@ -285,7 +299,7 @@ TEST(Utf8Test, EncoderGivesTheSameAroundSurrogates) {
   // Dense random mixes of every length from empty to a few steps, and long
   // ones across the encoder's blocks.
   std::mt19937 rng(8);
-  const std::vector<std::u16string> pool = {u"a", u"\u00E9", u"\u07FF", u"\u0800", u"\uFFFF",
+  const std::vector<std::u16string> pool = {u"a",      u"\u00E9", u"\u07FF",     u"\u0800",    u"\uFFFF",
                                             u"\xD83D", u"\xDE00", u"\U0001F600", u"\U0010FFFF"};
   for (int i = 0; i < 400; ++i) {
     ASSERT_TRUE(same(testing::RandomPieces(rng, pool, i < 200 ? static_cast<std::size_t>(i) : 3000 + rng() % 3000)));

@@ -34,18 +34,18 @@ TEST(FeedbackTest, IsValidEmailFollowsThePattern) {
       {"A9@B9.C9", true},
       // Rejected.
       {"", false},
-      {"a@b", false},              // no full stop after the at sign
-      {"a@b.c.", false},           // a full stop at the end
+      {"a@b", false},     // no full stop after the at sign
+      {"a@b.c.", false},  // a full stop at the end
       {"a@b.", false},
-      {"a b@c.d", false},          // blank inside
+      {"a b@c.d", false},  // blank inside
       {"a@b .c", false},
-      {"\xC3\xA9@b.c", false},     // non-ASCII letter
+      {"\xC3\xA9@b.c", false},  // non-ASCII letter
       {"a@\xC3\xA9.c", false},
       {"a@@b.c", false},
       {"@b.c", false},
       {"a@.c", false},
-      {"a@b_c.d", false},          // "_" only in the local part
-      {" a@b.c", false},           // the caller trims first
+      {"a@b_c.d", false},  // "_" only in the local part
+      {" a@b.c", false},   // the caller trims first
       {"a@b.c\nx", false},
   };
   for (const Case& c : cases) {
@@ -62,8 +62,7 @@ TEST(FeedbackTest, FieldsInOrderAndEmailOnlyWhenGiven) {
             (QStringList{Q("cmd=feedback"), Q("appname=KESTRIL - Runeweave"), Q("version=2.3"),
                          Q("feedback=I like it!\rNice")}));
   EXPECT_EQ(FeedbackFields(Q("A"), Q("1.0"), Q("x"), Q("a@b.c")),
-            (QStringList{Q("cmd=feedback"), Q("appname=A"), Q("version=1.0"), Q("feedback=x"),
-                         Q("email=a@b.c")}));
+            (QStringList{Q("cmd=feedback"), Q("appname=A"), Q("version=1.0"), Q("feedback=x"), Q("email=a@b.c")}));
 }
 
 TEST(FeedbackTest, OnlyOkMeansReceived) {
@@ -115,9 +114,17 @@ TEST(FeedbackTest, PostsOverHttpsAndOverHttpOnlyWithTheFallback) {
   } const cases[] = {
       {"HTTPS answers", Q("OK"), Q("no"), false, Q("OK"), {Q("https://h/php/feedback.php")}},
       {"HTTPS fails, no fallback", std::nullopt, Q("OK"), false, Q(""), {Q("https://h/php/feedback.php")}},
-      {"HTTPS fails, HTTP answers", std::nullopt, Q("OK"), true, Q("OK"),
+      {"HTTPS fails, HTTP answers",
+       std::nullopt,
+       Q("OK"),
+       true,
+       Q("OK"),
        {Q("https://h/php/feedback.php"), Q("http://h/php/feedback.php")}},
-      {"both fail", std::nullopt, std::nullopt, true, Q(""),
+      {"both fail",
+       std::nullopt,
+       std::nullopt,
+       true,
+       Q(""),
        {Q("https://h/php/feedback.php"), Q("http://h/php/feedback.php")}},
   };
   for (const Case& c : cases) {

@@ -61,8 +61,8 @@ class CurlTransportTest : public QObject {
     QVERIFY(server.ok());
     CurlTransport transport(Trusting());
     const Outcome outcome =
-        Post(transport, QStringLiteral("HTTPS://") + server.host() + QStringLiteral("/php/check2.php"),
-             5000, {QStringLiteral("cmd=check"), QStringLiteral(u"appname=KESTRIL - Rune&w\u00e9ave")});
+        Post(transport, QStringLiteral("HTTPS://") + server.host() + QStringLiteral("/php/check2.php"), 5000,
+             {QStringLiteral("cmd=check"), QStringLiteral(u"appname=KESTRIL - Rune&w\u00e9ave")});
     QCOMPARE(outcome.error, QString());
     QCOMPARE(outcome.text, QStringLiteral("fine"));
 
@@ -89,8 +89,7 @@ class CurlTransportTest : public QObject {
     const auto requests = server.requests();
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests[0].version, QStringLiteral("HTTP/1.0"));
-    QCOMPARE(requests[0].header(QStringLiteral("Content-Type")),
-             QStringLiteral("application/x-www-form-urlencoded"));
+    QCOMPARE(requests[0].header(QStringLiteral("Content-Type")), QStringLiteral("application/x-www-form-urlencoded"));
     QCOMPARE(requests[0].body, QByteArray("cmd=check"));
   }
 
@@ -110,10 +109,10 @@ class CurlTransportTest : public QObject {
     QTest::newRow("gzip answer decompressed") << gzip << true << QStringLiteral(u"<version>9.9</version>\r\ncaf\u00e9");
     QTest::newRow("latin-1 declared") << hex("", "636166e9", "text/plain; charset=ISO-8859-1") << true
                                       << QStringLiteral(u"caf\u00e9");
-    QTest::newRow("none declared over TLS: UTF-8") << hex("", "636166c3a9", "text/plain") << true
-                                                   << QStringLiteral(u"caf\u00e9");
-    QTest::newRow("none declared over HTTP: bytes") << hex("", "636166c3a9", "text/plain") << false
-                                                    << QStringLiteral(u"caf\u00c3\u00a9");
+    QTest::newRow("none declared over TLS: UTF-8")
+        << hex("", "636166c3a9", "text/plain") << true << QStringLiteral(u"caf\u00e9");
+    QTest::newRow("none declared over HTTP: bytes")
+        << hex("", "636166c3a9", "text/plain") << false << QStringLiteral(u"caf\u00c3\u00a9");
     QTest::newRow("NUL bytes") << hex("", "4f004b", "") << true << QString::fromUtf16(u"O\0K", 3);
     QTest::newRow("empty body") << hex("", "", "") << true << QString();
   }
@@ -146,12 +145,11 @@ class CurlTransportTest : public QObject {
       return rule;
     };
     const int trusted = int(ServerCertificate::kTrusted);
-    QTest::newRow("self-signed certificate") << ok << int(ServerCertificate::kRogue) << true << 5000
-                                             << QStringLiteral("SSL peer certificate");
-    QTest::newRow("certificate for another host") << ok << int(ServerCertificate::kWrongHost) << true
-                                                  << 5000 << QStringLiteral("SSL peer certificate");
-    QTest::newRow("test CA not trusted") << ok << trusted << false << 5000
-                                         << QStringLiteral("SSL peer certificate");
+    QTest::newRow("self-signed certificate")
+        << ok << int(ServerCertificate::kRogue) << true << 5000 << QStringLiteral("SSL peer certificate");
+    QTest::newRow("certificate for another host")
+        << ok << int(ServerCertificate::kWrongHost) << true << 5000 << QStringLiteral("SSL peer certificate");
+    QTest::newRow("test CA not trusted") << ok << trusted << false << 5000 << QStringLiteral("SSL peer certificate");
     QTest::newRow("redirect to plain HTTP")
         << QJsonObject{{QStringLiteral("mode"), QStringLiteral("redirect")},
                        {QStringLiteral("location"), QStringLiteral("http://127.0.0.1:9/php/check2.php")},
@@ -170,20 +168,22 @@ class CurlTransportTest : public QObject {
     // An answer that does not decode cleanly by its character set is no
     // answer: its text is not what the server meant.
     QTest::newRow("invalid UTF-8, none declared")
-        << QJsonObject{{QStringLiteral("mode"), QStringLiteral("answer")}, {QStringLiteral("body_hex"), QStringLiteral("4fff4b")}}
+        << QJsonObject{{QStringLiteral("mode"), QStringLiteral("answer")},
+                       {QStringLiteral("body_hex"), QStringLiteral("4fff4b")}}
         << trusted << true << 5000 << QStringLiteral("The answer is not valid UTF-8");
     QTest::newRow("invalid UTF-8, declared")
         << QJsonObject{{QStringLiteral("mode"), QStringLiteral("answer")},
                        {QStringLiteral("body_hex"), QStringLiteral("322e34fffe")},
                        {QStringLiteral("content_type"), QStringLiteral("text/plain; charset=UTF-8")}}
         << trusted << true << 5000 << QStringLiteral("The answer is not valid UTF-8");
-    QTest::newRow("invalid Shift_JIS")
-        << QJsonObject{{QStringLiteral("mode"), QStringLiteral("answer")},
-                       {QStringLiteral("body_hex"), QStringLiteral("4f4b81")},
-                       {QStringLiteral("content_type"), QStringLiteral("text/plain; charset=Shift_JIS")}}
-        << trusted << true << 5000 << QStringLiteral("The answer is not valid Shift_JIS");
-    QTest::newRow("connection closed halfway") << mode("cut") << trusted << true << 5000
-                                               << QStringLiteral("Transferred a partial file");
+    QTest::newRow("invalid Shift_JIS") << QJsonObject{{QStringLiteral("mode"), QStringLiteral("answer")},
+                                                      {QStringLiteral("body_hex"), QStringLiteral("4f4b81")},
+                                                      {QStringLiteral("content_type"),
+                                                       QStringLiteral("text/plain; charset=Shift_JIS")}}
+                                       << trusted << true << 5000
+                                       << QStringLiteral("The answer is not valid Shift_JIS");
+    QTest::newRow("connection closed halfway")
+        << mode("cut") << trusted << true << 5000 << QStringLiteral("Transferred a partial file");
   }
 
   void failsWithAReason() {

@@ -48,8 +48,7 @@ TEST(FormEncodingTest, SplitsEachFieldAtTheFirstEqualsSign) {
     QByteArray body;
   } const cases[] = {
       {"the update request",
-       {QStringLiteral("cmd=check"), QStringLiteral("appname=KESTRIL - Runeweave"),
-        QStringLiteral("version=2.3")},
+       {QStringLiteral("cmd=check"), QStringLiteral("appname=KESTRIL - Runeweave"), QStringLiteral("version=2.3")},
        "cmd=check&appname=KESTRIL+-+Runeweave&version=2.3"},
       {"value with an equals sign", {QStringLiteral("a=b=c")}, "a=b%3Dc"},
       {"name part encoded too", {QStringLiteral(u"n\u00e4me x&y=v")}, "n%C3%A4me+x%26y=v"},
@@ -90,8 +89,7 @@ TEST(ResponseBodyTest, DecodesByTheDeclaredSetOrByTheConnection) {
       {"Latin-1 declared over TLS", "caf\xE9", "text/plain; charset=iso-8859-1", true, QStringLiteral(u"caf\u00e9")},
       {"windows-1252 declared", "\x80", "text/plain; charset=windows-1252", true, QStringLiteral(u"\u20ac")},
       {"none over TLS: UTF-8", "caf\xC3\xA9", "text/plain", true, QStringLiteral(u"caf\u00e9")},
-      {"none over plain HTTP: bytes as U+0000-U+00FF", "caf\xC3\xA9", "", false,
-       QStringLiteral(u"caf\u00c3\u00a9")},
+      {"none over plain HTTP: bytes as U+0000-U+00FF", "caf\xC3\xA9", "", false, QStringLiteral(u"caf\u00c3\u00a9")},
       {"NUL bytes stay", QByteArray("a\0b", 3), "", true, QString::fromUtf16(u"a\0b", 3)},
   };
   for (const Case& c : cases) {
@@ -103,19 +101,23 @@ TEST(ResponseBodyTest, DecodesByTheDeclaredSetOrByTheConnection) {
 // A body that does not decode cleanly by its set is not what the server
 // sent: it is refused, not read with replacement characters.
 TEST(ResponseBodyTest, RefusesABodyThatIsNotWellFormedInItsSet) {
-  for (const auto& [body, content_type] : {std::pair<QByteArray, QByteArray>{"a\xFF" "b", ""},
+  for (const auto& [body, content_type] : {std::pair<QByteArray, QByteArray>{"a\xFF"
+                                                                             "b",
+                                                                             ""},
                                            {"2.4\xFF\xFE", "text/plain; charset=utf-8"},
                                            {"\xC0\xB1", "text/plain; charset=UTF-8"}}) {
     SCOPED_TRACE(body.toHex().constData());
     EXPECT_THROW(DecodeResponseBody(body, content_type, true), ENetHTTPClientException);
   }
   // Over plain HTTP without a set every byte is a character: nothing to refuse.
-  EXPECT_EQ(DecodeResponseBody("a\xFF" "b", "", false), QStringLiteral(u"a\u00ffb"));
+  EXPECT_EQ(DecodeResponseBody("a\xFF"
+                               "b",
+                               "", false),
+            QStringLiteral(u"a\u00ffb"));
 }
 
 TEST(ResponseBodyTest, RefusesAnUnknownCharacterSet) {
-  EXPECT_THROW(DecodeResponseBody("x", "text/plain; charset=x-no-such-set", true),
-               ENetHTTPClientException);
+  EXPECT_THROW(DecodeResponseBody("x", "text/plain; charset=x-no-such-set", true), ENetHTTPClientException);
 }
 
 }  // namespace

@@ -32,22 +32,18 @@ TEST(SettingsIniTest, ReadsHandEditedFiles) {
   };
   const Case cases[] = {
       {"plain", "[Settings]\r\nFontName=Arial\r\n", "Settings", "FontName", "Arial"},
-      {"with byte-order mark", kBom + "[Settings]\r\nFontName=Arial\r\n", "Settings", "FontName",
-       "Arial"},
-      {"names ignore case, blanks trimmed", "  [ settings ]  \nfontname =  Arial Narrow  \n",
-       "Settings", "FONTNAME", "Arial Narrow"},
+      {"with byte-order mark", kBom + "[Settings]\r\nFontName=Arial\r\n", "Settings", "FontName", "Arial"},
+      {"names ignore case, blanks trimmed", "  [ settings ]  \nfontname =  Arial Narrow  \n", "Settings", "FONTNAME",
+       "Arial Narrow"},
       {"lone CR breaks", "[Settings]\rFontName=A\rFontSize=9", "Settings", "FontSize", "9"},
       {"later duplicate wins", "[Settings]\nFontName=A\nfontname=B\n", "Settings", "FontName", "B"},
       {"comment ignored", "[Settings]\n;FontName=A\n", "Settings", "FontName", std::nullopt},
-      {"before the first section ignored", "FontName=A\n[Settings]\n", "Settings", "FontName",
-       std::nullopt},
-      {"line without = reads as absent", "[Settings]\nFontName\n", "Settings", "FontName",
-       std::nullopt},
+      {"before the first section ignored", "FontName=A\n[Settings]\n", "Settings", "FontName", std::nullopt},
+      {"line without = reads as absent", "[Settings]\nFontName\n", "Settings", "FontName", std::nullopt},
       {"value keeps its = signs", "[Settings]\nk=a=b\n", "Settings", "k", "a=b"},
       {"empty value is a value", "[Settings]\nFontName=\n", "Settings", "FontName", ""},
       {"repeated section continues the first", "[A]\nk=1\n[B]\nk=2\n[a]\nk=3\n", "A", "k", "3"},
-      {"UTF-8 value", "[Settings]\nFontName=Caf\xC3\xA9\n", "Settings", "FontName",
-       QString::fromUtf8("Caf\xC3\xA9")},
+      {"UTF-8 value", "[Settings]\nFontName=Caf\xC3\xA9\n", "Settings", "FontName", QString::fromUtf8("Caf\xC3\xA9")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -64,9 +60,13 @@ TEST(SettingsIniTest, ReadsIntegersByTheIntegerTextRule) {
     int want;  // -999: the fallback
   };
   const Case cases[] = {
-      {"14", 14}, {"-16777208", -16777208}, {"0xFF", 255}, {"0X10", 16}, {"$10", 16},
-      {"x10", 16}, {"+7", 7}, {"0x", -999}, {"0", 0}, {"1e3", -999}, {"", -999},
-      {"2147483648", -999}, {"0xFFFFFFFF", -1},
+      {"14", 14},         {"-16777208", -16777208},
+      {"0xFF", 255},      {"0X10", 16},
+      {"$10", 16},        {"x10", 16},
+      {"+7", 7},          {"0x", -999},
+      {"0", 0},           {"1e3", -999},
+      {"", -999},         {"2147483648", -999},
+      {"0xFFFFFFFF", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -119,10 +119,7 @@ TEST(SettingsIniTest, WritesExactBytes) {
        "[S]\nk=1\nK=2\n",
        {{"S", "k", "3"}},
        kBom + "[S]\r\nk=1\r\nK=3\r\n\r\n"},
-      {"a file without the mark gets it",
-       "[S]\r\nk=1\r\n",
-       {},
-       kBom + "[S]\r\nk=1\r\n\r\n"},
+      {"a file without the mark gets it", "[S]\r\nk=1\r\n", {}, kBom + "[S]\r\nk=1\r\n\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,11 +162,9 @@ TEST(SettingsIniTest, FailedSaveRaisesCannotCreateFileAndKeepsTheValue) {
     ini.save();
     FAIL() << "save succeeded";
   } catch (const EFCreateError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "Cannot create file \"" + path.toStdString() + "\". Not a directory");
+    EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + path.toStdString() + "\". Not a directory");
   }
-  EXPECT_EQ(ini.readString(kSettings, QStringLiteral("RemoveNullCharacters"), {}).toStdString(),
-            "OFF");
+  EXPECT_EQ(ini.readString(kSettings, QStringLiteral("RemoveNullCharacters"), {}).toStdString(), "OFF");
 }
 
 // Two windows on one file: each save writes only what that window changed

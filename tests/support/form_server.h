@@ -78,7 +78,8 @@ class ChildProcess {
         buffer_.erase(0, end + 1);
         return line;
       }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       pollfd ready{output_, POLLIN, 0};
       if (output_ < 0 || left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return {};
       char chunk[4096];
@@ -130,8 +131,7 @@ class TestCertificates {
  private:
   TestCertificates() {
     ChildProcess make;
-    ok_ = make.Start({"bash", MAKE_TEST_CERTS, dir_.path().toStdString()}, /*read_output=*/false) &&
-          make.Wait() == 0;
+    ok_ = make.Start({"bash", MAKE_TEST_CERTS, dir_.path().toStdString()}, /*read_output=*/false) && make.Wait() == 0;
     if (!ok_) qWarning("making the test certificates failed");
   }
   QTemporaryDir dir_;
@@ -149,8 +149,8 @@ enum class ServerCertificate {
 struct ReceivedRequest {
   QString method;
   QString path;
-  QString version;                          // "HTTP/1.1", "HTTP/1.0"
-  QList<QPair<QString, QString>> headers;   // in the order sent
+  QString version;                         // "HTTP/1.1", "HTTP/1.0"
+  QList<QPair<QString, QString>> headers;  // in the order sent
   QByteArray body;
 
   QString header(const QString& name) const {
@@ -165,15 +165,15 @@ class FormServer {
  public:
   // Starts the server with `plan` (see form_server.py). ok() tells whether
   // it listens.
-  explicit FormServer(const QJsonObject& plan,
-                      ServerCertificate certificate = ServerCertificate::kTrusted) {
+  explicit FormServer(const QJsonObject& plan, ServerCertificate certificate = ServerCertificate::kTrusted) {
     const TestCertificates& certs = TestCertificates::Get();
     QFile file(dir_.filePath(QStringLiteral("plan.json")));
     if (!certs.ok() || !file.open(QIODevice::WriteOnly)) return;
     file.write(QJsonDocument(plan).toJson());
     file.close();
-    std::vector<std::string> arguments{PYTHON3_EXECUTABLE, FORM_SERVER_SCRIPT, "--plan",
-                                       file.fileName().toStdString(), "--log", logPath().toStdString()};
+    std::vector<std::string> arguments{
+        PYTHON3_EXECUTABLE,     FORM_SERVER_SCRIPT, "--plan", file.fileName().toStdString(), "--log",
+        logPath().toStdString()};
     const char* name = certificate == ServerCertificate::kTrusted     ? "server"
                        : certificate == ServerCertificate::kWrongHost ? "wronghost"
                                                                       : "rogue";
@@ -222,8 +222,7 @@ class FormServer {
 
   // A plan entry that answers with `body` (UTF-8) and `content_type`.
   static QJsonObject Answer(const QString& body, const QString& content_type = QString()) {
-    QJsonObject rule{{QStringLiteral("mode"), QStringLiteral("answer")},
-                     {QStringLiteral("body"), body}};
+    QJsonObject rule{{QStringLiteral("mode"), QStringLiteral("answer")}, {QStringLiteral("body"), body}};
     if (!content_type.isEmpty()) rule.insert(QStringLiteral("content_type"), content_type);
     return rule;
   }

@@ -73,8 +73,8 @@ bool SameAtEveryLevel(Call&& call, const std::string& shown) {
       continue;
     }
     if (!(outcome == *plain)) {
-      ADD_FAILURE() << "level " << static_cast<int>(level) << " differs from the plain loops on "
-                    << shown << (outcome.result ? "" : " (raised " + outcome.error + ")")
+      ADD_FAILURE() << "level " << static_cast<int>(level) << " differs from the plain loops on " << shown
+                    << (outcome.result ? "" : " (raised " + outcome.error + ")")
                     << (plain->result ? "" : " (plain raised " + plain->error + ")");
       return false;
     }
@@ -113,9 +113,9 @@ String RandomPieces(std::mt19937& rng, const std::vector<String>& pool, std::siz
 // `span` of a run of `filler`, and `random_count` random mixes of pieces and
 // filler of up to `long_pieces` pieces, which cross the blocks the codecs
 // work in.
-inline std::vector<std::u16string> EdgeTexts(const std::vector<std::u16string>& pieces,
-                                             const std::u16string& filler, std::size_t span,
-                                             std::mt19937& rng, int random_count, std::size_t long_pieces) {
+inline std::vector<std::u16string> EdgeTexts(const std::vector<std::u16string>& pieces, const std::u16string& filler,
+                                             std::size_t span, std::mt19937& rng, int random_count,
+                                             std::size_t long_pieces) {
   std::vector<std::u16string> texts;
   for (const std::u16string& piece : pieces) {
     for (std::u16string& text : PieceAtEveryOffset(filler, piece, span)) texts.push_back(std::move(text));

@@ -68,8 +68,8 @@ inline std::string Units(std::u16string_view text) {
 }
 
 // ConvertText of the whole text, saved (or as its units).
-inline Outcome Whole(const Scheme& scheme, Direction direction, const SchemeOptions& options,
-                     std::u16string_view text, bool units = false) {
+inline Outcome Whole(const Scheme& scheme, Direction direction, const SchemeOptions& options, std::u16string_view text,
+                     bool units = false) {
   return Run(scheme, direction, options, text, [&] {
     const std::u16string result = ConvertText(scheme, direction, text, options);
     return units ? Units(result) : EncodeUtf8(result);

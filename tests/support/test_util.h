@@ -54,49 +54,61 @@ FailureSpot SpotOfFailure(Call&& call) {
   return {};
 }
 
-#define EXPECT_SPOT(call, at, units, why)             \
-  do {                                                \
-    const FailureSpot spot_ = SpotOfFailure(call);    \
-    EXPECT_EQ(spot_.position, std::size_t{at});       \
-    EXPECT_EQ(spot_.length, std::size_t{units});      \
-    EXPECT_EQ(spot_.reason, FailureReason::why);      \
+#define EXPECT_SPOT(call, at, units, why)          \
+  do {                                             \
+    const FailureSpot spot_ = SpotOfFailure(call); \
+    EXPECT_EQ(spot_.position, std::size_t{at});    \
+    EXPECT_EQ(spot_.length, std::size_t{units});   \
+    EXPECT_EQ(spot_.reason, FailureReason::why);   \
   } while (0)
 
-#define EXPECT_THROW_MSG(statement, E, message)                                  \
-  do {                                                                           \
-    try {                                                                        \
-      statement;                                                                 \
+#define EXPECT_THROW_MSG(statement, E, message)                                   \
+  do {                                                                            \
+    try {                                                                         \
+      statement;                                                                  \
       ADD_FAILURE() << "expected " #E " \"" << (message) << "\", nothing thrown"; \
-    } catch (const E& e) {                                                       \
-      EXPECT_STREQ(e.ClassName(), #E);                                           \
-      EXPECT_EQ(std::string(e.what()), std::string(message));                    \
-    } catch (const std::exception& e) {                                          \
-      ADD_FAILURE() << "expected " #E ", got " << e.what();                      \
-    }                                                                            \
+    } catch (const E& e) {                                                        \
+      EXPECT_STREQ(e.ClassName(), #E);                                            \
+      EXPECT_EQ(std::string(e.what()), std::string(message));                     \
+    } catch (const std::exception& e) {                                           \
+      ADD_FAILURE() << "expected " #E ", got " << e.what();                       \
+    }                                                                             \
   } while (0)
 
 // Seeded random texts: ASCII, Latin-1, BMP letters, astral pairs, line
 // breaks and (when `lone_surrogates`) unpaired surrogates.
-inline std::u16string RandomText(std::mt19937& rng, std::size_t max_len,
-                                 bool lone_surrogates) {
+inline std::u16string RandomText(std::mt19937& rng, std::size_t max_len, bool lone_surrogates) {
   std::uniform_int_distribution<std::size_t> len_dist(0, max_len);
   std::uniform_int_distribution<int> kind_dist(0, lone_surrogates ? 7 : 6);
   std::size_t len = len_dist(rng);
   std::u16string s;
   while (s.size() < len) {
     switch (kind_dist(rng)) {
-      case 0: case 1: s += static_cast<char16_t>(std::uniform_int_distribution<int>(0x20, 0x7E)(rng)); break;
-      case 2: s += static_cast<char16_t>(std::uniform_int_distribution<int>(0x00, 0xFF)(rng)); break;
-      case 3: s += static_cast<char16_t>(std::uniform_int_distribution<int>(0x100, 0xD7FF)(rng)); break;
-      case 4: s += static_cast<char16_t>(std::uniform_int_distribution<int>(0xE000, 0xFFFF)(rng)); break;
+      case 0:
+      case 1:
+        s += static_cast<char16_t>(std::uniform_int_distribution<int>(0x20, 0x7E)(rng));
+        break;
+      case 2:
+        s += static_cast<char16_t>(std::uniform_int_distribution<int>(0x00, 0xFF)(rng));
+        break;
+      case 3:
+        s += static_cast<char16_t>(std::uniform_int_distribution<int>(0x100, 0xD7FF)(rng));
+        break;
+      case 4:
+        s += static_cast<char16_t>(std::uniform_int_distribution<int>(0xE000, 0xFFFF)(rng));
+        break;
       case 5: {
         char32_t cp = std::uniform_int_distribution<std::uint32_t>(0x10000, 0x10FFFF)(rng);
         s += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
         s += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
         break;
       }
-      case 6: s += (rng() & 1) ? u"\r\n" : u"\n"; break;
-      default: s += static_cast<char16_t>(std::uniform_int_distribution<int>(0xD800, 0xDFFF)(rng)); break;
+      case 6:
+        s += (rng() & 1) ? u"\r\n" : u"\n";
+        break;
+      default:
+        s += static_cast<char16_t>(std::uniform_int_distribution<int>(0xD800, 0xDFFF)(rng));
+        break;
     }
   }
   return s;
@@ -108,9 +120,8 @@ class TempFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           (std::string("runeweave-") + info->test_suite_name() + "-" + info->name() + "-" +
-            std::to_string(::getpid()));
+    dir_ = std::filesystem::temp_directory_path() / (std::string("runeweave-") + info->test_suite_name() + "-" +
+                                                     info->name() + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }

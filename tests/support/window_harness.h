@@ -17,9 +17,9 @@
 #include <memory>
 
 #include "app/app_form.h"
-#include "net/curl_transport.h"
 #include "app/conversion_controller.h"
 #include "editor/text_box_widget.h"
+#include "net/curl_transport.h"
 
 namespace runeweave::testing {
 
@@ -113,9 +113,9 @@ class Harness {
   // Creates (again) the window over these folders and shows it.
   void start() {
     form_.reset();
-    form_ = std::make_unique<TAppForm>(std::make_shared<CurlTransport>(), services.make(),
-                                       QStringLiteral(RUNEWEAVE_EXECUTABLE),
-                                       DataFolderPlaces{exeFolder(), configBase()});
+    form_ =
+        std::make_unique<TAppForm>(std::make_shared<CurlTransport>(), services.make(),
+                                   QStringLiteral(RUNEWEAVE_EXECUTABLE), DataFolderPlaces{exeFolder(), configBase()});
     form_->show();
   }
 

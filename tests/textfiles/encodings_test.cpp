@@ -8,10 +8,10 @@
 
 #include <string>
 
+#include "tests/support/test_util.h"
 #include "textfiles/code_page.h"
 #include "textfiles/file_errors.h"
 #include "textfiles/text_file.h"
-#include "tests/support/test_util.h"
 
 namespace runeweave {
 namespace {
@@ -31,7 +31,11 @@ TEST_F(EncodingsTest, SavesInTheChosenEncodingWithItsMarkAndLineBreaks) {
   } kCases[] = {
       {u"a\r\nb", {}, "a\r\nb"},
       {u"\u00E9", {.name = "UTF-8", .bom = true}, "\xEF\xBB\xBF\xC3\xA9"},
-      {u"A\U0001F600", {.name = "UTF-16LE", .bom = true}, std::string_view("\xFF\xFE" "A\0\x3D\xD8\x00\xDE", 8)},
+      {u"A\U0001F600",
+       {.name = "UTF-16LE", .bom = true},
+       std::string_view("\xFF\xFE"
+                        "A\0\x3D\xD8\x00\xDE",
+                        8)},
       {u"A\u20AC", {.name = "UTF-16BE", .bom = true}, std::string_view("\xFE\xFF\0A\x20\xAC", 6)},
       {u"A\xD800", {.name = "utf-16le"}, std::string_view("A\0\xFD\xFF", 4)},  // unpaired: U+FFFD
       {u"caf\u00E9\r\n\u20AC", {.name = "windows-1252"}, "caf\xE9\r\n\x80"},
@@ -113,8 +117,13 @@ TEST_F(EncodingsTest, NamesWhatAFileWasReadAs) {
   } kCases[] = {
       {"caf\xC3\xA9", "UTF-8", false},
       {"", "UTF-8", false},
-      {"\xEF\xBB\xBF" "caf\xC3\xA9", "UTF-8 with BOM", false},
-      {std::string_view("\xFF\xFE" "a\0", 4), "UTF-16 LE", false},
+      {"\xEF\xBB\xBF"
+       "caf\xC3\xA9",
+       "UTF-8 with BOM", false},
+      {std::string_view("\xFF\xFE"
+                        "a\0",
+                        4),
+       "UTF-16 LE", false},
       {std::string_view("\xFE\xFF\0a", 4), "UTF-16 BE", false},
       {"caf\xE9", "windows-1252", true},
   };
@@ -179,7 +188,8 @@ TEST_F(EncodingsTest, DetectsTheEncodingOfProseInManyLanguages) {
        u"\u0441\u0435\u043C\u044C\u0438 \u043F\u043E\u0445\u043E\u0436\u0438 \u0434\u0440\u0443\u0433 "
        u"\u043D\u0430 \u0434\u0440\u0443\u0433\u0430, \u043A\u0430\u0436\u0434\u0430\u044F "
        u"\u043D\u0435\u0441\u0447\u0430\u0441\u0442\u043B\u0438\u0432\u0430\u044F \u0441\u0435\u043C\u044C\u044F "
-       u"\u043D\u0435\u0441\u0447\u0430\u0441\u0442\u043B\u0438\u0432\u0430 \u043F\u043E-\u0441\u0432\u043E\u0435\u043C\u0443. "
+       u"\u043D\u0435\u0441\u0447\u0430\u0441\u0442\u043B\u0438\u0432\u0430 "
+       u"\u043F\u043E-\u0441\u0432\u043E\u0435\u043C\u0443. "
        u"\u0412\u0441\u0451 \u0441\u043C\u0435\u0448\u0430\u043B\u043E\u0441\u044C \u0432 \u0434\u043E\u043C\u0435 "
        u"\u041E\u0431\u043B\u043E\u043D\u0441\u043A\u0438\u0445. "},
       {"Russian", "KOI8-R",
@@ -187,7 +197,8 @@ TEST_F(EncodingsTest, DetectsTheEncodingOfProseInManyLanguages) {
        u"\u0441\u0435\u043C\u044C\u0438 \u043F\u043E\u0445\u043E\u0436\u0438 \u0434\u0440\u0443\u0433 "
        u"\u043D\u0430 \u0434\u0440\u0443\u0433\u0430, \u043A\u0430\u0436\u0434\u0430\u044F "
        u"\u043D\u0435\u0441\u0447\u0430\u0441\u0442\u043B\u0438\u0432\u0430\u044F \u0441\u0435\u043C\u044C\u044F "
-       u"\u043D\u0435\u0441\u0447\u0430\u0441\u0442\u043B\u0438\u0432\u0430 \u043F\u043E-\u0441\u0432\u043E\u0435\u043C\u0443. "},
+       u"\u043D\u0435\u0441\u0447\u0430\u0441\u0442\u043B\u0438\u0432\u0430 "
+       u"\u043F\u043E-\u0441\u0432\u043E\u0435\u043C\u0443. "},
       {"Greek", "ISO-8859-7",
        u"\u03A3\u03B5 \u03B3\u03BD\u03C9\u03C1\u03AF\u03B6\u03C9 \u03B1\u03C0\u03CC \u03C4\u03B7\u03BD "
        u"\u03BA\u03CC\u03C8\u03B7 \u03C4\u03BF\u03C5 \u03C3\u03C0\u03B1\u03B8\u03B9\u03BF\u03CD \u03C4\u03B7\u03BD "
@@ -198,7 +209,8 @@ TEST_F(EncodingsTest, DetectsTheEncodingOfProseInManyLanguages) {
        u"\u543E\u8F29\u306F\u732B\u3067\u3042\u308B\u3002\u540D\u524D\u306F\u307E\u3060\u7121\u3044\u3002"
        u"\u3069\u3053\u3067\u751F\u308C\u305F\u304B\u3068\u3093\u3068\u898B\u5F53\u304C\u3064\u304B\u306C\u3002"
        u"\u4F55\u3067\u3082\u8584\u6697\u3044\u3058\u3081\u3058\u3081\u3057\u305F\u6240\u3067\u30CB\u30E3\u30FC"
-       u"\u30CB\u30E3\u30FC\u6CE3\u3044\u3066\u3044\u305F\u4E8B\u3060\u3051\u306F\u8A18\u61B6\u3057\u3066\u3044\u308B\u3002"},
+       u"\u30CB\u30E3\u30FC\u6CE3\u3044\u3066\u3044\u305F\u4E8B\u3060\u3051\u306F\u8A18\u61B6\u3057\u3066\u3044\u308B"
+       u"\u3002"},
       {"Chinese", "GB18030",
        u"\u5B66\u800C\u65F6\u4E60\u4E4B\uFF0C\u4E0D\u4EA6\u8BF4\u4E4E\uFF1F\u6709\u670B\u81EA\u8FDC\u65B9"
        u"\u6765\uFF0C\u4E0D\u4EA6\u4E50\u4E4E\uFF1F\u4EBA\u4E0D\u77E5\u800C\u4E0D\u6120\uFF0C\u4E0D\u4EA6"
@@ -231,9 +243,9 @@ TEST_F(EncodingsTest, DetectsTheEncodingOfProseInManyLanguages) {
 // a program that reads UTF-8 in the code page makes it.
 TEST(CodePageTest, RoundTripsThroughEveryListedCodePage) {
   const std::u16string texts[] = {
-      u"caf\u00E9 na\u00EFve \u00FCber",                       // Latin accents
+      u"caf\u00E9 na\u00EFve \u00FCber",                            // Latin accents
       u"\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440",  // Cyrillic
-      u"\u65E5\u672C\u8A9E \uD55C\uAD6D\uC5B4 \u4E2D\u6587",          // CJK
+      u"\u65E5\u672C\u8A9E \uD55C\uAD6D\uC5B4 \u4E2D\u6587",        // CJK
   };
   for (const std::string& codepage : RepairCodePages()) {
     int repaired = 0;

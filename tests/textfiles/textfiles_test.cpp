@@ -50,16 +50,31 @@ TEST_F(TextFileTest, LoadsByUtf8ThenByteOrderMarkThenCodePage) {
   };
   const Case cases[] = {
       {"UTF-8 without a mark", "caf\xC3\xA9", kDefaultCodePage, u"café"},
-      {"UTF-8 with a mark loads to the same text", "\xEF\xBB\xBF" "caf\xC3\xA9", kDefaultCodePage, u"café"},
+      {"UTF-8 with a mark loads to the same text",
+       "\xEF\xBB\xBF"
+       "caf\xC3\xA9",
+       kDefaultCodePage, u"café"},
       {"a mark alone", "\xEF\xBB\xBF", kDefaultCodePage, u""},
-      {"only the first mark is skipped", "\xEF\xBB\xBF\xEF\xBB\xBF" "A", kDefaultCodePage, u"\uFEFFA"},
+      {"only the first mark is skipped",
+       "\xEF\xBB\xBF\xEF\xBB\xBF"
+       "A",
+       kDefaultCodePage, u"\uFEFFA"},
       {"empty file", "", kDefaultCodePage, u""},
-      {"UTF-16 LE with its mark", "\xFF\xFE" "c\0a\0f\0\xE9\0"sv, kDefaultCodePage, u"café"},
+      {"UTF-16 LE with its mark",
+       "\xFF\xFE"
+       "c\0a\0f\0\xE9\0"sv,
+       kDefaultCodePage, u"café"},
       {"UTF-16 BE with its mark", "\xFE\xFF\0c\0a\0f\0\xE9"sv, kDefaultCodePage, u"café"},
-      {"UTF-16 LE pair and lone surrogate kept as units", "\xFF\xFE\x3D\xD8\x00\xDE\x3D\xD8"sv,
-       kDefaultCodePage, u"\U0001F600\xD83D"},
-      {"UTF-16 LE with an odd last byte", "\xFF\xFE" "A\0B"sv, kDefaultCodePage, u"A\uFFFD"},
-      {"UTF-16 BE mark alone with one byte", "\xFE\xFF" "A", kDefaultCodePage, u"\uFFFD"},
+      {"UTF-16 LE pair and lone surrogate kept as units", "\xFF\xFE\x3D\xD8\x00\xDE\x3D\xD8"sv, kDefaultCodePage,
+       u"\U0001F600\xD83D"},
+      {"UTF-16 LE with an odd last byte",
+       "\xFF\xFE"
+       "A\0B"sv,
+       kDefaultCodePage, u"A\uFFFD"},
+      {"UTF-16 BE mark alone with one byte",
+       "\xFE\xFF"
+       "A",
+       kDefaultCodePage, u"\uFFFD"},
       {"UTF-16 without a mark holding ASCII is UTF-8", "H\0i\0"sv, kDefaultCodePage, u"H\0i\0"sv},
       {"Windows-1252 café with the byte E9", "caf\xE9", kDefaultCodePage, u"café"},
       {"C3 A9 is one character, not two", "\xC3\xA9", kDefaultCodePage, u"\u00E9"},
@@ -89,9 +104,10 @@ TEST_F(TextFileTest, LoadFailures) {
   EXPECT_THROW_MSG(LoadTextFile(dir_, kDefaultCodePage), EFOpenError,
                    "Cannot open file \"" + dir_.string() + "\". Is a directory");
 
-  const fs::path bad_after_mark = Write("bom.txt", "\xEF\xBB\xBF" "caf\xE9");
-  EXPECT_THROW_MSG(LoadTextFile(bad_after_mark, kDefaultCodePage), EEncodingError,
-                   kNoMappingMessage);
+  const fs::path bad_after_mark = Write("bom.txt",
+                                        "\xEF\xBB\xBF"
+                                        "caf\xE9");
+  EXPECT_THROW_MSG(LoadTextFile(bad_after_mark, kDefaultCodePage), EEncodingError, kNoMappingMessage);
   EXPECT_THROW_MSG(DecodeFileBytes("caf\xE9", "no-such-code-page"), ECodePageError,
                    "Unknown code page \"no-such-code-page\"");
 }
@@ -119,9 +135,11 @@ TEST_F(TextFileTest, SavesUtf8WithoutMarkAndNothingAdded) {
       {u"", ""},
       {u"caf\u00E9 \u20AC", "caf\xC3\xA9 \xE2\x82\xAC"},
       {u"\U0001F600", "\xF0\x9F\x98\x80"},
-      {u"\xD83D", "\xEF\xBF\xBD"},                      // a lone high surrogate
-      {u"\xDE00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD"},    // a reversed pair
-      {u"\uFEFFA", "\xEF\xBB\xBF" "A"},                 // a U+FEFF of the text stays
+      {u"\xD83D", "\xEF\xBF\xBD"},                    // a lone high surrogate
+      {u"\xDE00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // a reversed pair
+      {u"\uFEFFA",
+       "\xEF\xBB\xBF"
+       "A"},  // a U+FEFF of the text stays
       {u"A\0B"sv, "A\0B"sv},
   };
   for (const Case& c : cases) {
@@ -317,20 +335,26 @@ TEST(CodePageTest, SubstitutesTheClosestCharacterOrQuestionMark) {
   const Case cases[] = {
       // windows-1252
       {u"caf\u00E9", "windows-1252", "caf\xE9"},
-      {u"\u20AC", "windows-1252", "\x80"},               // € is in the code page
-      {u"\u0141", "windows-1252", "L"},                  // Ł: transliterated
-      {u"\u0151", "windows-1252", "o"},                  // ő: its mark dropped
-      {u"\u1EC7", "windows-1252", "e"},                  // ệ: both marks dropped
-      {u"\uFF21", "windows-1252", "A"},                  // fullwidth A: the converter's fallback
-      {u"\u01C5", "windows-1252", "D\x9E"},              // ǅ: compatibility form Dž
-      {u"\u1E9E", "windows-1252", "SS"},                 // ẞ: two letters
-      {u"\u4E2D", "windows-1252", "?"},                  // CJK: nothing close
-      {u"\U0001F600", "windows-1252", "?"},              // one "?" for a pair
-      {u"\xD83D" "A", "windows-1252", "?A"},             // a lone surrogate
+      {u"\u20AC", "windows-1252", "\x80"},   // € is in the code page
+      {u"\u0141", "windows-1252", "L"},      // Ł: transliterated
+      {u"\u0151", "windows-1252", "o"},      // ő: its mark dropped
+      {u"\u1EC7", "windows-1252", "e"},      // ệ: both marks dropped
+      {u"\uFF21", "windows-1252", "A"},      // fullwidth A: the converter's fallback
+      {u"\u01C5", "windows-1252", "D\x9E"},  // ǅ: compatibility form Dž
+      {u"\u1E9E", "windows-1252", "SS"},     // ẞ: two letters
+      {u"\u4E2D", "windows-1252", "?"},      // CJK: nothing close
+      {u"\U0001F600", "windows-1252", "?"},  // one "?" for a pair
+      {u"\xD83D"
+       "A",
+       "windows-1252", "?A"},  // a lone surrogate
       // other code pages keep what they have
       {u"\u0141\u0151", "windows-1250", "\xA3\xF5"},
-      {u"\u0141\u00E5", "ISO-8859-2", "\xA3" "a"},       // å: not in Latin-2, a
-      {u"\u041F\u00E9", "windows-1251", "\xCF" "e"},
+      {u"\u0141\u00E5", "ISO-8859-2",
+       "\xA3"
+       "a"},  // å: not in Latin-2, a
+      {u"\u041F\u00E9", "windows-1251",
+       "\xCF"
+       "e"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Show(c.text) + " in " + c.codepage);
@@ -362,7 +386,9 @@ TEST(CodePageTest, RepairReadsLegacyBytesBackAsUtf8) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Show(RepairText(c.text, c.codepage)), Show(c.want));
   }
-  EXPECT_EQ(Show(ReinterpretAsUTF8("A\xE9" "B")), Show(u"A\uFFFDB"));
+  EXPECT_EQ(Show(ReinterpretAsUTF8("A\xE9"
+                                   "B")),
+            Show(u"A\uFFFDB"));
 }
 
 // Pieces decoded in turn give the text of the whole, wherever the cuts
@@ -374,7 +400,7 @@ TEST(CodePageTest, LegacyDecoderTakesPiecesAsTheWhole) {
   } cases[] = {
       {"windows-1252", "caf\xE9 \x80 \x81\x8D"},
       {"Shift_JIS", "\x93\xfa\x96\x7b\x8c\xea abc \x82\xa0"},  // 日本語 abc あ
-      {"GBK", "\xc4\xe3\xba\xc3 \xca\xc0\xbd\xe7\x81"},  // ends in a cut sequence
+      {"GBK", "\xc4\xe3\xba\xc3 \xca\xc0\xbd\xe7\x81"},        // ends in a cut sequence
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.codepage);

@@ -2,8 +2,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -13,10 +13,10 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPalette>
-#include <QRegularExpression>
-#include <QPlainTextEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 
@@ -99,8 +99,8 @@ void ScreenshotFeedbackWindow(TAppForm& form, const QString& path) {
       if (!window) QCoreApplication::exit(1);
       if (auto* like = window->findChild<QWidget*>(QStringLiteral("Panel4"))) {
         const QPointF centre = QPointF(like->rect().center());
-        QMouseEvent press(QEvent::MouseButtonPress, centre, like->mapToGlobal(centre), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, centre, like->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(like, &press);
       }
       if (auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))) {
@@ -149,9 +149,9 @@ void OpenDialog(TAppForm& form, const QString& dialog, const QString& screenshot
       // With the window manager's frame and caption where there is one.
       const QRect frame = shown ? shown->frameGeometry() : QRect();
       QScreen* screen = shown ? shown->screen() : nullptr;
-      const bool saved = shown && shown != &form && screen &&
-                         screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
-                             .save(screenshot, "PNG");
+      const bool saved =
+          shown && shown != &form && screen &&
+          screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(screenshot, "PNG");
       QCoreApplication::exit(saved ? 0 : 1);
     });
   }
@@ -179,9 +179,10 @@ void ScreenshotDialog(TAppForm& form, const QString& request) {
     if (command == QLatin1String("FixBrokenEncoding1")) {
       // "Привет, мир! Café." as UTF-8 shown in windows-1251.
       if (auto* output = form.findChild<TextBox*>(QStringLiteral("Memo2"))) {
-        output->setText(QString::fromUtf16(u"\u0420\u045F\u0421\u0402\u0420\u0451\u0420\u0406\u0420\u00B5"
-                                           u"\u0421\u201A, \u0420\u0458\u0420\u0451\u0421\u0402! "
-                                           u"Caf\u0413\u00A9."));
+        output->setText(
+            QString::fromUtf16(u"\u0420\u045F\u0421\u0402\u0420\u0451\u0420\u0406\u0420\u00B5"
+                               u"\u0421\u201A, \u0420\u0458\u0420\u0451\u0421\u0402! "
+                               u"Caf\u0413\u00A9."));
       }
     }
     // Runs once the modal dialog is up, from its own event loop.
@@ -245,8 +246,8 @@ void WatchTyping(TAppForm& form, const QString& request) {
   // Prose, twelve words to a line.
   QString text;
   text.reserve(units + 64);
-  const char* const words[] = {"the", "quick", "brown", "fox", "jumps", "over", "the", "lazy", "dog", "and", "runs",
-                               "away"};
+  const char* const words[] = {"the", "quick", "brown", "fox", "jumps", "over",
+                               "the", "lazy",  "dog",   "and", "runs",  "away"};
   for (int n = 0; text.size() < units; ++n) {
     text += QLatin1String(words[n % 12]);
     text += n % 12 == 11 ? QStringLiteral("\r\n") : QStringLiteral(" ");

@@ -39,7 +39,9 @@ class DragSource : public QWidget {
     auto* drag = new QDrag(this);  // owns the data
     drag->setMimeData(mime);
     const Qt::DropAction action = drag->exec(Qt::CopyAction);
-    QTextStream(stdout) << (action == Qt::CopyAction ? "copy" : action == Qt::IgnoreAction ? "none" : "other")
+    QTextStream(stdout) << (action == Qt::CopyAction     ? "copy"
+                            : action == Qt::IgnoreAction ? "none"
+                                                         : "other")
                         << Qt::endl;
     // The target reads the file's name from this program while it takes
     // the drop, after exec() is back: stay for that.

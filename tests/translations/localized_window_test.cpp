@@ -97,14 +97,12 @@ void TestLocalizedWindow::germanFromTheEnvironment() {
 
   Harness w;
   w.start();
-  QCOMPARE(MenuTitles(w.form()),
-           (QStringList{"&Eingabe", "&Ausgabe", "Ei&nstellungen", "&Hilfe"}));
+  QCOMPARE(MenuTitles(w.form()), (QStringList{"&Eingabe", "&Ausgabe", "Ei&nstellungen", "&Hilfe"}));
 
   // Qt's own catalogue: the standard buttons.
   QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
-  QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("?"),
-                  QMessageBox::Yes | QMessageBox::No);
+  QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("?"), QMessageBox::Yes | QMessageBox::No);
   QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("&Nein"));
 }
 
@@ -135,9 +133,7 @@ void TestLocalizedWindow::menusAndButtonsOfEveryLanguage() {
   }
 }
 
-void TestLocalizedWindow::updatePopupTitleFitsInEveryLanguage_data() {
-  menusAndButtonsOfEveryLanguage_data();
-}
+void TestLocalizedWindow::updatePopupTitleFitsInEveryLanguage_data() { menusAndButtonsOfEveryLanguage_data(); }
 
 void TestLocalizedWindow::updatePopupTitleFitsInEveryLanguage() {
   // The popup keeps its fixed size; its one-line title must fit it, and the

@@ -136,7 +136,8 @@ void TestTranslationFiles::everyFile() {
     if (AccessLetters(m.translation) != AccessLetters(m.source)) faults.append(where + QStringLiteral("access letter"));
   }
   for (const auto& [context, source] : extracted_) {
-    if (!present.contains({context, source})) faults.append(context + QStringLiteral(" \"") + source + QStringLiteral("\": missing"));
+    if (!present.contains({context, source}))
+      faults.append(context + QStringLiteral(" \"") + source + QStringLiteral("\": missing"));
   }
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }

@@ -63,27 +63,27 @@ constexpr std::uint16_t kKey = 4242;
 
 QString Answer(const char* version, const char* line_break = "\r\n", const char* result = "<result>0</result>") {
   const QString br = Q(line_break);
-  return Q("<version>") + Q(version) + Q("</version>") + br + Q("<url>") + kUrl + Q("</url>") + br +
-         Q("whatever") + br + Q(result) + br;
+  return Q("<version>") + Q(version) + Q("</version>") + br + Q("<url>") + kUrl + Q("</url>") + br + Q("whatever") +
+         br + Q(result) + br;
 }
 
 using Values = std::map<QString, QString>;
 
 struct CheckCase {
   const char* name;
-  Values before = {};             // the store's values before the check
-  std::optional<QString> https;   // nullopt: HTTPS fails
+  Values before = {};                          // the store's values before the check
+  std::optional<QString> https;                // nullopt: HTTPS fails
   std::optional<QString> http = std::nullopt;  // nullopt: HTTP fails
   bool fallback = false;
   bool guidFails = false;
   bool localeFails = false;
   // Expected:
-  QStringList urls = {};          // posted, in order
-  QString howmany = {};           // the "howmany=" field (when posted)
+  QStringList urls = {};  // posted, in order
+  QString howmany = {};   // the "howmany=" field (when posted)
   bool available = false;
   QString latest = {};
-  QString errors = {};            // CheckErrorText
-  Values after = {};              // values of the store after (absent: "<none>")
+  QString errors = {};  // CheckErrorText
+  Values after = {};    // values of the store after (absent: "<none>")
 };
 
 const char* const kToday = "05/06/24";
@@ -110,84 +110,230 @@ std::vector<CheckCase> Cases() {
   const Values v23{{Q("InstalledVersion"), Q("2.3")}};
 
   return {
-      {.name = "first run ever", .before = {}, .https = valid, .urls = {kHttps}, .howmany = Q("1"),
-       .available = true, .latest = Q("2.4"),
+      {.name = "first run ever",
+       .before = {},
+       .https = valid,
+       .urls = {kHttps},
+       .howmany = Q("1"),
+       .available = true,
+       .latest = Q("2.4"),
        .after = with(with(today_first, stored_24), {{Q("HowMany"), Q("1")}, {Q("InstalledVersion"), Q("2.3")}})},
-      {.name = "same version counts on", .before = with(v23, {{Q("HowMany"), Q("7")}}), .https = valid,
-       .urls = {kHttps}, .howmany = Q("8"), .available = true, .latest = Q("2.4"), .after = {{Q("HowMany"), Q("8")}}},
+      {.name = "same version counts on",
+       .before = with(v23, {{Q("HowMany"), Q("7")}}),
+       .https = valid,
+       .urls = {kHttps},
+       .howmany = Q("8"),
+       .available = true,
+       .latest = Q("2.4"),
+       .after = {{Q("HowMany"), Q("8")}}},
       {.name = "after an upgrade the count restarts",
-       .before = {{Q("InstalledVersion"), Q("2.2")}, {Q("HowMany"), Q("7")}}, .https = valid, .urls = {kHttps},
-       .howmany = Q("1"), .available = true, .latest = Q("2.4"),
+       .before = {{Q("InstalledVersion"), Q("2.2")}, {Q("HowMany"), Q("7")}},
+       .https = valid,
+       .urls = {kHttps},
+       .howmany = Q("1"),
+       .available = true,
+       .latest = Q("2.4"),
        .after = {{Q("HowMany"), Q("1")}, {Q("InstalledVersion"), Q("2.3")}}},
-      {.name = "negative HowMany counts as 0", .before = with(v23, {{Q("HowMany"), Q("-7")}}), .https = valid,
-       .urls = {kHttps}, .howmany = Q("1"), .available = true, .latest = Q("2.4"), .after = {{Q("HowMany"), Q("1")}}},
-      {.name = "non-numeric HowMany counts as 0", .before = with(v23, {{Q("HowMany"), Q("many")}}),
-       .https = valid, .urls = {kHttps}, .howmany = Q("1"), .available = true, .latest = Q("2.4"),
+      {.name = "negative HowMany counts as 0",
+       .before = with(v23, {{Q("HowMany"), Q("-7")}}),
+       .https = valid,
+       .urls = {kHttps},
+       .howmany = Q("1"),
+       .available = true,
+       .latest = Q("2.4"),
        .after = {{Q("HowMany"), Q("1")}}},
-      {.name = "third check of the day still shows", .before = with(v23, day("2")), .https = valid,
-       .urls = {kHttps}, .howmany = Q("1"), .available = true, .latest = Q("2.4"), .after = day("3")},
-      {.name = "fourth check of the day: sent and stored, no popup", .before = with(v23, day("3")),
-       .https = valid, .urls = {kHttps}, .howmany = Q("1"), .available = false, .latest = Q("2.4"),
+      {.name = "non-numeric HowMany counts as 0",
+       .before = with(v23, {{Q("HowMany"), Q("many")}}),
+       .https = valid,
+       .urls = {kHttps},
+       .howmany = Q("1"),
+       .available = true,
+       .latest = Q("2.4"),
+       .after = {{Q("HowMany"), Q("1")}}},
+      {.name = "third check of the day still shows",
+       .before = with(v23, day("2")),
+       .https = valid,
+       .urls = {kHttps},
+       .howmany = Q("1"),
+       .available = true,
+       .latest = Q("2.4"),
+       .after = day("3")},
+      {.name = "fourth check of the day: sent and stored, no popup",
+       .before = with(v23, day("3")),
+       .https = valid,
+       .urls = {kHttps},
+       .howmany = Q("1"),
+       .available = false,
+       .latest = Q("2.4"),
        .after = with(day("4"), stored_24)},
-      {.name = "fifth check of the day: sent, no popup", .before = with(v23, day("4")), .https = valid,
-       .urls = {kHttps}, .howmany = Q("1"), .available = false, .latest = Q("2.4"), .after = day("5")},
-      {.name = "sixth check of the day: nothing sent", .before = with(v23, with(day("5"), {{Q("HowMany"), Q("5")}})),
-       .https = valid, .urls = {}, .available = false,
+      {.name = "fifth check of the day: sent, no popup",
+       .before = with(v23, day("4")),
+       .https = valid,
+       .urls = {kHttps},
+       .howmany = Q("1"),
+       .available = false,
+       .latest = Q("2.4"),
+       .after = day("5")},
+      {.name = "sixth check of the day: nothing sent",
+       .before = with(v23, with(day("5"), {{Q("HowMany"), Q("5")}})),
+       .https = valid,
+       .urls = {},
+       .available = false,
        .after = with(with(day("5"), nothing_stored), {{Q("HowMany"), Q("6")}})},
       {.name = "a new day starts the count again",
        .before = with(v23, {{Q("LastUpdateCheck"), Q("04/06/24")}, {Q("LastUpdateCheckCount"), Q("9")}}),
-       .https = valid, .urls = {kHttps}, .howmany = Q("1"), .available = true, .latest = Q("2.4"),
+       .https = valid,
+       .urls = {kHttps},
+       .howmany = Q("1"),
+       .available = true,
+       .latest = Q("2.4"),
        .after = today_first},
       {.name = "ShowUpdate 0: nothing sent, bookkeeping done",
        .before = {{Q("ShowUpdate"), Q("0")}, {Q("HowMany"), Q("2")}, {Q("InstalledVersion"), Q("2.3")}},
-       .https = valid, .urls = {}, .available = false,
+       .https = valid,
+       .urls = {},
+       .available = false,
        .after = with(nothing_stored, {{Q("HowMany"), Q("3")}, {Q("LastUpdateCheck"), Q(kNone)}})},
-      {.name = "ShowUpdate 2: sent and stored, no popup", .before = with(v23, {{Q("ShowUpdate"), Q("2")}}),
-       .https = valid, .urls = {kHttps}, .howmany = Q("1"), .available = false, .latest = Q("2.4"),
+      {.name = "ShowUpdate 2: sent and stored, no popup",
+       .before = with(v23, {{Q("ShowUpdate"), Q("2")}}),
+       .https = valid,
+       .urls = {kHttps},
+       .howmany = Q("1"),
+       .available = false,
+       .latest = Q("2.4"),
        .after = stored_24},
-      {.name = "published 2.3: no popup", .before = v23, .https = Answer("2.3"), .urls = {kHttps},
-       .howmany = Q("1"), .available = false, .latest = Q("2.3"), .after = {{Q("CurrentVersion"), Q("2.3")}}},
-      {.name = "published 2.2: any difference shows", .before = v23, .https = Answer("2.2"), .urls = {kHttps},
-       .howmany = Q("1"), .available = true, .latest = Q("2.2")},
-      {.name = "published 2.4b: stored, no popup", .before = v23, .https = Answer("2.4b"), .urls = {kHttps},
-       .howmany = Q("1"), .available = false, .latest = Q("2.4b"), .after = {{Q("CurrentVersion"), Q("2.4b")}}},
-      {.name = "empty version: stored empty, no popup", .before = with(v23, {{Q("CurrentVersion"), Q("2.1")}}),
-       .https = Answer(""), .urls = {kHttps}, .howmany = Q("1"), .available = false, .latest = Q(""),
+      {.name = "published 2.3: no popup",
+       .before = v23,
+       .https = Answer("2.3"),
+       .urls = {kHttps},
+       .howmany = Q("1"),
+       .available = false,
+       .latest = Q("2.3"),
+       .after = {{Q("CurrentVersion"), Q("2.3")}}},
+      {.name = "published 2.2: any difference shows",
+       .before = v23,
+       .https = Answer("2.2"),
+       .urls = {kHttps},
+       .howmany = Q("1"),
+       .available = true,
+       .latest = Q("2.2")},
+      {.name = "published 2.4b: stored, no popup",
+       .before = v23,
+       .https = Answer("2.4b"),
+       .urls = {kHttps},
+       .howmany = Q("1"),
+       .available = false,
+       .latest = Q("2.4b"),
+       .after = {{Q("CurrentVersion"), Q("2.4b")}}},
+      {.name = "empty version: stored empty, no popup",
+       .before = with(v23, {{Q("CurrentVersion"), Q("2.1")}}),
+       .https = Answer(""),
+       .urls = {kHttps},
+       .howmany = Q("1"),
+       .available = false,
+       .latest = Q(""),
        .after = {{Q("CurrentVersion"), Q("")}}},
-      {.name = "lines ending in LF", .before = v23, .https = Answer("2.4", "\n"), .urls = {kHttps},
-       .howmany = Q("1"), .available = true, .latest = Q("2.4"), .after = stored_24},
-      {.name = "lines ending in CR", .before = v23, .https = Answer("2.4", "\r"), .urls = {kHttps},
-       .howmany = Q("1"), .available = true, .latest = Q("2.4"), .after = stored_24},
-      {.name = "result 1 is valid too", .before = v23, .https = Answer("2.4", "\r\n", "<result>1</result>"),
-       .urls = {kHttps}, .howmany = Q("1"), .available = true, .latest = Q("2.4")},
-      {.name = "<Result> with a capital is invalid", .before = v23,
-       .https = Answer("2.4", "\r\n", "<Result>1</Result>"), .urls = {kHttps}, .howmany = Q("1"),
-       .errors = Q("INVALIDSERVERRESPONSE"), .after = nothing_stored},
-      {.name = "result 2 is invalid", .before = v23, .https = Answer("2.4", "\r\n", "<result>2</result>"),
-       .urls = {kHttps}, .howmany = Q("1"), .errors = Q("INVALIDSERVERRESPONSE"), .after = nothing_stored},
-      {.name = "an answer of three lines is invalid", .before = v23,
-       .https = Q("<version>2.4</version>\r\n<url>x</url>\r\n<result>0</result>"), .urls = {kHttps},
-       .howmany = Q("1"), .errors = Q("INVALIDSERVERRESPONSE"), .after = nothing_stored},
-      {.name = "an answer beginning with ERROR is invalid", .before = v23,
-       .https = Q("ERROR\r\n") + Answer("2.4"), .urls = {kHttps}, .howmany = Q("1"),
-       .errors = Q("INVALIDSERVERRESPONSE"), .after = nothing_stored},
-      {.name = "NUL ends the answer", .before = v23,
-       .https = Q("<version>2.4</version>\r\n<url>x</url>\r\n") + QChar(0) + Q("\r\n<result>0</result>\r\n"),
-       .urls = {kHttps}, .howmany = Q("1"), .errors = Q("INVALIDSERVERRESPONSE"), .after = nothing_stored},
-      {.name = "HTTPS fails, no fallback: recorded, nothing else tried", .before = v23,
-       .https = std::nullopt, .http = valid, .urls = {kHttps}, .howmany = Q("1"),
-       .errors = Q("HTTPS Response:\rHTTPS failed"), .after = nothing_stored},
-      {.name = "HTTPS fails, fallback answers: record cleared", .before = v23, .https = std::nullopt,
-       .http = valid, .fallback = true, .urls = {kHttps, kHttp}, .howmany = Q("1"), .available = true,
-       .latest = Q("2.4"), .after = stored_24},
-      {.name = "both fail: both recorded", .before = v23, .https = std::nullopt, .http = std::nullopt,
-       .fallback = true, .urls = {kHttps, kHttp}, .howmany = Q("1"),
-       .errors = Q("HTTPS Response:\rHTTPS failed\r\rHTTP Response:\rHTTP failed"), .after = nothing_stored},
-      {.name = "no machine id: recorded, sent empty, answer not read", .before = v23, .https = valid,
-       .guidFails = true, .urls = {kHttps}, .howmany = Q("1"), .errors = Q("Error: GUID generate problem!"),
+      {.name = "lines ending in LF",
+       .before = v23,
+       .https = Answer("2.4", "\n"),
+       .urls = {kHttps},
+       .howmany = Q("1"),
+       .available = true,
+       .latest = Q("2.4"),
+       .after = stored_24},
+      {.name = "lines ending in CR",
+       .before = v23,
+       .https = Answer("2.4", "\r"),
+       .urls = {kHttps},
+       .howmany = Q("1"),
+       .available = true,
+       .latest = Q("2.4"),
+       .after = stored_24},
+      {.name = "result 1 is valid too",
+       .before = v23,
+       .https = Answer("2.4", "\r\n", "<result>1</result>"),
+       .urls = {kHttps},
+       .howmany = Q("1"),
+       .available = true,
+       .latest = Q("2.4")},
+      {.name = "<Result> with a capital is invalid",
+       .before = v23,
+       .https = Answer("2.4", "\r\n", "<Result>1</Result>"),
+       .urls = {kHttps},
+       .howmany = Q("1"),
+       .errors = Q("INVALIDSERVERRESPONSE"),
        .after = nothing_stored},
-      {.name = "no locale: recorded, field left out", .before = v23, .https = valid, .localeFails = true,
-       .urls = {kHttps}, .howmany = Q("1"), .errors = Q("Error: LocaleName2 problem!"), .after = nothing_stored},
+      {.name = "result 2 is invalid",
+       .before = v23,
+       .https = Answer("2.4", "\r\n", "<result>2</result>"),
+       .urls = {kHttps},
+       .howmany = Q("1"),
+       .errors = Q("INVALIDSERVERRESPONSE"),
+       .after = nothing_stored},
+      {.name = "an answer of three lines is invalid",
+       .before = v23,
+       .https = Q("<version>2.4</version>\r\n<url>x</url>\r\n<result>0</result>"),
+       .urls = {kHttps},
+       .howmany = Q("1"),
+       .errors = Q("INVALIDSERVERRESPONSE"),
+       .after = nothing_stored},
+      {.name = "an answer beginning with ERROR is invalid",
+       .before = v23,
+       .https = Q("ERROR\r\n") + Answer("2.4"),
+       .urls = {kHttps},
+       .howmany = Q("1"),
+       .errors = Q("INVALIDSERVERRESPONSE"),
+       .after = nothing_stored},
+      {.name = "NUL ends the answer",
+       .before = v23,
+       .https = Q("<version>2.4</version>\r\n<url>x</url>\r\n") + QChar(0) + Q("\r\n<result>0</result>\r\n"),
+       .urls = {kHttps},
+       .howmany = Q("1"),
+       .errors = Q("INVALIDSERVERRESPONSE"),
+       .after = nothing_stored},
+      {.name = "HTTPS fails, no fallback: recorded, nothing else tried",
+       .before = v23,
+       .https = std::nullopt,
+       .http = valid,
+       .urls = {kHttps},
+       .howmany = Q("1"),
+       .errors = Q("HTTPS Response:\rHTTPS failed"),
+       .after = nothing_stored},
+      {.name = "HTTPS fails, fallback answers: record cleared",
+       .before = v23,
+       .https = std::nullopt,
+       .http = valid,
+       .fallback = true,
+       .urls = {kHttps, kHttp},
+       .howmany = Q("1"),
+       .available = true,
+       .latest = Q("2.4"),
+       .after = stored_24},
+      {.name = "both fail: both recorded",
+       .before = v23,
+       .https = std::nullopt,
+       .http = std::nullopt,
+       .fallback = true,
+       .urls = {kHttps, kHttp},
+       .howmany = Q("1"),
+       .errors = Q("HTTPS Response:\rHTTPS failed\r\rHTTP Response:\rHTTP failed"),
+       .after = nothing_stored},
+      {.name = "no machine id: recorded, sent empty, answer not read",
+       .before = v23,
+       .https = valid,
+       .guidFails = true,
+       .urls = {kHttps},
+       .howmany = Q("1"),
+       .errors = Q("Error: GUID generate problem!"),
+       .after = nothing_stored},
+      {.name = "no locale: recorded, field left out",
+       .before = v23,
+       .https = valid,
+       .localeFails = true,
+       .urls = {kHttps},
+       .howmany = Q("1"),
+       .errors = Q("Error: LocaleName2 problem!"),
+       .after = nothing_stored},
   };
 }
 
@@ -206,7 +352,9 @@ class UpdateCheckTest : public ::testing::Test {
     config.transport = &transport;
     config.machineGuid = [] { return Q("cd9ecce1-9225-4db2-b11a-ab91388ccd36"); };
     config.localeName = [] { return Q("de-AT"); };
-    config.osDescription = [] { return Q("Debian GNU/Linux 12 (bookworm) (Version 6.1, Build 0-18-amd64, 64-bit Edition)"); };
+    config.osDescription = [] {
+      return Q("Debian GNU/Linux 12 (bookworm) (Version 6.1, Build 0-18-amd64, 64-bit Edition)");
+    };
     config.today = [] { return Q(kToday); };
     return config;
   }
@@ -252,8 +400,7 @@ TEST_F(UpdateCheckTest, FollowsTheDecisionTable) {
     ASSERT_TRUE(state.UpdateRegistry);
     for (const auto& [name, value] : c.after) {
       const QString actual = state.UpdateRegistry->ReadString(name);
-      EXPECT_EQ(actual.isEmpty() && value == Q(kNone) ? Q(kNone) : actual, value)
-          << qPrintable(name);
+      EXPECT_EQ(actual.isEmpty() && value == Q(kNone) ? Q(kNone) : actual, value) << qPrintable(name);
     }
   }
 }
@@ -317,7 +464,8 @@ TEST_F(UpdateCheckTest, ABrokenStoreFileCountsAsAbsent) {
          ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
        },
        false},
-      {"2 MiB", [&](const QString& path) {
+      {"2 MiB",
+       [&](const QString& path) {
          write(path, "[" + kGroup.toUtf8() + "]\nHowMany=7\n" + QByteArray("; padding\n").repeated(200'000));
        },
        true},
@@ -373,13 +521,13 @@ TEST(UpdateResponseTest, ExtractTagTakesOnlyAWholeElement) {
   } const cases[] = {
       {"<version>2.4</version>", "version", "2.4"},
       {"<version>2.4</version>", "VERSION", "2.4"},  // the name is lower-cased
-      {"<url> x </url>", "url", " x "},               // no trimming
-      {"<url> x </url> ", "url", ""},                 // nothing after the end tag
-      {" <url>x</url>", "url", ""},                   // nothing before the start tag
-      {"<url>&amp;</url>", "url", "&amp;"},           // no unescaping
-      {"<Result>1</Result>", "result", ""},           // tags are case-sensitive
+      {"<url> x </url>", "url", " x "},              // no trimming
+      {"<url> x </url> ", "url", ""},                // nothing after the end tag
+      {" <url>x</url>", "url", ""},                  // nothing before the start tag
+      {"<url>&amp;</url>", "url", "&amp;"},          // no unescaping
+      {"<Result>1</Result>", "result", ""},          // tags are case-sensitive
       {"<url></url>", "url", ""},
-      {"<a>/a>", "a", ""},                            // the tags overlap
+      {"<a>/a>", "a", ""},  // the tags overlap
       {"<version>2.4</url>", "version", ""},
       {"", "version", ""},
       {"<x>1</x>", "", ""},

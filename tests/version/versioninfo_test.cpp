@@ -27,8 +27,8 @@ std::filesystem::path NativePath(const QString& path) {
 }
 
 std::uint32_t Word32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-  return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 |
-         std::uint32_t{bytes[at + 2]} << 16 | std::uint32_t{bytes[at + 3]} << 24;
+  return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 | std::uint32_t{bytes[at + 2]} << 16 |
+         std::uint32_t{bytes[at + 3]} << 24;
 }
 
 VersionBlockContents SampleContents() {
@@ -102,10 +102,10 @@ void TestVersionInfo::blockFollowsThePublishedLayout() {
   QCOMPARE(block[2] | block[3] << 8, 52);
   QCOMPARE(block[4] | block[5] << 8, 0);
   QCOMPARE(ToQString(VersionValueText(std::span(block).subspan(6))), QStringLiteral("VS_VERSION_INFO"));
-  QCOMPARE(Word32(block, 40), 0xFEEF04BDu);          // dwSignature
-  QCOMPARE(Word32(block, 48), 0x00020003u);          // dwFileVersionMS
-  QCOMPARE(Word32(block, 52), 0x00040005u);          // dwFileVersionLS
-  QCOMPARE(Word32(block, 56), 0x00060007u);          // dwProductVersionMS
+  QCOMPARE(Word32(block, 40), 0xFEEF04BDu);  // dwSignature
+  QCOMPARE(Word32(block, 48), 0x00020003u);  // dwFileVersionMS
+  QCOMPARE(Word32(block, 52), 0x00040005u);  // dwFileVersionLS
+  QCOMPARE(Word32(block, 56), 0x00060007u);  // dwProductVersionMS
 
   // Every value starts on a 32-bit boundary of the block.
   for (const char16_t* path : {u"\\", u"\\VarFileInfo\\Translation", u"\\StringFileInfo\\040904E4\\CompanyName",
@@ -155,25 +155,37 @@ void TestVersionInfo::readsStrings_data() {
   QTest::addColumn<QString>("expected");
 
   const QString program = QStringLiteral(RUNEWEAVE_EXECUTABLE);
-  QTest::newRow("program: CompanyName") << program << "CompanyName" << "KESTRIL";
-  QTest::newRow("program: FileDescription") << program << "FileDescription" << "Runeweave";
-  QTest::newRow("program: FileVersion") << program << "FileVersion" << "2.3.0.0";
-  QTest::newRow("program: InternalName") << program << "InternalName" << "Runeweave";
+  QTest::newRow("program: CompanyName") << program << "CompanyName"
+                                        << "KESTRIL";
+  QTest::newRow("program: FileDescription") << program << "FileDescription"
+                                            << "Runeweave";
+  QTest::newRow("program: FileVersion") << program << "FileVersion"
+                                        << "2.3.0.0";
+  QTest::newRow("program: InternalName") << program << "InternalName"
+                                         << "Runeweave";
   QTest::newRow("program: OriginalFilename, asked for as OriginalFileName")
       << program << "OriginalFileName" << QFileInfo(program).fileName();
-  QTest::newRow("program: ProductName") << program << "ProductName" << "Runeweave";
-  QTest::newRow("program: ProductVersion") << program << "ProductVersion" << "2.3.0.0";
-  QTest::newRow("program: no LegalCopyright") << program << "LegalCopyright" << "";
+  QTest::newRow("program: ProductName") << program << "ProductName"
+                                        << "Runeweave";
+  QTest::newRow("program: ProductVersion") << program << "ProductVersion"
+                                           << "2.3.0.0";
+  QTest::newRow("program: no LegalCopyright") << program << "LegalCopyright"
+                                              << "";
 
   const QString v10 = QStringLiteral(VERSION_FIXTURE_V10);
-  QTest::newRow("no PrivateBuild string") << v10 << "PrivateBuild" << "";
-  QTest::newRow("no SpecialBuild string") << v10 << "SpecialBuild" << "";
-  QTest::newRow("CompanyName with a space") << v10 << "CompanyName" << "Example Works";
+  QTest::newRow("no PrivateBuild string") << v10 << "PrivateBuild"
+                                          << "";
+  QTest::newRow("no SpecialBuild string") << v10 << "SpecialBuild"
+                                          << "";
+  QTest::newRow("CompanyName with a space") << v10 << "CompanyName"
+                                            << "Example Works";
 
   const QString german = QStringLiteral(VERSION_FIXTURE_GERMAN);
-  QTest::newRow("first translation 0407/04B0 picks its table") << german << "CompanyName" << "Kestrel Werke";
+  QTest::newRow("first translation 0407/04B0 picks its table") << german << "CompanyName"
+                                                               << "Kestrel Werke";
   QTest::newRow("non-ASCII value") << german << "LegalCopyright" << QStringLiteral("© Kestrel Werke");
-  QTest::newRow("second table never consulted") << german << "Comments" << "";
+  QTest::newRow("second table never consulted") << german << "Comments"
+                                                << "";
 }
 
 void TestVersionInfo::readsStrings() {
@@ -191,13 +203,10 @@ void TestVersionInfo::failureLeavesRecordUntouched_data() {
   QTest::addColumn<QString>("message");
 
   QTest::newRow("executable without a block")
-      << QCoreApplication::applicationFilePath() << ENODATA
-      << "System Error.  Code: 61.\r\nNo data available";
+      << QCoreApplication::applicationFilePath() << ENODATA << "System Error.  Code: 61.\r\nNo data available";
   QTest::newRow("block without a translation pair")
-      << QStringLiteral(VERSION_FIXTURE_NO_TRANSLATION) << ENODATA
-      << "System Error.  Code: 61.\r\nNo data available";
-  QTest::newRow("not an executable") << not_elf_ << ENOEXEC
-                                     << "System Error.  Code: 8.\r\nExec format error";
+      << QStringLiteral(VERSION_FIXTURE_NO_TRANSLATION) << ENODATA << "System Error.  Code: 61.\r\nNo data available";
+  QTest::newRow("not an executable") << not_elf_ << ENOEXEC << "System Error.  Code: 8.\r\nExec format error";
   QTest::newRow("no such file") << dir_.filePath(QStringLiteral("missing")) << ENOENT
                                 << "System Error.  Code: 2.\r\nNo such file or directory";
 }
@@ -224,8 +233,7 @@ void TestVersionInfo::appVersion_data() {
   QTest::addColumn<QString>("expected");
   QTest::newRow("program: 2.3.0.0") << QStringLiteral(RUNEWEAVE_EXECUTABLE) << "2.3";
   QTest::newRow("10.0.5.7: third and fourth parts never show") << QStringLiteral(VERSION_FIXTURE_V10) << "10.0";
-  QTest::newRow("fixed part read without a translation")
-      << QStringLiteral(VERSION_FIXTURE_NO_TRANSLATION) << "4.5";
+  QTest::newRow("fixed part read without a translation") << QStringLiteral(VERSION_FIXTURE_NO_TRANSLATION) << "4.5";
   QTest::newRow("no block") << QCoreApplication::applicationFilePath() << "65535.65535";
   QTest::newRow("not an executable") << not_elf_ << "65535.65535";
   QTest::newRow("no such file") << dir_.filePath(QStringLiteral("missing")) << "65535.65535";
