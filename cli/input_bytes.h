@@ -41,6 +41,9 @@ class InputBytes {
   // for standard input and EFOpenError for a named input that cannot be
   // read.
   bool ReadMore(std::string& piece);
+  // The same into `into`: up to `bytes`, fewer only at the end of the
+  // input; how many came.
+  std::size_t Read(char* into, std::size_t bytes) { return Fill(into, bytes); }
 
   // Makes the input whole: what is still to come is read, into an unnamed
   // temporary file with what was read before it, which is then mapped (or,

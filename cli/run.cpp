@@ -568,6 +568,11 @@ int Convert(const Options& options, InputBytes& input) {
   };
 
   const bool side_by_side = !streamed && utf8 && !options.box && WorthSideBySide(*row.stream, body.size(), threads);
+  // A long input still coming is converted side by side too, as it comes,
+  // when the conversion is worth it; its first bytes already tell.
+  const bool streamed_side_by_side = streamed && !options.box && row.stream->first != FirstStep::kSurvey &&
+                                     bytes.size() >= InputBytes::kFirstBytes &&
+                                     WorthSideBySide(*row.stream, std::size_t{1} << 40, threads);
   // What streamed in, kept to say where a failure lies.
   SeenText seen;
   const bool keeping = streamed && converter.CanFail();
@@ -575,7 +580,18 @@ int Convert(const Options& options, InputBytes& input) {
     if (keeping) seen.Add(piece);
   };
   try {
-    if (streamed) {
+    if (streamed_side_by_side) {
+      const auto read = [&](char* into, std::size_t size) {
+        const std::size_t got = Reading([&] { return input.Read(into, size); });
+        if (!streamed->Add(std::string_view(into, got)) || (got == 0 && !streamed->Finish())) {
+          throw InputFailed(std::string(kNotUtf8Throughout));
+        }
+        return got;
+      };
+      ConvertSideBySide(*options.scheme, direction, SchemeOptions{options.remove_nulls, options.key}, body, read, form,
+                        TextSurvey{}, *result, threads, 0, keep_seen);
+      input.Release();
+    } else if (streamed) {
       keep_seen(body);
       feed_bytes(body);
       std::string piece;
@@ -612,7 +628,7 @@ int Convert(const Options& options, InputBytes& input) {
       }
     }
     if (input_box) input_box->Finish();
-    if (!side_by_side) converter.Finish(*result);
+    if (!side_by_side && !streamed_side_by_side) converter.Finish(*result);
     if (result_box) result_box->Finish();
     result_bytes.Finish();
   } catch (const NamedError& e) {

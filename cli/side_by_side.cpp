@@ -1,7 +1,9 @@
 #include "cli/side_by_side.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -10,6 +12,7 @@
 #include "engine/errors.h"
 #include "engine/jobs.h"
 #include "engine/parallel.h"
+#include "engine/simd.h"
 #include "engine/stream_parts.h"
 #include "engine/utf16.h"
 #include "engine/utf8.h"
@@ -89,6 +92,14 @@ class SegmentSink final : public StreamSink {
 
   // Ends the segment: a high surrogate at its end waits for the join.
   void Close() { trail_high_ = utf8_.TakeHeld(); }
+  // Ready for another segment, what it held handed on.
+  void Reset() {
+    std::vector<Buffer>().swap(bytes_);
+    std::string().swap(raw_);
+    lead_low_ = 0;
+    trail_high_ = 0;
+    started_ = false;
+  }
 
   char16_t lead_low_ = 0;
   char16_t trail_high_ = 0;
@@ -203,6 +214,88 @@ std::vector<std::size_t> SplitPlaces(const StreamTraits& row, std::string_view b
   return cuts;
 }
 
+// What converts the segments and hands their results on in order.
+class SegmentWork {
+ public:
+  SegmentWork(const StreamTraits& row, const SchemeOptions& options, StreamInput input, const TextSurvey& survey,
+              StreamSink& out)
+      : row_(row),
+        options_(options),
+        input_(input),
+        survey_(survey),
+        out_(out),
+        raw_(row.utf8 != Utf8Result::kNone),
+        reader_(row.utf8 == Utf8Result::kStrict ? stream::Utf8Reader::Mode::kStrict
+                                                : stream::Utf8Reader::Mode::kLenient) {}
+
+  BufferPool& pool() noexcept { return pool_; }
+
+  // Converts `part`, placed at unit `placed_at` of the text, into `sink`.
+  void Convert(std::string_view part, std::size_t placed_at, bool last, SegmentSink& sink) const {
+    std::unique_ptr<PieceConverter> converter = row_.pieces(options_, input_, &survey_);
+    converter->Place(placed_at, last, raw_);
+    for (std::size_t at = 0; at < part.size(); at += kStepBytes) converter->Feed(part.substr(at, kStepBytes), sink);
+    converter->Finish(sink);
+  }
+
+  // The units of `part` of the text.
+  std::size_t Units(std::string_view part) const noexcept {
+    if (input_ == StreamInput::kAscii) return part.size();
+    const std::size_t ascii = simd::AsciiPrefix(reinterpret_cast<const unsigned char*>(part.data()), part.size());
+    return ascii + Utf16Length(part.substr(ascii));
+  }
+
+  // Hands on what `sink` holds, and lets go of it. The results in order: a
+  // decoder's bytes read as UTF-8 (whose failure counts only when no
+  // segment fails otherwise), or the text with the surrogate pairs that a
+  // cut put between two segments made whole again.
+  void Hand(SegmentSink& sink) {
+    if (raw_) {
+      reader_.Read(sink.raw_, out_);
+    } else {
+      if (held_high_ != 0 && sink.lead_low_ != 0) {
+        const char16_t pair[2] = {held_high_, sink.lead_low_};
+        out_.AppendUtf8(EncodeUtf8(std::u16string_view(pair, 2)));
+      } else {
+        if (held_high_ != 0) Lone(held_high_);
+        if (sink.lead_low_ != 0) Lone(sink.lead_low_);
+      }
+      for (Buffer& bytes : sink.bytes_) {
+        out_.AppendUtf8(bytes.view());
+        pool_.Give(std::move(bytes));
+      }
+      held_high_ = sink.trail_high_;
+    }
+    sink.Reset();
+  }
+
+  // After the last segment is handed on.
+  void Finish() {
+    if (held_high_ != 0) Lone(held_high_);
+    held_high_ = 0;
+    if (raw_) {
+      reader_.Finish(out_);
+      if (reader_.Failed()) throw EEncodingError(kNoMappingMessage);
+    }
+  }
+
+ private:
+  void Lone(char16_t unit) { out_.AppendUtf8(EncodeUtf8(std::u16string_view(&unit, 1))); }
+
+  const StreamTraits& row_;
+  const SchemeOptions& options_;
+  StreamInput input_;
+  const TextSurvey& survey_;
+  StreamSink& out_;
+  bool raw_;
+  BufferPool pool_;
+  stream::Utf8Reader reader_;
+  char16_t held_high_ = 0;
+};
+
+// Whether `c` is white space that a trimming scheme drops at either end.
+bool Trimmed(char c) noexcept { return static_cast<unsigned char>(c) <= 0x20; }
+
 }  // namespace
 
 bool WorthSideBySide(const StreamTraits& traits, std::size_t bytes, unsigned threads) {
@@ -216,8 +309,8 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
   if (row.first == FirstStep::kTrim) {
     // The whole text is trimmed first; its characters up to U+0020 are
     // single bytes.
-    while (!body.empty() && static_cast<unsigned char>(body.front()) <= 0x20) body.remove_prefix(1);
-    while (!body.empty() && static_cast<unsigned char>(body.back()) <= 0x20) body.remove_suffix(1);
+    while (!body.empty() && Trimmed(body.front())) body.remove_prefix(1);
+    while (!body.empty() && Trimmed(body.back())) body.remove_suffix(1);
   }
   const TextSurvey whole_survey = survey != nullptr ? *survey : SurveyText(body);
   const std::size_t target = segment_bytes != 0 ? segment_bytes : kSegmentBytes;
@@ -227,77 +320,193 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
   // Where a segment starts in the text's units matters only to the message
   // of an error (and whether it starts at all): a segment that fails is
   // converted again, placed where it really starts, for its message.
-  BufferPool pool;
+  SegmentWork work(row, options, input, whole_survey, out);
   std::vector<Segment> segments;
   segments.reserve(cuts.size() + 1);
-  for (std::size_t i = 0; i <= cuts.size(); ++i) segments.emplace_back(pool);
+  for (std::size_t i = 0; i <= cuts.size(); ++i) segments.emplace_back(work.pool());
   for (std::size_t i = 0; i < segments.size(); ++i) {
     segments[i].begin = i == 0 ? 0 : cuts[i - 1];
     segments[i].end = i < cuts.size() ? cuts[i] : body.size();
     segments[i].units_before = i == 0 ? 0 : 1;
   }
-  const auto units_before = [&](std::size_t begin) {
-    return input == StreamInput::kAscii ? begin : Utf16Length(body.substr(0, begin));
-  };
-
-  const bool raw = row.utf8 != Utf8Result::kNone;
-  // The results in order: a decoder's bytes read as UTF-8 (whose failure
-  // counts only when no segment fails otherwise), or the text with the
-  // surrogate pairs that a cut put between two segments made whole again.
-  stream::Utf8Reader reader(row.utf8 == Utf8Result::kStrict ? stream::Utf8Reader::Mode::kStrict
-                                                            : stream::Utf8Reader::Mode::kLenient);
-  char16_t held_high = 0;
-  const auto lone = [&](char16_t unit) { out.AppendUtf8(EncodeUtf8(std::u16string_view(&unit, 1))); };
   const auto make = [&](std::size_t i) {
     Segment& segment = segments[i];
-    const auto convert = [&](std::size_t placed_at, StreamSink& sink) {
-      std::unique_ptr<PieceConverter> converter = row.pieces(options, input, &whole_survey);
-      converter->Place(placed_at, i + 1 == segments.size(), raw);
-      const std::string_view part = body.substr(segment.begin, segment.end - segment.begin);
-      for (std::size_t at = 0; at < part.size(); at += kStepBytes) {
-        converter->Feed(part.substr(at, kStepBytes), sink);
-      }
-      converter->Finish(sink);
-    };
+    const std::string_view part = body.substr(segment.begin, segment.end - segment.begin);
+    const bool last = i + 1 == segments.size();
     try {
-      convert(segment.units_before, segment.sink);
+      work.Convert(part, segment.units_before, last, segment.sink);
       segment.sink.Close();
     } catch (...) {
       if (i == 0) throw;
-      SegmentSink scratch(pool);
-      convert(units_before(segment.begin), scratch);
+      SegmentSink scratch(work.pool());
+      work.Convert(part, work.Units(body.substr(0, segment.begin)), last, scratch);
       throw;
     }
   };
   const auto take = [&](std::size_t i) {
-    SegmentSink& sink = segments[i].sink;
-    if (raw) {
-      reader.Read(sink.raw_, out);
-    } else {
-      if (held_high != 0 && sink.lead_low_ != 0) {
-        const char16_t pair[2] = {held_high, sink.lead_low_};
-        out.AppendUtf8(EncodeUtf8(std::u16string_view(pair, 2)));
-      } else {
-        if (held_high != 0) lone(held_high);
-        if (sink.lead_low_ != 0) lone(sink.lead_low_);
-      }
-      for (Buffer& bytes : sink.bytes_) {
-        out.AppendUtf8(bytes.view());
-        pool.Give(std::move(bytes));
-      }
-      held_high = sink.trail_high_;
-    }
-    std::vector<Buffer>().swap(sink.bytes_);
-    std::string().swap(sink.raw_);
+    work.Hand(segments[i].sink);
     if (handed_on) handed_on(body.data() + segments[i].end);
   };
   // A few segments ahead of the one written, no more.
   RunInOrder(segments.size(), threads, static_cast<std::size_t>(threads) + 1, make, take);
-  if (held_high != 0) lone(held_high);
-  if (raw) {
-    reader.Finish(out);
-    if (reader.Failed()) throw EEncodingError(kNoMappingMessage);
-  }
+  work.Finish();
+}
+
+void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOptions& options, std::string_view first,
+                       const ReadBytes& read, StreamInput input, const TextSurvey& survey, StreamSink& out,
+                       unsigned threads, std::size_t segment_bytes,
+                       const std::function<void(std::string_view input)>& taken) {
+  const StreamTraits& row = *scheme[direction].stream;
+  const bool trims = row.first == FirstStep::kTrim;
+  const std::size_t target = segment_bytes != 0 ? segment_bytes : kSegmentBytes;
+  // Read past the planned end of a segment, where a place to cut is looked
+  // for (Utf8SplitPlaces); where none is found, more is read.
+  const std::size_t fill = target + target / 8 + 1;
+  SegmentWork work(row, options, input, survey, out);
+
+  // A segment: its input as read, of which [begin, end) is converted (a
+  // trimming scheme drops the white space at either end of the text).
+  struct Part {
+    explicit Part(BufferPool& pool) : sink(pool) {}
+    std::string bytes;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool last = false;
+    bool convert = true;  // false: white space before the text, nothing to convert
+    std::size_t placed_at = 0;
+    std::size_t units = 0;
+    std::exception_ptr failed;
+    SegmentSink sink;
+  };
+  const std::size_t ahead = static_cast<std::size_t>(threads) + 1;
+  std::vector<std::unique_ptr<Part>> parts;
+  for (std::size_t k = 0; k < ahead; ++k) parts.push_back(std::make_unique<Part>(work.pool()));
+
+  // The input is read by one segment's job after another, in order.
+  std::mutex reading;
+  std::condition_variable turn_changed;
+  std::size_t turn = 0;
+  bool ended = false;      // the last segment has been read
+  bool abandoned = false;  // a failure ends the conversion: nothing more to read
+  std::string carry(first);
+  bool carry_ended = false;  // `read` has said the input ends
+  bool started = !trims;     // the text's first character to convert has come
+  bool placed = false;       // a segment before has text to convert
+  const auto read_into = [&](std::string& bytes, std::size_t up_to) {
+    while (!carry_ended && bytes.size() < up_to) {
+      const std::size_t size = bytes.size();
+      bytes.resize(up_to);
+      const std::size_t n = read(bytes.data() + size, up_to - size);
+      bytes.resize(size + n);
+      if (n == 0) carry_ended = true;
+    }
+  };
+  // Reads segment `part`; false when there is none. Called in turn.
+  const auto read_part = [&](Part& part) {
+    part.bytes.swap(carry);
+    carry.clear();
+    part.begin = 0;
+    part.convert = true;
+    part.last = false;
+    part.failed = nullptr;
+    for (std::size_t up_to = fill;; up_to += target) {
+      read_into(part.bytes, up_to);
+      if (!started) {
+        while (part.begin < part.bytes.size() && Trimmed(part.bytes[part.begin])) ++part.begin;
+        started = part.begin < part.bytes.size();
+        if (!started && !carry_ended && part.bytes.size() >= target) {
+          // Only white space so far: it goes as a segment of its own.
+          part.convert = false;
+          part.end = part.begin;
+          return true;
+        }
+      }
+      if (carry_ended) {
+        part.end = part.bytes.size();
+        if (trims) {
+          while (part.end > part.begin && Trimmed(part.bytes[part.end - 1])) --part.end;
+        }
+        part.last = true;
+        return true;
+      }
+      if (!started) continue;
+      // Whole characters only: the last one may not all have come.
+      std::string_view text = std::string_view(part.bytes).substr(part.begin);
+      text.remove_suffix(stream::IncompleteUtf8Tail(text));
+      const std::vector<std::size_t> cuts = Utf8SplitPlaces(row, text, survey, target);
+      if (!cuts.empty()) {
+        part.end = part.begin + cuts.front();
+        carry.assign(std::string_view(part.bytes).substr(part.end));
+        part.bytes.resize(part.end);
+        return true;
+      }
+    }
+  };
+  const auto make = [&](std::size_t i) {
+    Part& part = *parts[i % ahead];
+    {
+      std::unique_lock lock(reading);
+      turn_changed.wait(lock, [&] { return turn == i || ended || abandoned; });
+      if (turn != i || abandoned) return false;
+      try {
+        if (!read_part(part)) ended = true;
+      } catch (...) {
+        abandoned = true;
+        turn_changed.notify_all();
+        throw;
+      }
+      ended = ended || part.last;
+      part.placed_at = placed ? 1 : 0;
+      placed = placed || part.convert;
+      ++turn;
+    }
+    turn_changed.notify_all();
+    const std::string_view text = std::string_view(part.bytes).substr(part.begin, part.end - part.begin);
+    part.units = work.Units(text);
+    if (!part.convert) return true;
+    try {
+      work.Convert(text, part.placed_at, part.last, part.sink);
+      part.sink.Close();
+    } catch (...) {
+      part.failed = std::current_exception();
+      // Nothing after the first segment that fails counts.
+      {
+        const std::lock_guard lock(reading);
+        abandoned = true;
+      }
+      turn_changed.notify_all();
+    }
+    return true;
+  };
+  std::size_t units_before = 0;
+  const auto take = [&](std::size_t i) {
+    Part& part = *parts[i % ahead];
+    try {
+      if (taken) taken(part.bytes);
+      if (part.failed) {
+        // Converted again, placed where it really starts, for the message.
+        if (part.placed_at != 0 && units_before != part.placed_at) {
+          SegmentSink scratch(work.pool());
+          work.Convert(std::string_view(part.bytes).substr(part.begin, part.end - part.begin), units_before, part.last,
+                       scratch);
+        }
+        std::rethrow_exception(part.failed);
+      }
+      work.Hand(part.sink);
+      units_before += part.units;
+    } catch (...) {
+      {
+        const std::lock_guard lock(reading);
+        abandoned = true;
+      }
+      turn_changed.notify_all();
+      throw;
+    }
+    // Its room is kept for the segments to come.
+    part.bytes.clear();
+  };
+  RunInOrderUntilEnd(threads, ahead, make, take);
+  work.Finish();
 }
 
 }  // namespace runeweave::cli

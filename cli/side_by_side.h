@@ -30,6 +30,23 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
                        StreamInput input, const TextSurvey* survey, StreamSink& out, unsigned threads,
                        std::size_t segment_bytes = 0, const std::function<void(const char* end)>& handed_on = {});
 
+// Reads the next bytes of an input into `into`, at most `bytes` of them,
+// and fewer only at the input's end; 0 there.
+using ReadBytes = std::function<std::size_t(char* into, std::size_t bytes)>;
+
+// The same for an input that comes as it is read (a pipe): `first`, then
+// what `read` gives, well-formed UTF-8 as a whole, which the caller checks
+// as it reads. The segments are read in order, each by the thread that then
+// converts it, while those before it are converted; `survey` is what the
+// conversion assumes of the whole text. `taken`, when given, is given the
+// input of each segment as its result is handed on (the white space that a
+// scheme which trims drops included). A failure of `read` is raised in its
+// turn, after the results before it.
+void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOptions& options, std::string_view first,
+                       const ReadBytes& read, StreamInput input, const TextSurvey& survey, StreamSink& out,
+                       unsigned threads, std::size_t segment_bytes = 0,
+                       const std::function<void(std::string_view input)>& taken = {});
+
 }  // namespace runeweave::cli
 
 #endif  // RUNEWEAVE_CLI_SIDE_BY_SIDE_H_

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -74,37 +75,61 @@ bool WaitReady(const std::atomic<bool>& ready, const std::atomic<std::size_t>& f
 
 void RunInOrder(std::size_t n, unsigned threads, std::size_t ahead, const std::function<void(std::size_t)>& make,
                 const std::function<void(std::size_t)>& take) {
-  std::vector<std::exception_ptr> errors(n);
-  // Whether job i is made; a vector<char> so that the jobs set theirs apart.
-  std::vector<char> done(n, 0);
+  RunInOrderUntilEnd(
+      threads, ahead,
+      [&](std::size_t i) {
+        if (i >= n) return false;
+        make(i);
+        return true;
+      },
+      take);
+}
+
+void RunInOrderUntilEnd(unsigned threads, std::size_t ahead, const std::function<bool(std::size_t)>& make,
+                        const std::function<void(std::size_t)>& take) {
+  ahead = std::max<std::size_t>(ahead, 1);
+  // The jobs under way, job i in slot i % ahead: no more than `ahead` of
+  // them are past the last one taken.
+  enum class State : char { kPending, kMade, kNone };
+  struct Slot {
+    State state = State::kPending;
+    std::exception_ptr error;
+  };
+  std::vector<Slot> slots(ahead);
   std::mutex mutex;
   std::condition_variable changed;
   std::size_t taken = 0;
+  std::size_t end = static_cast<std::size_t>(-1);  // the first job found to be none
   bool stop = false;
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
     for (;;) {
       const std::size_t i = next.fetch_add(1);
-      if (i >= n) return;
       {
         std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return stop || i < taken + ahead; });
-        if (stop) return;
+        changed.wait(lock, [&] { return stop || i > end || i < taken + ahead; });
+        if (stop || i > end) return;
       }
+      bool made = false;
+      std::exception_ptr error;
       try {
-        make(i);
+        made = make(i);
       } catch (...) {
-        errors[i] = std::current_exception();
+        error = std::current_exception();
       }
       {
         const std::lock_guard lock(mutex);
-        done[i] = 1;
+        Slot& slot = slots[i % ahead];
+        slot.error = error;
+        slot.state = made || error ? State::kMade : State::kNone;
+        if (slot.state == State::kNone) end = std::min(end, i);
       }
       changed.notify_all();
+      if (!made && !error) return;
     }
   };
   std::vector<std::thread> workers;
-  for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+  for (unsigned t = 0; t < std::max(threads, 1u); ++t) workers.emplace_back(work);
   const auto finish = [&] {
     {
       const std::lock_guard lock(mutex);
@@ -114,15 +139,20 @@ void RunInOrder(std::size_t n, unsigned threads, std::size_t ahead, const std::f
     for (std::thread& thread : workers) thread.join();
   };
   try {
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0;; ++i) {
+      Slot& slot = slots[i % ahead];
+      std::exception_ptr error;
       {
         std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return done[i] != 0; });
+        changed.wait(lock, [&] { return slot.state != State::kPending; });
+        if (slot.state == State::kNone) break;
+        error = std::exchange(slot.error, nullptr);
       }
-      if (errors[i]) std::rethrow_exception(errors[i]);
+      if (error) std::rethrow_exception(error);
       take(i);
       {
         const std::lock_guard lock(mutex);
+        slot.state = State::kPending;
         taken = i + 1;
       }
       changed.notify_all();

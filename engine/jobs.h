@@ -75,6 +75,13 @@ bool WaitReady(const std::atomic<bool>& ready, const std::atomic<std::size_t>& f
 void RunInOrder(std::size_t n, unsigned threads, std::size_t ahead, const std::function<void(std::size_t)>& make,
                 const std::function<void(std::size_t)>& take);
 
+// RunInOrder for jobs whose number is found as they are made: make(i)
+// returns false when there is no job i, which is then the end (make may
+// still be called for a few indexes past it, and must say false for them
+// too; take is called for none of them).
+void RunInOrderUntilEnd(unsigned threads, std::size_t ahead, const std::function<bool(std::size_t)>& make,
+                        const std::function<void(std::size_t)>& take);
+
 // One job run off the calling thread, such as a window's conversion of a
 // large text or its load of a file, while that thread goes on: started at
 // once, and joined by Join or, at the latest, when this is destroyed.

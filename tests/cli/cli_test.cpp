@@ -841,12 +841,16 @@ TEST_F(CliTest, PipesGiveWhatFilesGive) {
       {"url", url.substr(0, url.size() - 1000) + "%zz" + url.substr(url.size() - 1000)},
       {"ascii", codes.substr(0, codes.size() - 1001) + " " + codes.substr(codes.size() - 1001)},
       {"binary", bits.substr(0, bits.size() - 900) + "  " + bits.substr(bits.size() - 900)},
+      // Just after the first megabytes, converted side by side as they come.
+      {"binary", bits.substr(0, 5'000'000) + "  " + bits.substr(5'000'000)},
       {"base64", abc + "/w=="},
   };
   for (const auto& f : failures) {
     SCOPED_TRACE(f.scheme);
     EXPECT_EQ(same({"decode", f.scheme}, f.input).status, 1);
   }
+  // White space before and after the codes, which the text loses first.
+  EXPECT_EQ(same({"decode", "binary"}, " \r\n\t" + bits + "\r\n ").status, 0);
   SCOPED_TRACE("Windows-1252");
   EXPECT_EQ(same({"encode", "base64"}, "caf\xE9 " + Utf8(text)).status, 0);
 }
@@ -878,11 +882,18 @@ TEST_F(CliTest, APipeThatStopsBeingUtf8IsRefused) {
   Outcome got = Run({"encode", "base64", "in.txt"});
   EXPECT_EQ(got.status, 0);
   EXPECT_TRUE(got.out.ends_with("YWFhY2Fmw6k=")) << "a file is read in the code page";
-  got = RunPiped({"encode", "base64"}, text);
-  EXPECT_EQ(got.status, 2);
-  EXPECT_EQ(got.err,
-            "runeweave-cli: The input is not UTF-8 throughout: its first megabytes were, so it was converted as "
-            "UTF-8 as it came. Give text in another encoding as a file\n");
+  std::string codes;
+  while (codes.size() < (std::size_t{6} << 20)) codes += "01100001 ";
+  // Converted a piece at a time, or side by side.
+  for (const auto& [args, input] : {std::pair<std::vector<std::string>, std::string>{{"encode", "base64"}, text},
+                                    {{"decode", "binary"}, codes + "caf\xE9"}}) {
+    SCOPED_TRACE(args[1]);
+    got = RunPiped(args, input);
+    EXPECT_EQ(got.status, 2);
+    EXPECT_EQ(got.err,
+              "runeweave-cli: The input is not UTF-8 throughout: its first megabytes were, so it was converted as "
+              "UTF-8 as it came. Give text in another encoding as a file\n");
+  }
 }
 
 // A long input through a pipe takes a few megabytes of memory whatever its
@@ -909,6 +920,7 @@ TEST_F(CliTest, LongPipesTakeBoundedMemory) {
       {{"decode", "url"}, repeat("caf%C3%A9+the%20fox%0A")},
       {{"encode", "binary"}, repeat("caf\xC3\xA9 the quick brown fox\n")},
       {{"decode", "binary"}, repeat("01100001 ")},
+      {{"decode", "unicode"}, repeat("\\u0063af\\u00E9 ")},
       {{"decode", "ascii"}, repeat("72 105 ")},
       {{"decode", "simple-encryption", "-k", "7"}, repeat(Utf8(EncryptText(u"Hello", 7)) + "\n")},
   };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,16 +29,33 @@ const std::vector<std::u16string_view> kFragments = {
     u"%uD83D", u"%uDE00",   u"+",       u"=41",       u"=\r\n",   u"=20",    u"=00",    u"=C3=A9",     u"4A",
     u"C3A9",   u"zz",       u"\\u0041", u"\\uD83D",   u"\\uDE00", u"\\",     u"\t"};
 
+// The whole body at once, or (`piece` not 0) as an input that comes
+// `piece` bytes at a time, its first piece given before the rest.
 Outcome SideBySide(const Scheme& scheme, Direction direction, const SchemeOptions& options, std::u16string_view text,
-                   std::size_t segment) {
+                   std::size_t segment, std::size_t piece = 0) {
   return testing::Run(scheme, direction, options, text, [&] {
     const std::string body = EncodeUtf8(text);
     bool ascii = true;
     for (const char c : body) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    const StreamInput input = ascii ? StreamInput::kAscii : StreamInput::kUtf8;
     std::string saved;
     Utf8Sink sink([&](std::string_view bytes) { saved += bytes; });
-    ConvertSideBySide(scheme, direction, options, body, ascii ? StreamInput::kAscii : StreamInput::kUtf8, nullptr, sink,
-                      2, segment);
+    if (piece == 0) {
+      ConvertSideBySide(scheme, direction, options, body, input, nullptr, sink, 2, segment);
+    } else {
+      std::size_t at = std::min(piece, body.size());
+      const std::string first = body.substr(0, at);
+      const auto read = [&](char* into, std::size_t bytes) {
+        const std::size_t n = std::min({bytes, piece, body.size() - at});
+        body.copy(into, n, at);
+        at += n;
+        return n;
+      };
+      std::string taken;
+      ConvertSideBySide(scheme, direction, options, first, read, input, SurveyText(body), sink, 2, segment,
+                        [&](std::string_view part) { taken += part; });
+      EXPECT_EQ(taken, body) << "the input taken in order";
+    }
     sink.Finish();
     return saved;
   });
@@ -60,10 +78,17 @@ TEST(SideBySideTest, SegmentsGiveTheWholeTextsBytes) {
         }
         const Outcome want = testing::Whole(scheme, direction, options, text);
         for (const std::size_t segment : {1, 5, 33}) {
-          const Outcome got = SideBySide(scheme, direction, options, text, segment);
-          ASSERT_EQ(got, want) << EncodeUtf8(scheme.name) << (direction == Direction::kEncode ? " ENCODE" : " DECODE")
-                               << " of " << testing::Show(text) << " in segments of " << segment << " bytes: got "
-                               << testing::ShowOutcome(got) << ", want " << testing::ShowOutcome(want);
+          // Read whole, or (the conversions worth it: see WorthSideBySide)
+          // as it comes, two bytes at a time.
+          for (const std::size_t piece : {0, 2}) {
+            if (piece != 0 && (!WorthSideBySide(*scheme[direction].stream, std::size_t{1} << 30, 2) || segment == 1))
+              continue;
+            const Outcome got = SideBySide(scheme, direction, options, text, segment, piece);
+            ASSERT_EQ(got, want) << EncodeUtf8(scheme.name) << (direction == Direction::kEncode ? " ENCODE" : " DECODE")
+                                 << " of " << testing::Show(text) << " in segments of " << segment << " bytes, read "
+                                 << piece << " at a time: got " << testing::ShowOutcome(got) << ", want "
+                                 << testing::ShowOutcome(want);
+          }
         }
       }
     }
