@@ -80,8 +80,8 @@ bool WriteAll(int fd, std::string_view bytes) noexcept {
   return true;
 }
 
-// An unnamed file in the temporary folder, open for reading and writing,
-// or -1.
+}  // namespace
+
 int UnnamedTemporaryFile() noexcept {
   const char* folder = std::getenv("TMPDIR");
   if (folder == nullptr || *folder == '\0') folder = "/tmp";
@@ -93,8 +93,6 @@ int UnnamedTemporaryFile() noexcept {
   if (named >= 0) ::unlink(name.c_str());
   return named;
 }
-
-}  // namespace
 
 InputBytes::InputBytes(const std::optional<std::string>& path) : path_(path) {
   int fd = STDIN_FILENO;
@@ -169,12 +167,51 @@ bool InputBytes::ReadMore(std::string& piece) {
   return !piece.empty();
 }
 
+std::size_t InputBytes::Read(char* into, std::size_t bytes) { return Fill(into, bytes); }
+
+bool InputBytes::Spool() {
+  if (spool_ >= 0) return true;
+  if (Whole()) return false;
+  spool_ = UnnamedTemporaryFile();
+  if (spool_ >= 0 && !WriteAll(spool_, read_)) {
+    ::close(spool_);
+    spool_ = -1;
+  }
+  spooled_ = spool_ >= 0 ? read_.size() : 0;
+  return spool_ >= 0;
+}
+
+void InputBytes::Keep(std::string_view bytes, std::size_t at) noexcept {
+  if (spool_ < 0) return;
+  const std::size_t end = read_.size() + at + bytes.size();
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n =
+        ::pwrite(spool_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(read_.size() + at + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      spool_error_ = n < 0 ? errno : ENOSPC;
+      spool_failed_ = true;
+      return;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  std::size_t seen = spooled_.load();
+  while (seen < end && !spooled_.compare_exchange_weak(seen, end)) {
+  }
+}
+
 void InputBytes::MakeWhole() {
-  if (Whole()) return;
+  if (Whole() && spool_ < 0) return;
   std::string piece;
-  const int spool = UnnamedTemporaryFile();
-  bool spooled = spool >= 0 && WriteAll(spool, read_);
-  std::size_t in_file = spooled ? read_.size() : 0;
+  if (spool_ >= 0 && spool_failed_) {
+    ::close(std::exchange(spool_, -1));
+    ThrowReadError(spool_error_);
+  }
+  if (spool_ < 0) Spool();
+  const int spool = std::exchange(spool_, -1);
+  std::size_t in_file = spooled_;
+  // What Keep put in the file is followed by the rest.
+  bool spooled = spool >= 0 && ::lseek(spool, static_cast<off_t>(in_file), SEEK_SET) >= 0;
   bool pending = false;  // `piece` holds bytes the file does not
   // From a pipe the kernel moves the bytes into the file itself.
   while (spooled && fd_ >= 0) {
@@ -249,6 +286,8 @@ void InputBytes::Release() noexcept {
     dropped_ = 0;
   }
   std::string().swap(read_);
+  if (spool_ >= 0) ::close(spool_);
+  spool_ = -1;
 }
 
 }  // namespace runeweave::cli

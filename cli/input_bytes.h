@@ -3,12 +3,17 @@
 #ifndef RUNEWEAVE_CLI_INPUT_BYTES_H_
 #define RUNEWEAVE_CLI_INPUT_BYTES_H_
 
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace runeweave::cli {
+
+// An unnamed file in the temporary folder ($TMPDIR, else /tmp), open for
+// reading and writing, or -1.
+int UnnamedTemporaryFile() noexcept;
 
 // A regular file is mapped into memory instead of read: its pages come
 // straight from the file cache, with no copy and no fresh memory to fill,
@@ -43,11 +48,22 @@ class InputBytes {
   bool ReadMore(std::string& piece);
   // The same into `into`: up to `bytes`, fewer only at the end of the
   // input; how many came.
-  std::size_t Read(char* into, std::size_t bytes) { return Fill(into, bytes); }
+  std::size_t Read(char* into, std::size_t bytes);
+
+  // Keeps the first bytes in an unnamed temporary file, for MakeWhole to
+  // make the input whole in even after Read; false where no such file can
+  // be made.
+  bool Spool();
+  // After Spool: keeps bytes that Read gave, which begin `at` bytes after
+  // the first bytes, in that file. Any thread may keep bytes, while no
+  // other call runs; MakeWhole takes the bytes kept to be all that Read
+  // gave.
+  void Keep(std::string_view bytes, std::size_t at) noexcept;
 
   // Makes the input whole: what is still to come is read, into an unnamed
   // temporary file with what was read before it, which is then mapped (or,
-  // where no such file can be made, into memory). Errors as ReadMore's.
+  // where no such file can be made, into memory). Errors as ReadMore's;
+  // a file of Spool that could not keep bytes is an error too.
   void MakeWhole();
 
   // The bytes before `end` will not be read again: a mapped file's pages
@@ -70,7 +86,11 @@ class InputBytes {
   std::size_t size_ = 0;
   std::size_t dropped_ = 0;  // mapped bytes given back from the start
   std::string read_;
-  int fd_ = -1;  // what is still to be read, or -1
+  int fd_ = -1;                          // what is still to be read, or -1
+  int spool_ = -1;                       // the temporary file of Spool, or -1
+  std::atomic<std::size_t> spooled_{0};  // the end of the bytes in it
+  std::atomic<bool> spool_failed_{false};
+  std::atomic<int> spool_error_{0};
   bool own_fd_ = false;
   std::optional<std::string> path_;
 };

@@ -503,23 +503,149 @@ auto Reading(Step&& step) {
   }
 }
 
+// A result kept back in an unnamed temporary file until it is known to be
+// the result.
+class HeldResult {
+ public:
+  HeldResult() : fd_(UnnamedTemporaryFile()) {}
+  ~HeldResult() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  HeldResult(const HeldResult&) = delete;
+  HeldResult& operator=(const HeldResult&) = delete;
+
+  bool Open() const noexcept { return fd_ >= 0; }
+  // False when the file takes no more.
+  bool Write(std::string_view bytes) {
+    buffer_ += bytes;
+    return buffer_.size() < kBufferBytes || Flush();
+  }
+  // Hands on what it holds, a megabyte at a time.
+  void HandOn(Output& output) {
+    std::string piece(kBufferBytes, '\0');
+    int error = Flush() ? 0 : EIO;
+    for (std::size_t at = 0; error == 0 && at < size_;) {
+      const ssize_t n = ::pread(fd_, piece.data(), std::min(piece.size(), size_ - at), static_cast<off_t>(at));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        error = n < 0 ? errno : EIO;
+        break;
+      }
+      output.Write(std::string_view(piece).substr(0, static_cast<std::size_t>(n)));
+      at += static_cast<std::size_t>(n);
+    }
+    if (error != 0) {
+      throw OutputFailed("Cannot read back the result kept in a temporary file. " +
+                         std::generic_category().message(error));
+    }
+  }
+
+ private:
+  static constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+
+  bool Flush() {
+    if (WriteStandardOutput(buffer_, fd_) != 0) return false;
+    size_ += buffer_.size();
+    buffer_.clear();
+    return true;
+  }
+
+  int fd_;
+  std::string buffer_;
+  std::size_t size_ = 0;  // in the file
+};
+
+// Raised to give up converting an input as it comes.
+struct GiveUp {};
+
+// A conversion that reads the whole text first (ASCII Code DECODE: the
+// separator is "-" when the text holds one) of a long input still coming,
+// side by side as it comes: the input is kept in a temporary file as it is
+// read (InputBytes::Spool), converted on what its first bytes say of the
+// whole text, and the result kept back in another until the input ends. A
+// conversion that fails, a later byte that changes what the first ones
+// said, or one that is not UTF-8, gives up: nullopt, and the input, kept
+// whole, is then converted as a file is, so that the outcome is the file's
+// in every case. Nullopt too (before reading anything) where this is not
+// worth it. `check` has checked the first bytes.
+std::optional<int> ConvertSurveyingAsItComes(const Options& options, InputBytes& input, Utf8Check& check,
+                                             std::size_t mark, unsigned threads) {
+  const Direction direction = options.command == Command::kEncode ? Direction::kEncode : Direction::kDecode;
+  const StreamTraits& row = *(*options.scheme)[direction].stream;
+  if (options.box || EncodesResult(options) || input.bytes().size() < InputBytes::kFirstBytes ||
+      !WorthSideBySide(row, std::size_t{1} << 40, threads)) {
+    return std::nullopt;
+  }
+  HeldResult held;
+  if (!held.Open() || !input.Spool()) return std::nullopt;
+  const std::string_view body = input.bytes().substr(mark);
+  const TextSurvey assumed = SurveyText(body);
+  // Set where the input gives up: it then seems to end there.
+  bool give_up = false;
+  Utf8Sink result([&](std::string_view piece) {
+    if (!held.Write(piece)) throw GiveUp{};
+  });
+  std::size_t read_so_far = 0;  // after the first bytes
+  const auto read = [&](char* into, std::size_t size) -> std::size_t {
+    if (give_up) return 0;
+    const std::size_t got = Reading([&] { return input.Read(into, size); });
+    const std::string_view piece(into, got);
+    if (!check.Add(piece) || (got == 0 && !check.Finish()) ||
+        JoinSurveys(assumed, SurveyText(piece)).has_dash != assumed.has_dash) {
+      // Kept here, as they are not handed on.
+      input.Keep(piece, read_so_far);
+      give_up = true;
+      return 0;
+    }
+    read_so_far += got;
+    return got;
+  };
+  // What comes is kept on the threads that convert it.
+  const auto keep = [&](std::string_view piece, std::size_t at) { input.Keep(piece, at - body.size()); };
+  try {
+    ConvertSideBySide(*options.scheme, direction, SchemeOptions{options.remove_nulls, options.key}, body, read,
+                      StreamInput::kUtf8, assumed, result, threads, 0, {}, keep);
+    if (give_up) return std::nullopt;
+    result.Finish();
+  } catch (const GiveUp&) {
+    return std::nullopt;
+  } catch (const NamedError&) {
+    return std::nullopt;
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+  input.Release();
+  Output output(options.output);
+  held.HandOn(output);
+  output.Commit();
+  return kSuccess;
+}
+
 int Convert(const Options& options, InputBytes& input) {
   const Direction direction = options.command == Command::kEncode ? Direction::kEncode : Direction::kDecode;
   const SchemeDirection& row = (*options.scheme)[direction];
   const unsigned threads = UsableCores();
   // An input still coming (a pipe, standard input) is converted as it
-  // comes when its first bytes are UTF-8, a piece at a time (not side by
-  // side: making it whole first costs more than the cores save). It is
-  // first made whole (in a temporary file) when the conversion reads the
-  // whole text first, or the first bytes are not UTF-8, which the second
-  // load attempt reads whole, or it is to be read in a chosen encoding.
+  // comes when its first bytes are UTF-8: a piece at a time, or side by
+  // side as it comes where that is worth it. A conversion that reads the
+  // whole text first is converted side by side as it comes too, where that
+  // is worth it, on what the first bytes say of the whole text
+  // (ConvertSurveyingAsItComes). It is first made whole (in a temporary
+  // file) when the conversion reads the whole text first otherwise, or the
+  // first bytes are not UTF-8, which the second load attempt reads whole,
+  // or it is to be read in a chosen encoding.
   std::optional<Utf8Check> streamed;
   if (!input.Whole()) {
     const std::string_view first = input.bytes();
     const std::size_t mark = first.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
     streamed.emplace();
-    if (!streamed->Add(first.substr(mark)) || row.stream->first == FirstStep::kSurvey ||
-        !options.input_encoding.empty()) {
+    const bool utf8_first = streamed->Add(first.substr(mark));
+    if (!utf8_first || row.stream->first == FirstStep::kSurvey || !options.input_encoding.empty()) {
+      if (utf8_first && options.input_encoding.empty()) {
+        if (const std::optional<int> status = ConvertSurveyingAsItComes(options, input, *streamed, mark, threads)) {
+          return *status;
+        }
+      }
       Reading([&] { input.MakeWhole(); });
       streamed.reset();
     }

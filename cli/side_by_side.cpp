@@ -355,7 +355,8 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
 void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOptions& options, std::string_view first,
                        const ReadBytes& read, StreamInput input, const TextSurvey& survey, StreamSink& out,
                        unsigned threads, std::size_t segment_bytes,
-                       const std::function<void(std::string_view input)>& taken) {
+                       const std::function<void(std::string_view input)>& taken,
+                       const std::function<void(std::string_view input, std::size_t at)>& kept) {
   const StreamTraits& row = *scheme[direction].stream;
   const bool trims = row.first == FirstStep::kTrim;
   const std::size_t target = segment_bytes != 0 ? segment_bytes : kSegmentBytes;
@@ -368,7 +369,10 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
   // trimming scheme drops the white space at either end of the text).
   struct Part {
     explicit Part(BufferPool& pool) : sink(pool) {}
-    std::string bytes;
+    std::string bytes;         // read in its turn after those of the segment before
+    std::size_t size = 0;      // of them, those of this segment; the rest goes to the next
+    std::size_t fresh = 0;     // where those read in its turn begin
+    std::size_t fresh_at = 0;  // and where they are in the input
     std::size_t begin = 0;
     std::size_t end = 0;
     bool last = false;
@@ -389,6 +393,7 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
   bool ended = false;      // the last segment has been read
   bool abandoned = false;  // a failure ends the conversion: nothing more to read
   std::string carry(first);
+  std::size_t carry_at = 0;  // where it is in the input
   bool carry_ended = false;  // `read` has said the input ends
   bool started = !trims;     // the text's first character to convert has come
   bool placed = false;       // a segment before has text to convert
@@ -405,6 +410,8 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
   const auto read_part = [&](Part& part) {
     part.bytes.swap(carry);
     carry.clear();
+    part.fresh = part.bytes.size();
+    part.fresh_at = carry_at + part.fresh;
     part.begin = 0;
     part.convert = true;
     part.last = false;
@@ -418,6 +425,8 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
           // Only white space so far: it goes as a segment of its own.
           part.convert = false;
           part.end = part.begin;
+          part.size = part.bytes.size();
+          carry_at += part.size;
           return true;
         }
       }
@@ -427,6 +436,7 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
           while (part.end > part.begin && Trimmed(part.bytes[part.end - 1])) --part.end;
         }
         part.last = true;
+        part.size = part.bytes.size();
         return true;
       }
       if (!started) continue;
@@ -436,8 +446,9 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
       const std::vector<std::size_t> cuts = Utf8SplitPlaces(row, text, survey, target);
       if (!cuts.empty()) {
         part.end = part.begin + cuts.front();
-        carry.assign(std::string_view(part.bytes).substr(part.end));
-        part.bytes.resize(part.end);
+        part.size = part.end;
+        carry.assign(std::string_view(part.bytes).substr(part.size));
+        carry_at += part.size;
         return true;
       }
     }
@@ -461,6 +472,7 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
       ++turn;
     }
     turn_changed.notify_all();
+    if (kept) kept(std::string_view(part.bytes).substr(part.fresh), part.fresh_at);
     const std::string_view text = std::string_view(part.bytes).substr(part.begin, part.end - part.begin);
     part.units = work.Units(text);
     if (!part.convert) return true;
@@ -482,7 +494,7 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
   const auto take = [&](std::size_t i) {
     Part& part = *parts[i % ahead];
     try {
-      if (taken) taken(part.bytes);
+      if (taken) taken(std::string_view(part.bytes).substr(0, part.size));
       if (part.failed) {
         // Converted again, placed where it really starts, for the message.
         if (part.placed_at != 0 && units_before != part.placed_at) {

@@ -40,12 +40,16 @@ using ReadBytes = std::function<std::size_t(char* into, std::size_t bytes)>;
 // converts it, while those before it are converted; `survey` is what the
 // conversion assumes of the whole text. `taken`, when given, is given the
 // input of each segment as its result is handed on (the white space that a
-// scheme which trims drops included). A failure of `read` is raised in its
-// turn, after the results before it.
+// scheme which trims drops included); `kept`, the bytes that `read` gave in
+// each segment's turn and where they are in the input (counted from the
+// start of `first`), on the thread that converts the segment, before it
+// converts it. A failure of `read` is raised in its turn, after the results
+// before it.
 void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOptions& options, std::string_view first,
                        const ReadBytes& read, StreamInput input, const TextSurvey& survey, StreamSink& out,
                        unsigned threads, std::size_t segment_bytes = 0,
-                       const std::function<void(std::string_view input)>& taken = {});
+                       const std::function<void(std::string_view input)>& taken = {},
+                       const std::function<void(std::string_view input, std::size_t at)>& kept = {});
 
 }  // namespace runeweave::cli
 

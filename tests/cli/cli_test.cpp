@@ -832,7 +832,11 @@ TEST_F(CliTest, PipesGiveWhatFilesGive) {
   const std::string codes = Utf8(ConvertText(u"ASCII Code", Direction::kEncode, text, true, 0));
   const std::string bits = Utf8(ConvertText(u"Binary", Direction::kEncode, text, true, 0));
   std::string abc;
-  while (abc.size() < (std::size_t{5} << 20)) abc += "QUJD";
+  std::string spaced;  // ASCII Code with spaces, longer than the first megabytes
+  while (abc.size() < (std::size_t{5} << 20)) {
+    abc += "QUJD";
+    spaced += "65 66 67 ";
+  }
   const struct {
     const char* scheme;
     std::string input;
@@ -843,6 +847,10 @@ TEST_F(CliTest, PipesGiveWhatFilesGive) {
       {"binary", bits.substr(0, bits.size() - 900) + "  " + bits.substr(bits.size() - 900)},
       // Just after the first megabytes, converted side by side as they come.
       {"binary", bits.substr(0, 5'000'000) + "  " + bits.substr(5'000'000)},
+      // A "-" after the first megabytes makes it the separator after all;
+      // so does a byte that is not UTF-8 make the input a code page's.
+      {"ascii", spaced + "-66"},
+      {"ascii", spaced + "6\xE9"},
       {"base64", abc + "/w=="},
   };
   for (const auto& f : failures) {
@@ -851,6 +859,8 @@ TEST_F(CliTest, PipesGiveWhatFilesGive) {
   }
   // White space before and after the codes, which the text loses first.
   EXPECT_EQ(same({"decode", "binary"}, " \r\n\t" + bits + "\r\n ").status, 0);
+  // One long code (zeros before it), then a "-": the separator.
+  EXPECT_EQ(same({"decode", "ascii"}, std::string(std::size_t{5} << 20, '0') + "65-66").status, 0);
   SCOPED_TRACE("Windows-1252");
   EXPECT_EQ(same({"encode", "base64"}, "caf\xE9 " + Utf8(text)).status, 0);
 }

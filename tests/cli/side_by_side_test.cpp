@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -52,9 +53,18 @@ Outcome SideBySide(const Scheme& scheme, Direction direction, const SchemeOption
         return n;
       };
       std::string taken;
-      ConvertSideBySide(scheme, direction, options, first, read, input, SurveyText(body), sink, 2, segment,
-                        [&](std::string_view part) { taken += part; });
+      std::string kept = first;
+      std::mutex keeping;
+      const auto keep = [&](std::string_view part, std::size_t place) {
+        const std::lock_guard lock(keeping);
+        if (kept.size() < place + part.size()) kept.resize(place + part.size(), '?');
+        kept.replace(place, part.size(), part);
+      };
+      ConvertSideBySide(
+          scheme, direction, options, first, read, input, SurveyText(body), sink, 2, segment,
+          [&](std::string_view part) { taken += part; }, keep);
       EXPECT_EQ(taken, body) << "the input taken in order";
+      EXPECT_EQ(kept, body) << "the input kept where it belongs";
     }
     sink.Finish();
     return saved;
