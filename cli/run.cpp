@@ -1,5 +1,6 @@
 #include "cli/run.h"
 
+#include <sys/sendfile.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -120,6 +121,31 @@ class Output {
     }
     buffer_ += bytes;
     if (buffer_.size() >= kBufferBytes) Flush();
+  }
+
+  // The first `bytes` of the file `fd`, copied by the kernel where the
+  // result goes to a descriptor. False where they cannot be read.
+  bool WriteFrom(int fd, std::size_t bytes) {
+    std::size_t at = 0;
+    if (!path_) {
+      Flush();
+      while (at < bytes) {
+        off_t from = static_cast<off_t>(at);
+        const ssize_t n = ::sendfile(fd_, fd, &from, std::min<std::size_t>(bytes - at, std::size_t{1} << 30));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // not to this descriptor: copied below
+        at += static_cast<std::size_t>(n);
+      }
+    }
+    std::string piece(std::min(bytes - at, kBufferBytes), '\0');
+    while (at < bytes) {
+      const ssize_t n = ::pread(fd, piece.data(), std::min(piece.size(), bytes - at), static_cast<off_t>(at));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      Write(std::string_view(piece).substr(0, static_cast<std::size_t>(n)));
+      at += static_cast<std::size_t>(n);
+    }
+    return true;
   }
 
   void Commit() {
@@ -503,6 +529,11 @@ auto Reading(Step&& step) {
   }
 }
 
+// The threads that convert an input side by side as it comes: one core is
+// left to what writes into the pipe, so that the thread whose turn it is to
+// read is seldom kept waiting for a core.
+unsigned PipeThreads(unsigned threads) { return threads > 2 ? threads - 1 : threads; }
+
 // A result kept back in an unnamed temporary file until it is known to be
 // the result.
 class HeldResult {
@@ -520,23 +551,11 @@ class HeldResult {
     buffer_ += bytes;
     return buffer_.size() < kBufferBytes || Flush();
   }
-  // Hands on what it holds, a megabyte at a time.
+  // Hands on what it holds.
   void HandOn(Output& output) {
-    std::string piece(kBufferBytes, '\0');
-    int error = Flush() ? 0 : EIO;
-    for (std::size_t at = 0; error == 0 && at < size_;) {
-      const ssize_t n = ::pread(fd_, piece.data(), std::min(piece.size(), size_ - at), static_cast<off_t>(at));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        error = n < 0 ? errno : EIO;
-        break;
-      }
-      output.Write(std::string_view(piece).substr(0, static_cast<std::size_t>(n)));
-      at += static_cast<std::size_t>(n);
-    }
-    if (error != 0) {
+    if (!Flush() || !output.WriteFrom(fd_, size_)) {
       throw OutputFailed("Cannot read back the result kept in a temporary file. " +
-                         std::generic_category().message(error));
+                         std::generic_category().message(errno != 0 ? errno : EIO));
     }
   }
 
@@ -573,7 +592,7 @@ std::optional<int> ConvertSurveyingAsItComes(const Options& options, InputBytes&
   const Direction direction = options.command == Command::kEncode ? Direction::kEncode : Direction::kDecode;
   const StreamTraits& row = *(*options.scheme)[direction].stream;
   if (options.box || EncodesResult(options) || input.bytes().size() < InputBytes::kFirstBytes ||
-      !WorthSideBySide(row, std::size_t{1} << 40, threads)) {
+      !WorthSideBySideAsItComes(row, direction, threads)) {
     return std::nullopt;
   }
   HeldResult held;
@@ -604,7 +623,7 @@ std::optional<int> ConvertSurveyingAsItComes(const Options& options, InputBytes&
   const auto keep = [&](std::string_view piece, std::size_t at) { input.Keep(piece, at - body.size()); };
   try {
     ConvertSideBySide(*options.scheme, direction, SchemeOptions{options.remove_nulls, options.key}, body, read,
-                      StreamInput::kUtf8, assumed, result, threads, 0, {}, keep);
+                      StreamInput::kUtf8, assumed, result, PipeThreads(threads), 0, {}, keep);
     if (give_up) return std::nullopt;
     result.Finish();
   } catch (const GiveUp&) {
@@ -698,7 +717,7 @@ int Convert(const Options& options, InputBytes& input) {
   // when the conversion is worth it; its first bytes already tell.
   const bool streamed_side_by_side = streamed && !options.box && row.stream->first != FirstStep::kSurvey &&
                                      bytes.size() >= InputBytes::kFirstBytes &&
-                                     WorthSideBySide(*row.stream, std::size_t{1} << 40, threads);
+                                     WorthSideBySideAsItComes(*row.stream, direction, threads);
   // What streamed in, kept to say where a failure lies.
   SeenText seen;
   const bool keeping = streamed && converter.CanFail();
@@ -715,7 +734,7 @@ int Convert(const Options& options, InputBytes& input) {
         return got;
       };
       ConvertSideBySide(*options.scheme, direction, SchemeOptions{options.remove_nulls, options.key}, body, read, form,
-                        TextSurvey{}, *result, threads, 0, keep_seen);
+                        TextSurvey{}, *result, PipeThreads(threads), 0, keep_seen);
       input.Release();
     } else if (streamed) {
       keep_seen(body);

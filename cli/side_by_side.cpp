@@ -302,6 +302,11 @@ bool WorthSideBySide(const StreamTraits& traits, std::size_t bytes, unsigned thr
   return threads > 1 && traits.bound == Bound::kCompute && traits.split == Split::kAtCuts && bytes >= kWorthBytes;
 }
 
+bool WorthSideBySideAsItComes(const StreamTraits& traits, Direction direction, unsigned threads) {
+  return threads > 1 && traits.split == Split::kAtCuts && traits.own_parts == nullptr &&
+         (traits.bound == Bound::kCompute || direction == Direction::kDecode);
+}
+
 void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOptions& options, std::string_view body,
                        StreamInput input, const TextSurvey* survey, StreamSink& out, unsigned threads,
                        std::size_t segment_bytes, const std::function<void(const char* end)>& handed_on) {

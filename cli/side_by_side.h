@@ -30,6 +30,12 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
                        StreamInput input, const TextSurvey* survey, StreamSink& out, unsigned threads,
                        std::size_t segment_bytes = 0, const std::function<void(const char* end)>& handed_on = {});
 
+// Whether a long input that comes as it is read (a pipe) is worth
+// converting side by side: reading it takes a core's time of its own, so
+// that a decoder bound by memory gains too (measured), where its result is
+// no longer than its input.
+bool WorthSideBySideAsItComes(const StreamTraits& traits, Direction direction, unsigned threads);
+
 // Reads the next bytes of an input into `into`, at most `bytes` of them,
 // and fewer only at the input's end; 0 there.
 using ReadBytes = std::function<std::size_t(char* into, std::size_t bytes)>;

@@ -88,10 +88,10 @@ TEST(SideBySideTest, SegmentsGiveTheWholeTextsBytes) {
         }
         const Outcome want = testing::Whole(scheme, direction, options, text);
         for (const std::size_t segment : {1, 5, 33}) {
-          // Read whole, or (the conversions worth it: see WorthSideBySide)
-          // as it comes, two bytes at a time.
+          // Read whole, or (the conversions worth it) as it comes, two
+          // bytes at a time.
           for (const std::size_t piece : {0, 2}) {
-            if (piece != 0 && (!WorthSideBySide(*scheme[direction].stream, std::size_t{1} << 30, 2) || segment == 1))
+            if (piece != 0 && (!WorthSideBySideAsItComes(*scheme[direction].stream, direction, 2) || segment == 1))
               continue;
             const Outcome got = SideBySide(scheme, direction, options, text, segment, piece);
             ASSERT_EQ(got, want) << EncodeUtf8(scheme.name) << (direction == Direction::kEncode ? " ENCODE" : " DECODE")
