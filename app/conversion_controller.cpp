@@ -113,6 +113,7 @@ void ConversionController::Memo1Change() {
   job.output = output_.text();
   job.capacity = output_.capacity();
   SetPending(true);
+  spare_timer_->start();  // not idle while a conversion runs
   worker_->Start(std::move(job));
 }
 

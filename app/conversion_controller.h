@@ -42,7 +42,7 @@ class ConversionController : public QObject {
   // user-interface thread.
   static constexpr qsizetype kBackgroundUnits = qsizetype{1} << 18;
   // The worker keeps a text for the next large result (ResultBuffers)
-  // until no result was shown for this long.
+  // until no conversion started or ended for this long.
   static constexpr int kSpareIdleMs = 10000;
 
   // `input` and `output` must outlive the controller. Of `ui` it uses the
