@@ -411,7 +411,7 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
       if (n == 0) carry_ended = true;
     }
   };
-  // Reads segment `part`; false when there is none. Called in turn.
+  // Reads segment `part`, in its turn.
   const auto read_part = [&](Part& part) {
     part.bytes.swap(carry);
     carry.clear();
@@ -432,7 +432,7 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
           part.end = part.begin;
           part.size = part.bytes.size();
           carry_at += part.size;
-          return true;
+          return;
         }
       }
       if (carry_ended) {
@@ -442,7 +442,7 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
         }
         part.last = true;
         part.size = part.bytes.size();
-        return true;
+        return;
       }
       if (!started) continue;
       // Whole characters only: the last one may not all have come.
@@ -454,7 +454,7 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
         part.size = part.end;
         carry.assign(std::string_view(part.bytes).substr(part.size));
         carry_at += part.size;
-        return true;
+        return;
       }
     }
   };
@@ -463,15 +463,16 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
     {
       std::unique_lock lock(reading);
       turn_changed.wait(lock, [&] { return turn == i || ended || abandoned; });
-      if (turn != i || abandoned) return false;
+      // After the last segment there is none.
+      if (turn != i || ended || abandoned) return false;
       try {
-        if (!read_part(part)) ended = true;
+        read_part(part);
       } catch (...) {
         abandoned = true;
         turn_changed.notify_all();
         throw;
       }
-      ended = ended || part.last;
+      ended = part.last;
       part.placed_at = placed ? 1 : 0;
       placed = placed || part.convert;
       ++turn;

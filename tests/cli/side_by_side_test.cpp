@@ -62,7 +62,11 @@ Outcome SideBySide(const Scheme& scheme, Direction direction, const SchemeOption
       };
       ConvertSideBySide(
           scheme, direction, options, first, read, input, SurveyText(body), sink, 2, segment,
-          [&](std::string_view part) { taken += part; }, keep);
+          [&](std::string_view part) {
+            EXPECT_FALSE(part.empty() && !body.empty()) << "no segment after the last";
+            taken += part;
+          },
+          keep);
       EXPECT_EQ(taken, body) << "the input taken in order";
       EXPECT_EQ(kept, body) << "the input kept where it belongs";
     }
