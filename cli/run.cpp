@@ -631,7 +631,8 @@ std::optional<int> ConvertSurveyingAsItComes(const Options& options, InputBytes&
   } catch (const NamedError&) {
     return std::nullopt;
   } catch (const std::bad_alloc&) {
-    return std::nullopt;
+    // Not all that was read need have been kept.
+    return Fail(kUnusable, options.message_prefix + std::string(kNoMemory));
   }
   input.Release();
   Output output(options.output);
