@@ -303,7 +303,7 @@ bool WorthSideBySide(const StreamTraits& traits, std::size_t bytes, unsigned thr
 }
 
 bool WorthSideBySideAsItComes(const StreamTraits& traits, Direction direction, unsigned threads) {
-  return threads > 1 && traits.split == Split::kAtCuts && traits.own_parts == nullptr &&
+  return threads > 1 && traits.split != Split::kChain && traits.own_parts == nullptr &&
          (traits.bound == Bound::kCompute || direction == Direction::kDecode);
 }
 

@@ -33,7 +33,8 @@ void ConvertSideBySide(const Scheme& scheme, Direction direction, const SchemeOp
 // Whether a long input that comes as it is read (a pipe) is worth
 // converting side by side: reading it takes a core's time of its own, so
 // that a decoder bound by memory gains too (measured), where its result is
-// no longer than its input.
+// no longer than its input. Not a chain, nor a scheme that cuts a text in
+// its own way (StreamTraits::own_parts), which needs it whole.
 bool WorthSideBySideAsItComes(const StreamTraits& traits, Direction direction, unsigned threads);
 
 // Reads the next bytes of an input into `into`, at most `bytes` of them,
