@@ -1,6 +1,5 @@
 #include "cli/run.h"
 
-#include <sys/sendfile.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/held_file.h"
 #include "cli/input_bytes.h"
 #include "cli/side_by_side.h"
 #include "engine/detect.h"
@@ -121,31 +121,6 @@ class Output {
     }
     buffer_ += bytes;
     if (buffer_.size() >= kBufferBytes) Flush();
-  }
-
-  // The first `bytes` of the file `fd`, copied by the kernel where the
-  // result goes to a descriptor. False where they cannot be read.
-  bool WriteFrom(int fd, std::size_t bytes) {
-    std::size_t at = 0;
-    if (!path_) {
-      Flush();
-      while (at < bytes) {
-        off_t from = static_cast<off_t>(at);
-        const ssize_t n = ::sendfile(fd_, fd, &from, std::min<std::size_t>(bytes - at, std::size_t{1} << 30));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;  // not to this descriptor: copied below
-        at += static_cast<std::size_t>(n);
-      }
-    }
-    std::string piece(std::min(bytes - at, kBufferBytes), '\0');
-    while (at < bytes) {
-      const ssize_t n = ::pread(fd, piece.data(), std::min(piece.size(), bytes - at), static_cast<off_t>(at));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      Write(std::string_view(piece).substr(0, static_cast<std::size_t>(n)));
-      at += static_cast<std::size_t>(n);
-    }
-    return true;
   }
 
   void Commit() {
@@ -534,49 +509,6 @@ auto Reading(Step&& step) {
 // read is seldom kept waiting for a core.
 unsigned PipeThreads(unsigned threads) { return threads > 2 ? threads - 1 : threads; }
 
-// A result kept back in an unnamed temporary file until it is known to be
-// the result.
-class HeldResult {
- public:
-  HeldResult() : fd_(UnnamedTemporaryFile()) {}
-  ~HeldResult() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  HeldResult(const HeldResult&) = delete;
-  HeldResult& operator=(const HeldResult&) = delete;
-
-  bool Open() const noexcept { return fd_ >= 0; }
-  // False when the file takes no more.
-  bool Write(std::string_view bytes) {
-    buffer_ += bytes;
-    return buffer_.size() < kBufferBytes || Flush();
-  }
-  // Hands on what it holds.
-  void HandOn(Output& output) {
-    if (!Flush() || !output.WriteFrom(fd_, size_)) {
-      throw OutputFailed("Cannot read back the result kept in a temporary file. " +
-                         std::generic_category().message(errno != 0 ? errno : EIO));
-    }
-  }
-
- private:
-  static constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
-
-  bool Flush() {
-    if (WriteStandardOutput(buffer_, fd_) != 0) return false;
-    size_ += buffer_.size();
-    buffer_.clear();
-    return true;
-  }
-
-  int fd_;
-  std::string buffer_;
-  std::size_t size_ = 0;  // in the file
-};
-
-// Raised to give up converting an input as it comes.
-struct GiveUp {};
-
 // A conversion that reads the whole text first (ASCII Code DECODE: the
 // separator is "-" when the text holds one) of a long input still coming,
 // side by side as it comes: the input is kept in a temporary file as it is
@@ -595,15 +527,13 @@ std::optional<int> ConvertSurveyingAsItComes(const Options& options, InputBytes&
       !WorthSideBySideAsItComes(row, direction, threads)) {
     return std::nullopt;
   }
-  HeldResult held;
-  if (!held.Open() || !input.Spool()) return std::nullopt;
+  const std::unique_ptr<HeldBytes> held = HeldInTemporaryFile();
+  if (held == nullptr || !input.Spool()) return std::nullopt;
   const std::string_view body = input.bytes().substr(mark);
   const TextSurvey assumed = SurveyText(body);
   // Set where the input gives up: it then seems to end there.
   bool give_up = false;
-  Utf8Sink result([&](std::string_view piece) {
-    if (!held.Write(piece)) throw GiveUp{};
-  });
+  Utf8Sink result([&](std::string_view piece) { held->Add(piece); });
   std::size_t read_so_far = 0;  // after the first bytes
   const auto read = [&](char* into, std::size_t size) -> std::size_t {
     if (give_up) return 0;
@@ -626,8 +556,6 @@ std::optional<int> ConvertSurveyingAsItComes(const Options& options, InputBytes&
                       StreamInput::kUtf8, assumed, result, PipeThreads(threads), 0, {}, keep);
     if (give_up) return std::nullopt;
     result.Finish();
-  } catch (const GiveUp&) {
-    return std::nullopt;
   } catch (const NamedError&) {
     return std::nullopt;
   } catch (const std::bad_alloc&) {
@@ -636,7 +564,11 @@ std::optional<int> ConvertSurveyingAsItComes(const Options& options, InputBytes&
   }
   input.Release();
   Output output(options.output);
-  held.HandOn(output);
+  try {
+    held->HandOn([&](std::string_view piece) { output.Write(piece); });
+  } catch (const HeldFileUnreadable& e) {
+    return Fail(kUnusable, options.message_prefix + "Cannot read back the temporary file. " + e.code().message());
+  }
   output.Commit();
   return kSuccess;
 }
@@ -700,7 +632,9 @@ int Convert(const Options& options, InputBytes& input) {
   // whole at the end.
   const bool encoded = EncodesResult(options);
   TextSink result_text;
-  Utf8Sink result_bytes([&](std::string_view piece) { output.Write(piece); });
+  // A long stretch of the result that the converter holds back until it is
+  // certain waits in a temporary file.
+  Utf8Sink result_bytes([&](std::string_view piece) { output.Write(piece); }, HeldInTemporaryFile);
   std::optional<BoxTextFilter> result_box;
   StreamSink& result_base = encoded ? static_cast<StreamSink&>(result_text) : result_bytes;
   StreamSink* result = &result_base;
@@ -719,6 +653,8 @@ int Convert(const Options& options, InputBytes& input) {
   const bool streamed_side_by_side = streamed && !options.box && row.stream->first != FirstStep::kSurvey &&
                                      bytes.size() >= InputBytes::kFirstBytes &&
                                      WorthSideBySideAsItComes(*row.stream, direction, threads);
+  // An ASCII input that the scheme converts whole in its own way.
+  const bool whole_ascii = !streamed && utf8 && checked.ascii && !options.box && row.stream->whole_ascii != nullptr;
   // What streamed in, kept to say where a failure lies.
   SeenText seen;
   const bool keeping = streamed && converter.CanFail();
@@ -761,6 +697,9 @@ int Convert(const Options& options, InputBytes& input) {
                           if (end == body.data()) input.Drop(at, bytes.size());
                           input.Consumed(at);
                         });
+    } else if (whole_ascii) {
+      row.stream->whole_ascii(body, SchemeOptions{options.remove_nulls, options.key}, threads, 0, *result,
+                              [&](std::size_t begin, std::size_t end) { input.Drop(mark + begin, mark + end); });
     } else if (utf8) {
       for (std::size_t at = 0; at < body.size(); at += kPieceBytes) {
         in.AppendUtf8(body.substr(at, kPieceBytes));
@@ -774,7 +713,7 @@ int Convert(const Options& options, InputBytes& input) {
       }
     }
     if (input_box) input_box->Finish();
-    if (!side_by_side && !streamed_side_by_side) converter.Finish(*result);
+    if (!side_by_side && !streamed_side_by_side && !whole_ascii) converter.Finish(*result);
     if (result_box) result_box->Finish();
     result_bytes.Finish();
   } catch (const NamedError& e) {
@@ -796,6 +735,8 @@ int Convert(const Options& options, InputBytes& input) {
     return Fail(kConversionFailed, options.message_prefix + WithPlace(e.what(), place));
   } catch (const std::bad_alloc&) {
     return Fail(kUnusable, options.message_prefix + std::string(kNoMemory));
+  } catch (const HeldFileUnreadable& e) {
+    return Fail(kUnusable, options.message_prefix + "Cannot read back the temporary file. " + e.code().message());
   }
   input.Release();
   std::u16string().swap(text);
