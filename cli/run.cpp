@@ -506,8 +506,9 @@ auto Reading(Step&& step) {
 
 // The threads that convert an input side by side as it comes: one core is
 // left to what writes into the pipe, so that the thread whose turn it is to
-// read is seldom kept waiting for a core.
-unsigned PipeThreads(unsigned threads) { return threads > 2 ? threads - 1 : threads; }
+// read is seldom kept waiting for a core; and no more than read a pipe as
+// fast as it fills (a dozen), since each holds a segment's input and result.
+unsigned PipeThreads(unsigned threads) { return std::min(threads > 2 ? threads - 1 : threads, 12u); }
 
 // A conversion that reads the whole text first (ASCII Code DECODE: the
 // separator is "-" when the text holds one) of a long input still coming,
