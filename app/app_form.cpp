@@ -481,25 +481,25 @@ void TAppForm::ShowBusy(bool busy) {
 void TAppForm::FormCreate() {
   const std::filesystem::path executable(QFile::encodeName(executable_path_).toStdString());
 
-  // 1. The identity strings of the version block. A block that cannot be
-  //    read is reported, and the window comes up all the same, with empty
-  //    names, rather than half made.
+  // The identity strings of the version block. A block that cannot be
+  // read is reported, and the window comes up all the same, with empty
+  // names, rather than half made.
   TEXEVersionData version_data;
   RunCommand(ui_, [&] { GetEXEVersionData(executable, version_data); });
   identity_.AppCompanyName = ToQString(version_data.CompanyName);
   identity_.AppProductName = ToQString(version_data.ProductName);
 
-  // 2. The short version from the fixed part (65535.65535 without one).
+  // The short version from the fixed part (65535.65535 without one).
   identity_.AppVersion = ToQString(FormatAppVersion(GetEXEFileVersionMS(executable)));
 
-  // 3. The name, which is also the caption.
+  // The name, which is also the caption.
   identity_.AppName = identity_.AppCompanyName + QStringLiteral(" - ") + identity_.AppProductName;
   setWindowTitle(identity_.AppName);
 
-  // 4.-7. The data folder, the settings file and the stored settings.
+  // The data folder, the settings file and the stored settings.
   ApplyStoredSettings();
 
-  // 8. The first scheme; selecting it converts nothing.
+  // The first scheme; selecting it converts nothing.
   ComboBox1->setCurrentIndex(0);
   controller_->setScheme(ComboBox1->currentText());
 }
@@ -510,18 +510,18 @@ QString TAppForm::configBase() const {
 }
 
 void TAppForm::ApplyStoredSettings() {
-  // 4. The data folder: beside the executable when that folder is writable.
+  // The data folder: beside the executable when that folder is writable.
   const QString executable_folder =
       places_.executableFolder.isEmpty() ? QFileInfo(executable_path_).absolutePath() : places_.executableFolder;
   data_folder_ = ChooseDataFolder(executable_folder, configBase(), identity_.AppCompanyName, identity_.AppProductName);
 
-  // 5. The settings file; one that cannot be read is thrown away.
+  // The settings file; one that cannot be read is thrown away.
   settings_ = OpenSettingsIni(data_folder_ + QLatin1String(kSettingsFileName));
 
-  // 6. The font, if one is stored; otherwise the design font stays.
+  // The font, if one is stored; otherwise the design font stays.
   if (const std::optional<StoredFont> font = ReadStoredFont(settings_)) SetMemoFont(*font);
 
-  // 7. "Remove Null Characters" is on unless stored as exactly "OFF".
+  // "Remove Null Characters" is on unless stored as exactly "OFF".
   if (!ReadRemoveNullCharacters(settings_)) RemoveNullCharacters1->setChecked(false);
 }
 
@@ -701,7 +701,7 @@ void TAppForm::TimerCheckerTimer() {
     TimerChecker->stop();
     return;
   }
-  // 1. The first tick starts the check.
+  // The first tick starts the check.
   if (!UpdateCheckStarted) {
     UpdateCheckStarted = true;
     UpdateCheckConfig config = DefaultUpdateCheckConfig(identity_.AppName, identity_.AppVersion, configBase(),
@@ -715,7 +715,7 @@ void TAppForm::TimerCheckerTimer() {
     checker_->start();
     return;
   }
-  // 2. A later tick that finds it done shows what it found.
+  // A later tick that finds it done shows what it found.
   if (!check_state_->done()) return;
   TimerChecker->stop();
   UpdateNotifications1->setEnabled(true);

@@ -1,6 +1,7 @@
 #include "app/conversion_controller.h"
 
 #include <QScopedValueRollback>
+#include <QTimer>
 
 #include <exception>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "app/conversion_failure.h"
 #include "app/conversion_worker.h"
 #include "app/hand_over.h"
+#include "app/large_text_memory.h"
 #include "engine/errors.h"
 #include "engine/pipeline.h"
 #include "engine/simple_cipher.h"
@@ -33,6 +35,15 @@ ConversionController::ConversionController(TextHolder& input, TextHolder& output
             },
             Qt::QueuedConnection);
       });
+  // The text kept for the next large result goes once the window has been
+  // idle for long, with the free memory of the heap.
+  spare_timer_ = new QTimer(this);
+  spare_timer_->setSingleShot(true);
+  spare_timer_->setInterval(kSpareIdleMs);
+  connect(spare_timer_, &QTimer::timeout, this, [this] {
+    worker_->DropSpare();
+    ReleaseFreedMemory();
+  });
   watching_ = input_.watchChanges(
       [this](qsizetype from, qsizetype removed, const QString& inserted) { OnInputChange(from, removed, inserted); });
 }
@@ -40,6 +51,8 @@ ConversionController::ConversionController(TextHolder& input, TextHolder& output
 ConversionController::~ConversionController() = default;
 
 void ConversionController::setConverter(Converter converter) { worker_->SetConverter(std::move(converter)); }
+
+void ConversionController::setSpareIdleMs(int ms) { spare_timer_->setInterval(ms); }
 
 void ConversionController::OnInputChange(qsizetype from, qsizetype removed, const QString& inserted) {
   if (copy_current_) worker_->QueueChange({from, removed, inserted});
@@ -59,8 +72,10 @@ void ConversionController::Memo1Change() {
   const QString input = input_.text();
   const Scheme* row = FindScheme(View(scheme_));
   if (input.size() < background_units_ || row == nullptr) {
-    // At once, here: the worker's run (if any) and its copy are dropped.
+    // At once, here: the worker's run (if any) and its copy are dropped,
+    // and what it keeps for large results.
     worker_->Cancel(/*forget_changes=*/true);
+    worker_->DropSpare();
     copy_current_ = false;
     SetPending(false);
     bool succeeded = true;
@@ -98,19 +113,30 @@ void ConversionController::Memo1Change() {
   job.output = output_.text();
   job.capacity = output_.capacity();
   SetPending(true);
+  spare_timer_->start();  // not idle while a conversion runs
   worker_->Start(std::move(job));
 }
 
 void ConversionController::Deliver(std::uint64_t generation, ConversionOutcome outcome, IndexedText* prepared) {
-  if (generation != generation_ || !pending_) return;  // a newer input has come since
+  if (generation != generation_ || !pending_) {
+    // A newer input has come since: the result is written in again.
+    worker_->GiveBack(std::move(prepared->text), /*make_spare=*/false);
+    return;
+  }
   SetPending(false);
   bool succeeded = outcome != ConversionOutcome::kFailed;
   if (outcome == ConversionOutcome::kShown) {
+    // The text the box shows until now; once the box has let go of it,
+    // nothing else holds it (unless the user's copy of it does), and the
+    // next result is written in it.
+    QString shown = output_.text();
     try {
       output_.takePrepared(std::move(*prepared));
     } catch (const std::exception&) {
       succeeded = false;
     }
+    if (succeeded) worker_->GiveBack(std::move(shown), /*make_spare=*/true);
+    spare_timer_->start();
   }
   if (!succeeded) ui_.beep();
   emit pipelineRan(succeeded);

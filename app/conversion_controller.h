@@ -20,6 +20,8 @@
 #include <QObject>
 #include <QString>
 
+class QTimer;
+
 #include <cstdint>
 #include <memory>
 
@@ -39,6 +41,9 @@ class ConversionController : public QObject {
   // Inputs of at least this many units are converted off the
   // user-interface thread.
   static constexpr qsizetype kBackgroundUnits = qsizetype{1} << 18;
+  // The worker keeps a text for the next large result (ResultBuffers)
+  // until no conversion started or ended for this long.
+  static constexpr int kSpareIdleMs = 10000;
 
   // `input` and `output` must outlive the controller. Of `ui` it uses the
   // beep, the input prompt, the message box and the progress of a wait.
@@ -109,6 +114,10 @@ class ConversionController : public QObject {
   void setBackgroundUnits(qsizetype units) { background_units_ = units; }
   void setConverter(Converter converter);
   void setWaitDialogDelay(int ms) { wait_dialog_delay_ms_ = ms; }
+  // Tests: what the worker keeps for large results (ResultBuffers), from
+  // which size on, and after how long idle it lets it go.
+  ConversionWorker& worker() { return *worker_; }
+  void setSpareIdleMs(int ms);
 
  signals:
   // After each run of the pipeline, once its outcome is shown; `succeeded`
@@ -145,6 +154,7 @@ class ConversionController : public QObject {
   QString failure_;               // see failureText
   qsizetype background_units_ = kBackgroundUnits;
   int wait_dialog_delay_ms_ = 250;
+  QTimer* spare_timer_ = nullptr;
 };
 
 }  // namespace runeweave

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 
 #include "app/conversion_failure.h"
 #include "editor/box_text.h"
@@ -14,21 +15,8 @@
 namespace runeweave {
 namespace {
 
-// A result whose length is known before it is made (PlaceResult) is written
-// straight into the box's text, which is in box form by what such results
-// are made of; no part is joined.
-ConversionOutcome ConvertPlaced(const ConversionJob& job, std::u16string_view input, const PlacedResult& placed,
-                                const ParallelControl& control, IndexedText& prepared) {
-  // Such a result holds no U+0000 that could make a longer one fit.
-  if (placed.length > static_cast<std::size_t>(std::min(job.capacity, kMaxBufferUnits)))
-    return ConversionOutcome::kFailed;
-  QString text = NewBoxText(placed.length);
-  ConvertInPlace(*job.scheme, job.direction, input, job.options, placed, reinterpret_cast<char16_t*>(text.data()),
-                 control);
-  if (text == job.output) return ConversionOutcome::kUnchanged;
-  prepared = IndexedText{std::move(text), {0}};
-  return ConversionOutcome::kShown;
-}
+// Units the worker's copy of the input has room for beyond the text.
+constexpr std::size_t kCopyRoom = 4096;
 
 }  // namespace
 
@@ -96,6 +84,53 @@ double ConversionWorker::Progress() const {
   return total == 0 ? 0.0 : static_cast<double>(done_.load()) / static_cast<double>(total);
 }
 
+void ConversionWorker::GiveBack(QString text, bool make_spare) {
+  buffers_.GiveBack(std::move(text));
+  if (!make_spare || buffers_.SpareWanted() == 0) return;
+  {
+    const std::lock_guard lock(mutex_);
+    spare_wanted_ = true;
+  }
+  wake_.notify_all();
+}
+
+void ConversionWorker::DropSpare() {
+  {
+    const std::lock_guard lock(mutex_);
+    spare_wanted_ = false;
+  }
+  buffers_.Clear();
+}
+
+void ConversionWorker::SetKeepUnits(std::size_t units) { buffers_.setKeepUnits(units); }
+
+std::size_t ConversionWorker::SpareRoom() { return buffers_.spareRoom(); }
+
+QString ConversionWorker::TakeText(std::size_t units) { return buffers_.Take(units); }
+
+void ConversionWorker::MakeSpare(std::unique_lock<std::mutex>& lock) {
+  spare_wanted_ = false;
+  const std::size_t units = buffers_.SpareWanted();
+  if (units == 0) return;
+  lock.unlock();
+  // Only while the window waits for the next key: a job that comes stops
+  // it, and takes the spare with the pages brought in so far.
+  try {
+    QString spare = ResultBuffers::NewText(units);
+    ResultBuffers::BringIn(spare, [this] {
+      {
+        const std::lock_guard stop_lock(mutex_);
+        if (stop_ || waiting_) return true;
+      }
+      return buffers_.SpareWanted() == 0;  // let go meanwhile (DropSpare)
+    });
+    buffers_.GiveBack(std::move(spare));
+  } catch (const std::bad_alloc&) {
+    // No memory to spare: the next result makes its own.
+  }
+  lock.lock();
+}
+
 void ConversionWorker::Loop() {
   for (;;) {
     ConversionJob job;
@@ -103,10 +138,15 @@ void ConversionWorker::Loop() {
     std::shared_ptr<std::atomic<bool>> cancel;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stop_ || waiting_.has_value(); });
+      for (;;) {
+        wake_.wait(lock, [&] { return stop_ || waiting_.has_value() || spare_wanted_; });
+        if (stop_ || waiting_) break;
+        MakeSpare(lock);
+      }
       if (stop_) return;
       job = std::move(*waiting_);
       waiting_.reset();
+      spare_wanted_ = false;  // asked for again after its result, if need be
       changes.swap(changes_);
       cancel = std::make_shared<std::atomic<bool>>(false);
       running_cancel_ = cancel;
@@ -139,14 +179,43 @@ void ConversionWorker::Loop() {
   }
 }
 
+// A result whose length is known before it is made (PlaceResult) is written
+// straight into the box's text, which is in box form by what such results
+// are made of; no part is joined.
+ConversionOutcome ConversionWorker::ConvertPlaced(const ConversionJob& job, const PlacedResult& placed,
+                                                  const ParallelControl& control, IndexedText& prepared) {
+  // Such a result holds no U+0000 that could make a longer one fit.
+  if (placed.length > static_cast<std::size_t>(std::min(job.capacity, kMaxBufferUnits)))
+    return ConversionOutcome::kFailed;
+  QString text = TakeText(placed.length);
+  try {
+    ConvertInPlace(*job.scheme, job.direction, copy_, job.options, placed, reinterpret_cast<char16_t*>(text.data()),
+                   control);
+  } catch (...) {
+    GiveBack(std::move(text), /*make_spare=*/false);
+    throw;
+  }
+  if (text == job.output) {
+    GiveBack(std::move(text), /*make_spare=*/false);
+    return ConversionOutcome::kUnchanged;
+  }
+  prepared = IndexedText{std::move(text), {0}};
+  return ConversionOutcome::kShown;
+}
+
 ConversionOutcome ConversionWorker::Convert(const ConversionJob& job, const ParallelControl& control,
                                             IndexedText& prepared) {
   std::optional<PlacedResult> placed;
   if (own_converter_) placed = PlaceResult(*job.scheme, job.direction, copy_, control);
-  if (placed) return ConvertPlaced(job, copy_, *placed, control, prepared);
+  if (placed) return ConvertPlaced(job, *placed, control, prepared);
   std::vector<std::u16string> parts = converter_(*job.scheme, job.direction, copy_, job.options, control);
   if (control.cancel->load()) throw ConversionCancelled();
-  std::optional<IndexedText> text = PrepareBoxText(std::move(parts), job.output, job.capacity, control.cancel);
+  std::size_t total = 0;
+  for (const std::u16string& part : parts) total += part.size();
+  // A result the box cannot take is refused before any room is made.
+  QString room = total <= static_cast<std::size_t>(job.capacity) ? TakeText(total) : QString();
+  std::optional<IndexedText> text =
+      PrepareBoxText(std::move(parts), job.output, job.capacity, control.cancel, std::move(room));
   if (!text) return ConversionOutcome::kUnchanged;
   prepared = std::move(*text);
   return ConversionOutcome::kShown;
@@ -154,6 +223,13 @@ ConversionOutcome ConversionWorker::Convert(const ConversionJob& job, const Para
 
 void ConversionWorker::UpdateCopy(ConversionJob& job, std::vector<InputChange>& changes) {
   if (job.replace_copy) {
+    // With room for typing: a copy that grows past its room is copied
+    // whole into a block of twice its size, in fresh pages.
+    const auto units = static_cast<std::size_t>(job.whole.size());
+    if (copy_.capacity() < units || copy_.capacity() - units > units / 4 + kCopyRoom) {
+      copy_ = std::u16string();
+      copy_.reserve(units + units / 64 + kCopyRoom);
+    }
     copy_.assign(View(job.whole));
     job.whole = QString();  // the input box's text is no longer shared
   }

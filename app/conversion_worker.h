@@ -2,7 +2,9 @@
 // newest job only, in parts on every core, with the result made ready for
 // the output box (PrepareBoxText) before it is handed back. It keeps its
 // own copy of the input, brought up to date with each change as the input
-// box makes it, so that no keystroke waits for a copy of a large text.
+// box makes it, so that no keystroke waits for a copy of a large text, and
+// the texts large results are written in (ResultBuffers), so that the next
+// result of about the same size does not pay for fresh memory.
 
 #ifndef RUNEWEAVE_APP_CONVERSION_WORKER_H_
 #define RUNEWEAVE_APP_CONVERSION_WORKER_H_
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/result_buffers.h"
 #include "editor/text_buffer.h"
 #include "engine/jobs.h"
 #include "engine/parallel.h"
@@ -86,11 +89,33 @@ class ConversionWorker {
   // How far the conversion that runs has come, 0 to 1.
   double Progress() const;
 
+  // A result's text that is no longer shown (the one the output box let go
+  // of when it took a newer one) or was never shown: written in again by a
+  // later result of about its size when nothing else holds it. With
+  // `make_spare`, when no text is kept for the next result of the newest
+  // size, one is made ready while no job waits.
+  void GiveBack(QString text, bool make_spare);
+
+  // Lets the text kept for the next result go (the results became small,
+  // or the window has been idle for long).
+  void DropSpare();
+
+  // Tests: results of at least this many units are written in kept texts
+  // (ResultBuffers::kKeepUnits); the room of the text kept for the next
+  // result.
+  void SetKeepUnits(std::size_t units);
+  std::size_t SpareRoom();
+
  private:
   void Loop();
   // The copy of the input, brought up to date.
   void UpdateCopy(ConversionJob& job, std::vector<InputChange>& changes);
   ConversionOutcome Convert(const ConversionJob& job, const ParallelControl& control, IndexedText& prepared);
+  ConversionOutcome ConvertPlaced(const ConversionJob& job, const PlacedResult& placed, const ParallelControl& control,
+                                  IndexedText& prepared);
+  // Makes the spare ResultBuffers wants, until a job comes.
+  void MakeSpare(std::unique_lock<std::mutex>& lock);
+  QString TakeText(std::size_t units);
 
   Deliver deliver_;
   // Whether converter_ is ConvertParts, which a result of a known length
@@ -103,6 +128,8 @@ class ConversionWorker {
   std::optional<ConversionJob> waiting_;
   std::shared_ptr<std::atomic<bool>> running_cancel_;
   bool stop_ = false;
+  ResultBuffers buffers_;
+  bool spare_wanted_ = false;
   std::u16string copy_;  // the worker thread's only
   std::atomic<std::size_t> done_{0};
   std::atomic<std::size_t> total_{0};

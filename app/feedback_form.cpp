@@ -302,7 +302,7 @@ QString TFeedbackForm::MemoText() const {
 }
 
 void TFeedbackForm::BitBtn1Click() {
-  // 1.-3. The message; a selected panel alone is not sent.
+  // The message must not be empty; a selected panel alone is not sent.
   const QString message = Trimmed(MemoText());
   const QString feedback = FeedbackText(Panel4->isSelected(), Panel5->isSelected(), message);
   if (message.isEmpty()) {
@@ -311,7 +311,7 @@ void TFeedbackForm::BitBtn1Click() {
     return;
   }
 
-  // 4. The address, if any, must look like one.
+  // The address, if any, must look like one.
   const QString email = Trimmed(Edit1->text());
   if (!email.isEmpty() && !IsValidEmail(email)) {
     Edit1->setFocus();
@@ -319,7 +319,7 @@ void TFeedbackForm::BitBtn1Click() {
     return;
   }
 
-  // 5.-9. The post.
+  // The post, with the busy cursor while it waits for the answer.
   bool received = false;
   try {
     const QStringList fields = FeedbackFields(app_name_, app_version_, feedback, email);
@@ -332,7 +332,7 @@ void TFeedbackForm::BitBtn1Click() {
     received = false;
   }
 
-  // 10. and 11.
+  // What the server answered: thanks and close, or a failure to retry later.
   if (received) {
     ui_.messageBox(MessageIcon::kInformation, TranslateText("Success"),
                    TranslateText("Your feedback is received.") + QStringLiteral("\r\r") + TranslateText("Thank you!"));

@@ -190,18 +190,18 @@ TNewVer::TNewVer(const QString& product_name, const QString& latest_version, con
 TNewVer::~TNewVer() = default;
 
 void TNewVer::FormCreate(const QString& product_name, const QString& latest_version) {
-  // 1. The application's icon, or the picture of a download when it has none.
+  // The application's icon, or the picture of a download when it has none.
   const QIcon icon = QApplication::windowIcon().isNull() ? QIcon(QStringLiteral(":/icons/new_version.svg"))
                                                          : QApplication::windowIcon();
   Image1->setPixmap(icon.pixmap(QSize(48, 48), devicePixelRatio()));
 
-  // 2. Top-right corner of the primary screen.
+  // Top-right corner of the primary screen.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->geometry();
     move(area.x() + area.width() - kWidth - kScreenGap, area.y() + kScreenGap);
   }
 
-  // 3. and 4. The texts.
+  // The heading, and the link that names the new version.
   Label1->setText(TranslateText("UPDATE AVAILABLE"));
   Label2->setText(TranslateText("Click to download") + u' ' + product_name + u' ' + latest_version);
   TimerLinkTimer();

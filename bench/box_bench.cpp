@@ -33,7 +33,12 @@
 //       heap's free memory given back first; then two keys: second_key_ms
 //       and third_key_ms, the times of the second and third results of
 //       that size (the second without a block kept ready would pay for
-//       fresh pages again).
+//       fresh pages again). The keys come at once, each as soon as the
+//       result before it is shown.
+//   NewSize/paced/view/Binary/ENCODE/<size>
+//       The same with the keys at a person's pace, 250 ms after the result
+//       before them is shown (as in Typing): the window has the time to
+//       make a block ready for the second.
 //   Load/view/Base64/ENCODE/100MiB
 //       A 100 MiB text set into empty boxes, until its encoding is shown.
 //   Load/1GiB
@@ -489,7 +494,14 @@ void BM_Keystroke(benchmark::State& state, Editor editor, std::u16string_view sc
 // another are typed. The second result is made while the first is still
 // shown, so it needs a second block of that size: second_key_ms against
 // third_key_ms tells whether it paid for fresh pages again.
-void BM_NewSize(benchmark::State& state, std::u16string_view scheme, qsizetype size) {
+void BM_NewSize(benchmark::State& state, std::u16string_view scheme, qsizetype size, int pause_ms) {
+  // The window's own event loop for `pause_ms`, as while a person reads.
+  const auto pause = [pause_ms] {
+    if (pause_ms == 0) return;
+    QEventLoop loop;
+    QTimer::singleShot(pause_ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+  };
   std::vector<double> second;
   std::vector<double> third;
   qsizetype grow = 0;
@@ -500,17 +512,18 @@ void BM_NewSize(benchmark::State& state, std::u16string_view scheme, qsizetype s
     runeweave::ReleaseFreedMemory();
     grow += kMiB;  // a size the heap has not seen
     boxes->startWith(Prose(size + grow));
+    pause();
     state.ResumeTiming();
     const auto start = Clock::now();
     QTest::keyClick(boxes->inputEditor(), Qt::Key_X);
     boxes->show();
+    second.push_back(Ms(Clock::now() - start));
+    pause();
     const auto middle = Clock::now();
     QTest::keyClick(boxes->inputEditor(), Qt::Key_Backspace);
     boxes->show();
-    const auto end = Clock::now();
-    second.push_back(Ms(middle - start));
-    third.push_back(Ms(end - middle));
-    state.SetIterationTime(Ms(end - start) / 1000);
+    third.push_back(Ms(Clock::now() - middle));
+    state.SetIterationTime((second.back() + third.back()) / 1000);
     state.PauseTiming();
     boxes.reset();
     state.ResumeTiming();
@@ -772,11 +785,15 @@ void RegisterAll() {
           ->Unit(benchmark::kMillisecond);
     }
   }
-  for (const qsizetype size : {10 * kMiB, 30 * kMiB}) {
-    benchmark::RegisterBenchmark(("NewSize/view/Binary/ENCODE/" + SizeName(size)).c_str(), BM_NewSize, u"Binary", size)
-        ->UseManualTime()
-        ->Iterations(5)
-        ->Unit(benchmark::kMillisecond);
+  for (const int pause_ms : {0, 250}) {
+    for (const qsizetype size : {10 * kMiB, 30 * kMiB}) {
+      const std::string name =
+          std::string(pause_ms == 0 ? "NewSize/" : "NewSize/paced/") + "view/Binary/ENCODE/" + SizeName(size);
+      benchmark::RegisterBenchmark(name.c_str(), BM_NewSize, u"Binary", size, pause_ms)
+          ->UseManualTime()
+          ->Iterations(5)
+          ->Unit(benchmark::kMillisecond);
+    }
   }
   benchmark::RegisterBenchmark("Load/view/Base64/ENCODE/100MiB", BM_Load, u"Base64", 100 * kMiB)
       ->UseManualTime()

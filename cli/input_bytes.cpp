@@ -80,8 +80,8 @@ bool WriteAll(int fd, std::string_view bytes) noexcept {
   return true;
 }
 
-// An unnamed file in the temporary folder, open for reading and writing,
-// or -1.
+}  // namespace
+
 int UnnamedTemporaryFile() noexcept {
   const char* folder = std::getenv("TMPDIR");
   if (folder == nullptr || *folder == '\0') folder = "/tmp";
@@ -93,8 +93,6 @@ int UnnamedTemporaryFile() noexcept {
   if (named >= 0) ::unlink(name.c_str());
   return named;
 }
-
-}  // namespace
 
 InputBytes::InputBytes(const std::optional<std::string>& path) : path_(path) {
   int fd = STDIN_FILENO;

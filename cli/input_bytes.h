@@ -10,6 +10,10 @@
 
 namespace runeweave::cli {
 
+// An unnamed file in the temporary folder ($TMPDIR, else /tmp), open for
+// reading and writing, or -1.
+int UnnamedTemporaryFile() noexcept;
+
 // A regular file is mapped into memory instead of read: its pages come
 // straight from the file cache, with no copy and no fresh memory to fill,
 // and the pages already read can be given back. Anything else (standard

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/held_file.h"
 #include "cli/input_bytes.h"
 #include "cli/side_by_side.h"
 #include "engine/detect.h"
@@ -554,7 +555,9 @@ int Convert(const Options& options, InputBytes& input) {
   // whole at the end.
   const bool encoded = EncodesResult(options);
   TextSink result_text;
-  Utf8Sink result_bytes([&](std::string_view piece) { output.Write(piece); });
+  // A long stretch of the result that the converter holds back until it is
+  // certain waits in a temporary file.
+  Utf8Sink result_bytes([&](std::string_view piece) { output.Write(piece); }, HeldInTemporaryFile);
   std::optional<BoxTextFilter> result_box;
   StreamSink& result_base = encoded ? static_cast<StreamSink&>(result_text) : result_bytes;
   StreamSink* result = &result_base;
@@ -568,6 +571,8 @@ int Convert(const Options& options, InputBytes& input) {
   };
 
   const bool side_by_side = !streamed && utf8 && !options.box && WorthSideBySide(*row.stream, body.size(), threads);
+  // An ASCII input that the scheme converts whole in its own way.
+  const bool whole_ascii = !streamed && utf8 && checked.ascii && !options.box && row.stream->whole_ascii != nullptr;
   // What streamed in, kept to say where a failure lies.
   SeenText seen;
   const bool keeping = streamed && converter.CanFail();
@@ -599,6 +604,9 @@ int Convert(const Options& options, InputBytes& input) {
                           if (end == body.data()) input.Drop(at, bytes.size());
                           input.Consumed(at);
                         });
+    } else if (whole_ascii) {
+      row.stream->whole_ascii(body, SchemeOptions{options.remove_nulls, options.key}, threads, 0, *result,
+                              [&](std::size_t begin, std::size_t end) { input.Drop(mark + begin, mark + end); });
     } else if (utf8) {
       for (std::size_t at = 0; at < body.size(); at += kPieceBytes) {
         in.AppendUtf8(body.substr(at, kPieceBytes));
@@ -612,7 +620,7 @@ int Convert(const Options& options, InputBytes& input) {
       }
     }
     if (input_box) input_box->Finish();
-    if (!side_by_side) converter.Finish(*result);
+    if (!side_by_side && !whole_ascii) converter.Finish(*result);
     if (result_box) result_box->Finish();
     result_bytes.Finish();
   } catch (const NamedError& e) {
@@ -634,6 +642,8 @@ int Convert(const Options& options, InputBytes& input) {
     return Fail(kConversionFailed, options.message_prefix + WithPlace(e.what(), place));
   } catch (const std::bad_alloc&) {
     return Fail(kUnusable, options.message_prefix + std::string(kNoMemory));
+  } catch (const HeldFileUnreadable& e) {
+    return Fail(kUnusable, options.message_prefix + "Cannot read back the temporary file. " + e.code().message());
   }
   input.Release();
   std::u16string().swap(text);

@@ -46,14 +46,20 @@ bool FitsBeforeNull(const std::vector<std::u16string>& parts, std::size_t limit)
 
 }  // namespace
 
-QString NewBoxText(std::size_t units) {
-  QString text(static_cast<qsizetype>(units), Qt::Uninitialized);
-  AdviseHugePages(text.data(), units * sizeof(char16_t));
+QString NewBoxText(std::size_t units, std::size_t room) {
+  QString text;
+  if (room > units) {
+    text.reserve(static_cast<qsizetype>(room));
+    text.resize(static_cast<qsizetype>(units));  // within the room: not written
+  } else {
+    text = QString(static_cast<qsizetype>(units), Qt::Uninitialized);
+  }
+  AdviseHugePages(text.data(), static_cast<std::size_t>(text.capacity()) * sizeof(char16_t));
   return text;
 }
 
 std::optional<IndexedText> PrepareBoxText(std::vector<std::u16string> parts, const QString& shown, qsizetype capacity,
-                                          const std::atomic<bool>* cancel) {
+                                          const std::atomic<bool>* cancel, QString room) {
   const auto limit = static_cast<std::size_t>(capacity);
   std::size_t total = 0;
   for (const std::u16string& part : parts) total += part.size();
@@ -61,7 +67,8 @@ std::optional<IndexedText> PrepareBoxText(std::vector<std::u16string> parts, con
   // too long already is refused before any copy of it is made.
   if (total > limit && !FitsBeforeNull(parts, limit)) TooLarge();
 
-  QString text = NewBoxText(total);
+  QString text = room.size() == static_cast<qsizetype>(total) ? std::move(room) : NewBoxText(total);
+  room = QString();
   std::vector<std::uint32_t> line_starts;
   const bool box_form = JoinBoxText(parts, reinterpret_cast<char16_t*>(text.data()), line_starts, 0, 0, cancel);
   return PrepareBoxText(std::move(text), box_form, std::move(line_starts), shown, capacity);

@@ -27,9 +27,11 @@ namespace runeweave {
 // each freed once copied. Raises EInvalidOperation(kMemoCapacityMessage)
 // for a text the box cannot take, even cut at its first U+0000; setting
 // `cancel` from another thread stops the work, which then raises
-// ConversionCancelled (engine/parallel.h).
+// ConversionCancelled (engine/parallel.h). The parts are joined in `room`
+// when it is as long as they are together (a text kept from an earlier
+// result, held by nothing else), otherwise in a new text.
 std::optional<IndexedText> PrepareBoxText(std::vector<std::u16string> parts, const QString& shown, qsizetype capacity,
-                                          const std::atomic<bool>* cancel = nullptr);
+                                          const std::atomic<bool>* cancel = nullptr, QString room = QString());
 
 // The same for a text put together already (a loaded file's), with its
 // line starts when `box_form` says that it is in box form: such a text is
@@ -37,11 +39,12 @@ std::optional<IndexedText> PrepareBoxText(std::vector<std::u16string> parts, con
 std::optional<IndexedText> PrepareBoxText(QString text, bool box_form, std::vector<std::uint32_t> line_starts,
                                           const QString& shown, qsizetype capacity);
 
-// A text of `units` units for a box, not yet written. For a large one the
-// pages are asked to come in huge pages (2 MiB): a block of a gigabyte is
-// otherwise faulted in a quarter of a million times, one 4 KiB page at a
-// time, as it is first written.
-QString NewBoxText(std::size_t units);
+// A text of `units` units for a box, not yet written, with room for
+// `room` units in all when that is more. For a large one the pages are
+// asked to come in huge pages (2 MiB): a block of a gigabyte is otherwise
+// faulted in a quarter of a million times, one 4 KiB page at a time, as it
+// is first written.
+QString NewBoxText(std::size_t units, std::size_t room = 0);
 
 }  // namespace runeweave
 

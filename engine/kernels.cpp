@@ -54,7 +54,7 @@ constexpr Kernels kSsse3Kernels = [] {
   k.write_binary_groups = x86::WriteBinaryGroupsSsse3;
   k.write_unicode_escapes = x86::WriteUnicodeEscapesSsse3;
   k.read_digit_pieces = x86::ReadDigitPiecesSsse3;
-  k.advance_pairs = x86::AdvancePairsSsse3;
+  k.advance_pairs = {x86::AdvancePairsSsse3, x86::AdvancePairsSsse3};
   k.qp_encode = {x86::QpEncodeRunSsse3, x86::QpEncodeRunSsse3};
   k.qp_decode = x86::QpDecodeRunSsse3;
   return k;
@@ -75,7 +75,7 @@ constexpr Kernels kAvx2Kernels = [] {
   k.write_unicode_escapes = x86::WriteUnicodeEscapesAvx2;
   k.read_digit_pieces = x86::ReadDigitPiecesAvx2;
   k.decrypt = {x86::DecryptAvx2, x86::DecryptAvx2};
-  k.advance_pairs = x86::AdvancePairsAvx2;
+  k.advance_pairs = {x86::AdvancePairsAvx2, x86::AdvancePairsAvx2};
   k.qp_decode = x86::QpDecodeRunAvx2;
   k.scan_box_text = x86::ScanBoxTextAvx2;
   return k;

@@ -65,6 +65,8 @@ using Base64Count = std::size_t(const CharT* p, std::size_t n, std::size_t& coun
 // but hex digits).
 template <typename CharT>
 using Decrypt = std::size_t(const CharT* hex, std::size_t count, std::uint16_t& state, unsigned char* out) noexcept;
+template <typename CharT>
+using AdvancePairs = std::size_t(const CharT* hex, std::size_t count, std::uint16_t& state) noexcept;
 
 // Quoted-printable: the encoder's steps from `state.i` while they start
 // before `stop` and seventeen bytes are there to read.
@@ -165,7 +167,7 @@ struct Kernels {
   // AdvancePairs from the start: the state moved over whole steps of
   // pairs; returns how many pairs, stopping before a step with anything but
   // hex digits.
-  std::size_t (*advance_pairs)(const char16_t* hex, std::size_t count, std::uint16_t& state) noexcept = nullptr;
+  ForCharTypes<kernel_types::AdvancePairs> advance_pairs;
 
   // ---- Quoted-printable (engine/quoted_printable.cpp).
   ForCharTypes<kernel_types::QpEncodeRun> qp_encode;

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -114,6 +115,19 @@ struct KnownLength {
   char16_t separator = 0;
 };
 
+class StreamSink;
+
+// A scheme's own conversion of a whole text of ASCII characters given as
+// its bytes, for a text that its converter, fed in pieces, would hold much
+// of (one long cipher line): the result handed on to `out` in order, in
+// bounded memory, made side by side on up to `threads` threads in windows
+// of about `window` bytes (0: its own choice). `read(begin, end)` is told
+// of each stretch of `body` read for now, whose pages may then leave memory
+// (it may be read again). The result is the converter's.
+using WholeAsciiConvert = void (*)(std::string_view body, const SchemeOptions& options, unsigned threads,
+                                   std::size_t window, StreamSink& out,
+                                   const std::function<void(std::size_t begin, std::size_t end)>& read);
+
 // How one direction of a scheme is converted a piece at a time, and in
 // parts side by side. Each scheme's traits stand beside its piece converter
 // in engine/convert/.
@@ -133,6 +147,8 @@ struct StreamTraits {
   // when the text is not of that kind, and it is cut as the split says.
   std::optional<std::vector<std::u16string>> (*own_parts)(std::u16string_view text, const SchemeOptions& options,
                                                           unsigned threads, const ParallelControl& control) = nullptr;
+  // See WholeAsciiConvert; nullptr where the converter needs none.
+  WholeAsciiConvert whole_ascii = nullptr;
   Utf8Result utf8 = Utf8Result::kNone;
   Bound bound = Bound::kMemory;
   KnownLength known_length = {};

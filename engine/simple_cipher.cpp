@@ -129,27 +129,42 @@ CipherStateMap ZeroPairsMap(std::size_t pairs) noexcept {
   return map;
 }
 
-bool AdvancePairs(std::u16string_view hex, std::uint16_t& state) noexcept {
+namespace {
+
+template <typename CharT>
+bool AdvanceOver(std::basic_string_view<CharT> hex, std::uint16_t& state) noexcept {
+  const auto unit = [](CharT c) { return static_cast<char16_t>(static_cast<std::make_unsigned_t<CharT>>(c)); };
   const std::size_t count = hex.size() / 2;
   std::size_t done = 0;
-  if (const auto kernel = ActiveKernels().advance_pairs; kernel != nullptr) {
+  if (const auto kernel = ActiveKernels().advance_pairs.For<CharT>(); kernel != nullptr) {
     done = kernel(hex.data(), count, state);
   }
   for (std::size_t i = done; i < count; ++i) {
-    const int high = HexDigitValue(hex[2 * i]);
-    const int low = HexDigitValue(hex[2 * i + 1]);
+    const int high = HexDigitValue(unit(hex[2 * i]));
+    const int low = HexDigitValue(unit(hex[2 * i + 1]));
     if (high < 0 || low < 0) return false;
     state = NextState(state, static_cast<std::uint8_t>(high << 4 | low));
   }
   return true;
 }
 
-std::optional<CipherStateMap> PairsStateMap(std::u16string_view hex) noexcept {
+template <typename CharT>
+std::optional<CipherStateMap> StateMapOf(std::basic_string_view<CharT> hex) noexcept {
   // From 0 the state ends at the map's addend.
   std::uint16_t state = 0;
-  if (!AdvancePairs(hex, state)) return std::nullopt;
+  if (!AdvanceOver(hex, state)) return std::nullopt;
   return CipherStateMap{ZeroPairsMap(hex.size() / 2).multiplier, state};
 }
+
+}  // namespace
+
+bool AdvancePairs(std::u16string_view hex, std::uint16_t& state) noexcept { return AdvanceOver(hex, state); }
+
+bool AdvancePairs(std::string_view hex, std::uint16_t& state) noexcept { return AdvanceOver(hex, state); }
+
+std::optional<CipherStateMap> PairsStateMap(std::u16string_view hex) noexcept { return StateMapOf(hex); }
+
+std::optional<CipherStateMap> PairsStateMap(std::string_view hex) noexcept { return StateMapOf(hex); }
 
 std::u16string DecryptText(std::u16string_view line, std::uint16_t key) {
   // Whole pairs only: a last single character is ignored.

@@ -71,10 +71,13 @@ CipherStateMap ZeroPairsMap(std::size_t pairs) noexcept;
 // `hex`. False, `state` left in no particular order, when a pair is not two
 // hex digits.
 bool AdvancePairs(std::u16string_view hex, std::uint16_t& state) noexcept;
+// The same for a line of ASCII characters given as its bytes.
+bool AdvancePairs(std::string_view hex, std::uint16_t& state) noexcept;
 
 // The map of the whole pairs of `hex`, or nullopt when a pair is not two hex
 // digits.
 std::optional<CipherStateMap> PairsStateMap(std::u16string_view hex) noexcept;
+std::optional<CipherStateMap> PairsStateMap(std::string_view hex) noexcept;
 
 // One line of cipher text back to text. Pairs of characters are read while
 // both exist (a last single character is ignored); a pair that is not two

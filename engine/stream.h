@@ -38,6 +38,18 @@ enum class StreamInput {
   kAscii,  // bytes below 0x80 only
 };
 
+// Bytes of a result kept back until they are certain (a cipher line that a
+// bad pair further on would empty), out of the program's memory.
+class HeldBytes {
+ public:
+  virtual ~HeldBytes() = default;
+  virtual void Add(std::string_view bytes) = 0;
+  // What was added, in order, in pieces cut anywhere; then holds nothing.
+  virtual void HandOn(const std::function<void(std::string_view bytes)>& piece) = 0;
+  // Lets go of what was added.
+  virtual void Clear() = 0;
+};
+
 // Receives a result in order.
 class StreamSink {
  public:
@@ -63,6 +75,10 @@ class StreamSink {
     (void)units;
     return nullptr;
   }
+  // Room to keep a long stretch of the result in, out of memory, until the
+  // converter knows whether it stands; nullptr where the sink has none (the
+  // converter then holds it itself).
+  virtual std::unique_ptr<HeldBytes> HoldRoom() { return nullptr; }
 };
 
 // Collects the result as text.
@@ -84,13 +100,17 @@ class TextSink final : public StreamSink {
 class Utf8Sink final : public StreamSink {
  public:
   using Write = std::function<void(std::string_view bytes)>;
-  explicit Utf8Sink(Write write) : write_(std::move(write)) {}
+  using Hold = std::function<std::unique_ptr<HeldBytes>()>;
+  // `hold`, when given, makes the room HoldRoom offers.
+  explicit Utf8Sink(Write write, Hold hold = {}) : write_(std::move(write)), hold_(std::move(hold)) {}
   void Append(std::u16string_view text) override;
   void AppendUtf8(std::string_view bytes) override;
+  std::unique_ptr<HeldBytes> HoldRoom() override { return hold_ ? hold_() : nullptr; }
   void Finish();
 
  private:
   Write write_;
+  Hold hold_;
   char16_t held_ = 0;  // a high surrogate waiting for its pair, or 0
   std::string buffer_;
 };
@@ -152,6 +172,7 @@ class BoxTextFilter final : public StreamSink {
   explicit BoxTextFilter(StreamSink& next) : next_(next) {}
   void Append(std::u16string_view text) override;
   void AppendUtf8(std::string_view bytes) override;
+  std::unique_ptr<HeldBytes> HoldRoom() override { return next_.HoldRoom(); }
   // A CR at the very end becomes CR LF.
   void Finish();
 

@@ -12,7 +12,8 @@
 //    with the same key gives the line's pairs back in upper case;
 //  * the state advanced over the whole pairs without decrypting them
 //    (AdvancePairs), and their state map (PairsStateMap), end where
-//    decrypting them ends, and fail on the same lines;
+//    decrypting them ends, and fail on the same lines; an ASCII line given
+//    as its bytes decrypts and advances as its units do;
 //  * EncryptText writes two upper-case hex digits per UTF-8 byte, its first
 //    byte masked with the key's high byte, and DecryptText undoes it for any
 //    text (unpaired surrogates come back as U+FFFD) and any key.
@@ -108,6 +109,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (all_hex) {
     RW_FUZZ_CHECK(advanced == decrypted && (*map)(key) == decrypted,
                   "AdvancePairs or PairsStateMap of " + described + " ends elsewhere than decrypting");
+  }
+  // An ASCII line as its bytes, as the command line reads it.
+  const std::string bytes = EncodeUtf8(line);
+  if (bytes.size() == line.size()) {
+    std::string plain_of_bytes(pairs, '\0');
+    std::uint16_t from_bytes = key;
+    const bool bytes_whole = DecryptPairs(std::string_view(bytes), from_bytes, plain_of_bytes.data());
+    std::uint16_t advanced_bytes = key;
+    const bool advanced_bytes_whole = AdvancePairs(std::string_view(bytes), advanced_bytes);
+    const std::optional<CipherStateMap> bytes_map = PairsStateMap(std::string_view(bytes));
+    RW_FUZZ_CHECK(bytes_whole == all_hex && advanced_bytes_whole == all_hex && bytes_map.has_value() == all_hex,
+                  "the bytes of " + described + " differ from its units on its pairs");
+    if (all_hex) {
+      RW_FUZZ_CHECK(plain_of_bytes == plain && from_bytes == decrypted && advanced_bytes == decrypted &&
+                        (*bytes_map)(key) == decrypted,
+                    "the bytes of " + described + " decrypt or advance otherwise than its units");
+    }
   }
 
   CheckRoundTrip(out, key);

@@ -22,7 +22,9 @@
 //                     32 units;
 //                     and of the segments, in bytes, when its UTF-8 is
 //                     converted side by side as runeweave-cli converts a
-//                     large input (ConvertSideBySide)
+//                     large input (ConvertSideBySide), and of the windows
+//                     of an ASCII text converted whole in the scheme's
+//                     own way (StreamTraits::whole_ascii)
 //   count:  cuts, modulo 16; each position is taken modulo the size of what
 //           is fed, plus one
 
@@ -101,6 +103,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RW_FUZZ_CHECK(in_place == whole, EncodeUtf8(scheme.name) + " of " + Show(text) + " in place in parts of " +
                                          std::to_string(part) + ": " + testing::ShowOutcome(in_place) + ", whole " +
                                          testing::ShowOutcome(whole));
+  }
+
+  // An ASCII text converted whole in the scheme's own way, in windows of
+  // `part` bytes (a long cipher line read twice, side by side), as the
+  // bytes saving the result writes.
+  if (ascii && scheme[direction].stream->whole_ascii != nullptr) {
+    const testing::Outcome saved = way.text_sink ? testing::Whole(scheme, direction, scheme_options, text) : whole;
+    const testing::Outcome windows = testing::InWholeAscii(scheme, direction, scheme_options, text, part, 2);
+    RW_FUZZ_CHECK(windows == saved, EncodeUtf8(scheme.name) + " of " + Show(text) + " whole in windows of " +
+                                        std::to_string(part) + " bytes: " + testing::ShowOutcome(windows) + ", whole " +
+                                        testing::ShowOutcome(saved));
   }
 
   // The UTF-8 in segments side by side, as the bytes saving the result

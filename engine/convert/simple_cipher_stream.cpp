@@ -5,10 +5,12 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -56,11 +58,45 @@ class CipherEncodeConverter final : public Utf8Converter {
   std::string hex_;
 };
 
+// What a held stretch of a decrypted line becomes: its UTF-8 in the
+// room the sink gave.
+class HeldSink final : public StreamSink {
+ public:
+  explicit HeldSink(HeldBytes& held) : held_(held) {}
+  void Append(std::u16string_view text) override { held_.Add(EncodeUtf8(text)); }
+  void AppendUtf8(std::string_view bytes) override { held_.Add(bytes); }
+
+ private:
+  HeldBytes& held_;
+};
+
+// Hands on the bytes held, whole UTF-8 sequences at a time.
+void HandOnHeld(HeldBytes& held, StreamSink& out) {
+  std::string carried;  // a sequence cut between two pieces
+  held.HandOn([&](std::string_view piece) {
+    if (!carried.empty()) {
+      std::size_t k = 0;
+      while (k < piece.size() && k < 3 && (static_cast<unsigned char>(piece[k]) & 0xC0) == 0x80) ++k;
+      carried.append(piece.substr(0, k));
+      piece.remove_prefix(k);
+      if (piece.empty() && stream::IncompleteUtf8Tail(carried) == carried.size()) return;
+      out.AppendUtf8(carried);
+      carried.clear();
+    }
+    const std::size_t tail = stream::IncompleteUtf8Tail(piece);
+    if (piece.size() > tail) out.AppendUtf8(piece.substr(0, piece.size() - tail));
+    carried.assign(piece.substr(piece.size() - tail));
+  });
+  if (!carried.empty()) out.AppendUtf8(carried);
+}
+
 // "Simple Encryption" DECODE: line by line (lines end at CR LF, a lone CR
 // or a lone LF; an empty last line is not counted), each line decrypted
 // from the key as it comes and followed by CR LF. A line's bytes are kept
-// until it ends, since a bad pair anywhere makes the whole line empty. An
-// ASCII text is read straight from its bytes.
+// until it ends, since a bad pair anywhere makes the whole line empty: a
+// long line's, beyond the first megabyte, in the room the sink offers for
+// that (HoldRoom), where it has one. An ASCII text, or a piece of one that
+// is ASCII, is read straight from its bytes.
 class CipherDecodeConverter final : public PieceConverter {
  public:
   CipherDecodeConverter(StreamInput input, std::uint16_t key) : input_(input), key_(key), state_(key) {}
@@ -70,7 +106,10 @@ class CipherDecodeConverter final : public PieceConverter {
     Flush(out);
   }
   void Feed(std::string_view bytes, StreamSink& out) override {
-    if (input_ == StreamInput::kAscii) {
+    // A sequence split between two pieces makes the second begin with a
+    // byte above 0x7F.
+    if (input_ == StreamInput::kAscii ||
+        simd::AsciiPrefix(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) == bytes.size()) {
       Lines(bytes, out);
     } else {
       std::u16string units;
@@ -82,6 +121,19 @@ class CipherDecodeConverter final : public PieceConverter {
   void Finish(StreamSink& out) override {
     if (in_line_) EndLine(out);
     Flush(out);
+  }
+
+  // The units of the current line fed so far.
+  std::size_t LineFed() const noexcept { return line_fed_; }
+  // Lets go of the current line, which is converted otherwise.
+  void ForgetLine() {
+    plain_.clear();
+    if (holding_) held_->Clear();
+    holding_ = false;
+    held_reader_ = stream::Utf8Reader(stream::Utf8Reader::Mode::kLenient);
+    state_ = key_;
+    bad_ = odd_ = in_line_ = after_cr_ = false;
+    line_fed_ = 0;
   }
 
  private:
@@ -100,7 +152,7 @@ class CipherDecodeConverter final : public PieceConverter {
       } else {
         brk = pos + simd::FindAnyOf(text.data() + pos, rest, u'\r', u'\n', u'\r', u'\n');
       }
-      Pairs(text.substr(pos, brk - pos));
+      Pairs(text.substr(pos, brk - pos), out);
       if (brk == text.size()) break;
       EndLine(out);
       if (text[brk] == CharT('\r')) {
@@ -115,29 +167,36 @@ class CipherDecodeConverter final : public PieceConverter {
     }
   }
 
+  template <typename CharT>
+  static char16_t Unit(CharT c) noexcept {
+    return static_cast<char16_t>(static_cast<std::make_unsigned_t<CharT>>(c));
+  }
+
   // Decrypts the hex of the current line, going on from its odd unit.
   template <typename CharT>
-  void Pairs(std::basic_string_view<CharT> hex) {
+  void Pairs(std::basic_string_view<CharT> hex, StreamSink& out) {
     if (hex.empty()) return;
     in_line_ = true;
+    line_fed_ += hex.size();
     if (bad_) return;
     if (odd_) {
-      const CharT pair[2] = {static_cast<CharT>(odd_unit_), hex[0]};
+      // As units: the odd one may have come in a piece of units.
+      const char16_t pair[2] = {odd_unit_, Unit(hex[0])};
       odd_ = false;
       hex.remove_prefix(1);
-      Decrypt(std::basic_string_view<CharT>(pair, 2));
+      Decrypt(std::u16string_view(pair, 2), out);
       if (bad_) return;
     }
     const std::size_t whole = hex.size() & ~std::size_t{1};
-    Decrypt(hex.substr(0, whole));
+    Decrypt(hex.substr(0, whole), out);
     if (whole < hex.size()) {
       odd_ = true;
-      odd_unit_ = static_cast<char16_t>(hex.back());
+      odd_unit_ = Unit(hex.back());
     }
   }
 
   template <typename CharT>
-  void Decrypt(std::basic_string_view<CharT> hex) {
+  void Decrypt(std::basic_string_view<CharT> hex, StreamSink& out) {
     if (hex.empty() || bad_) return;
     const std::size_t at = plain_.size();
     if (at + hex.size() / 2 > plain_.capacity() && at > 0) {
@@ -147,11 +206,39 @@ class CipherDecodeConverter final : public PieceConverter {
     }
     plain_.resize(at + hex.size() / 2);
     bad_ = !DecryptPairs(hex, state_, plain_.data() + at);
+    if (bad_) {
+      if (holding_) held_->Clear();
+      holding_ = false;
+    } else if (plain_.size() >= kHoldBytes) {
+      Hold(out);
+    }
+  }
+
+  // Moves the bytes of the line so far, read as UTF-8, to the room the sink
+  // offers for them, if it does.
+  void Hold(StreamSink& out) {
+    if (!holding_) {
+      if (held_ == nullptr && !no_room_) {
+        held_ = out.HoldRoom();
+        no_room_ = held_ == nullptr;
+      }
+      if (held_ == nullptr) return;
+      holding_ = true;
+    }
+    HeldSink sink(*held_);
+    held_reader_.Read(plain_, sink);
+    plain_.clear();
   }
 
   void EndLine(StreamSink& out) {
     // A last odd unit is ignored; a bad pair empties the line.
-    if (!bad_) {
+    if (!bad_ && holding_) {
+      // What was held comes first, then the rest.
+      Flush(out);
+      HandOnHeld(*held_, out);
+      held_reader_.Read(plain_, out);
+      held_reader_.Finish(out);
+    } else if (!bad_) {
       const bool utf8 = IsWellFormedUtf8(plain_);
       if (utf8 && plain_.size() >= kFlushBytes) {
         // A long line goes as it is.
@@ -164,9 +251,12 @@ class CipherDecodeConverter final : public PieceConverter {
       }
     }
     lines_ += "\r\n";
+    if (holding_) held_reader_ = stream::Utf8Reader(stream::Utf8Reader::Mode::kLenient);
+    holding_ = false;
     plain_.clear();
     state_ = key_;
     bad_ = odd_ = in_line_ = false;
+    line_fed_ = 0;
   }
 
   void Flush(StreamSink& out) {
@@ -176,20 +266,153 @@ class CipherDecodeConverter final : public PieceConverter {
   }
 
   static constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+  static constexpr std::size_t kHoldBytes = std::size_t{1} << 20;
   static constexpr std::size_t kLongLineBytes = std::size_t{16} << 20;
 
   StreamInput input_;
   std::uint16_t key_;
   std::uint16_t state_;
   stream::Utf8ToUnits from_utf8_;
-  std::string plain_;     // the current line's bytes so far
+  std::string plain_;     // the current line's bytes so far (since the last held)
   std::string lines_;     // decrypted lines not yet handed on
   bool in_line_ = false;  // some of the current line has come
   bool bad_ = false;      // a bad pair was met in the current line
   bool odd_ = false;      // the current line's hex so far has an odd unit
   char16_t odd_unit_ = 0;
-  bool after_cr_ = false;  // the last piece ended in a CR
+  bool after_cr_ = false;     // the last piece ended in a CR
+  std::size_t line_fed_ = 0;  // units of the current line
+  // The room for the held bytes of a long line, once asked for.
+  std::unique_ptr<HeldBytes> held_;
+  bool no_room_ = false;  // the sink has none
+  bool holding_ = false;  // the current line's first bytes are in it
+  stream::Utf8Reader held_reader_{stream::Utf8Reader::Mode::kLenient};
 };
+
+// The windows a long line of an ASCII text is read in, of hex digits: each
+// a step of the jobs that read it side by side.
+constexpr std::size_t kWindowBytes = std::size_t{1} << 20;
+// Bytes fed to the converter at a time.
+constexpr std::size_t kFeedBytes = std::size_t{1} << 18;
+// Threads at most: the windows under way at once stay within a few tens of
+// megabytes however many cores there are.
+constexpr unsigned kMostThreads = 16;
+// How much of the text is read before its pages are let go of.
+constexpr std::size_t kReadBytes = std::size_t{16} << 20;
+
+using ReadTold = std::function<void(std::size_t begin, std::size_t end)>;
+
+// One line of an ASCII text, from `start` (where a line begins) to its break
+// or the end of `body`, decrypted in windows side by side, its result and
+// CR LF handed on to `out`; returns where the next line begins. The line is
+// read twice: first every window's map and whether its pairs are all hex
+// digits, side by side, which gives where the line ends and whether it is
+// to be decrypted at all (a bad pair empties it); then each window is
+// decrypted from the state the maps before it give, the results taken in
+// order.
+std::size_t DecryptLongAsciiLine(std::string_view body, std::size_t start, std::uint16_t key, unsigned threads,
+                                 std::size_t window, StreamSink& out, const ReadTold& read) {
+  struct Scan {
+    CipherStateMap map;
+    bool good = false;
+    std::size_t brk = 0;  // the first break in the window, if any
+  };
+  const std::size_t windows = (body.size() - start + window - 1) / window;
+  std::vector<Scan> scans(windows);
+  std::atomic<std::size_t> last{windows};  // the window the line ends in
+  const auto bounds = [&](std::size_t k) {
+    const std::size_t from = start + k * window;
+    return std::pair{from, std::min(from + window, body.size())};
+  };
+  RunJobs(windows, threads, [&](std::size_t k) {
+    if (k > last.load()) return;  // past the line
+    const auto [from, to] = bounds(k);
+    const std::size_t at =
+        simd::FindAnyOf(reinterpret_cast<const unsigned char*>(body.data()) + from, to - from, '\r', '\n');
+    scans[k].brk = from + at;
+    if (at < to - from) {
+      // The first window with a break holds the line's end.
+      std::size_t seen = last.load();
+      while (k < seen && !last.compare_exchange_weak(seen, k)) {
+      }
+    }
+    if (const std::optional<CipherStateMap> map = PairsStateMap(body.substr(from, at))) {
+      scans[k].map = *map;
+      scans[k].good = true;
+    }
+    read(from, to);
+  });
+  const std::size_t line_end = last.load() < windows ? scans[last.load()].brk : body.size();
+  std::size_t next = line_end;
+  if (next < body.size()) next += body[next] == '\r' && next + 1 < body.size() && body[next + 1] == '\n' ? 2 : 1;
+  // The windows the line's pairs lie in; a last single unit is not read.
+  const std::size_t pairs_end = line_end - (line_end - start) % 2;
+  const std::size_t count = (pairs_end - start + window - 1) / window;
+  bool good = true;
+  for (std::size_t k = 0; k < count; ++k) good = good && scans[k].good;
+  if (!good) {
+    out.AppendUtf8("\r\n");
+    return next;
+  }
+
+  std::vector<std::uint16_t> states(count);
+  std::uint16_t state = key;
+  for (std::size_t k = 0; k < count; ++k) {
+    states[k] = state;
+    state = scans[k].map(state);
+  }
+  const std::size_t ahead = static_cast<std::size_t>(threads) + 1;
+  std::vector<std::unique_ptr<char[]>> plain(std::min(ahead, count));
+  for (std::unique_ptr<char[]>& room : plain) room = std::make_unique_for_overwrite<char[]>(window / 2);
+  stream::Utf8Reader reader(stream::Utf8Reader::Mode::kLenient);
+  const auto pairs_of = [&](std::size_t k) {
+    const auto [from, to] = bounds(k);
+    return body.substr(from, std::min(to, pairs_end) - from);
+  };
+  RunInOrder(
+      count, threads, ahead,
+      [&](std::size_t k) {
+        std::uint16_t at = states[k];
+        DecryptPairs(pairs_of(k), at, plain[k % plain.size()].get());
+        const auto [from, to] = bounds(k);
+        read(from, to);
+      },
+      [&](std::size_t k) {
+        reader.Read(std::string_view(plain[k % plain.size()].get(), pairs_of(k).size() / 2), out);
+      });
+  reader.Finish(out);
+  out.AppendUtf8("\r\n");
+  return next;
+}
+
+// WholeAsciiConvert for "Simple Encryption" DECODE: the converter takes the
+// text a piece at a time until a line grows past a window; that line is
+// decrypted on its own (DecryptLongAsciiLine), and a new converter goes on
+// after it.
+void DecryptAsciiText(std::string_view body, const SchemeOptions& options, unsigned threads, std::size_t window,
+                      StreamSink& out, const ReadTold& read) {
+  window = window == 0 ? kWindowBytes : std::max<std::size_t>(2, window & ~std::size_t{1});
+  threads = std::clamp(threads, 1u, kMostThreads);
+  const std::size_t feed = std::min(kFeedBytes, window);
+  std::optional<CipherDecodeConverter> converter(std::in_place, StreamInput::kAscii, options.key);
+  std::size_t read_to = 0;
+  for (std::size_t at = 0; at < body.size();) {
+    const std::string_view piece = body.substr(at, feed);
+    converter->Feed(piece, out);
+    at += piece.size();
+    if (converter->LineFed() >= window) {
+      const std::size_t start = at - converter->LineFed();
+      converter->ForgetLine();
+      at = DecryptLongAsciiLine(body, start, options.key, threads, window, out, read);
+      converter.emplace(StreamInput::kAscii, options.key);
+    }
+    if (at - read_to >= kReadBytes) {
+      read(read_to, at);
+      read_to = at;
+    }
+  }
+  converter->Finish(out);
+  read(read_to, body.size());
+}
 
 // How long advancing the cipher's state over a stretch of a line takes
 // against decrypting it and reading its bytes, about.
@@ -331,6 +554,7 @@ const StreamTraits kCipherEncode{
 const StreamTraits kCipherDecode{.pieces = [](const SchemeOptions& o, StreamInput in,
                                               const TextSurvey*) { return Make<CipherDecodeConverter>(in, o.key); },
                                  .cut = CutLines,
-                                 .own_parts = LongLineParts};
+                                 .own_parts = LongLineParts,
+                                 .whole_ascii = DecryptAsciiText};
 
 }  // namespace runeweave::convert

@@ -104,6 +104,8 @@ std::size_t DecryptAvx2(const char* hex, std::size_t count, std::uint16_t& state
 std::size_t DecryptAvx2(const char16_t* hex, std::size_t count, std::uint16_t& state, unsigned char* out) noexcept;
 std::size_t AdvancePairsSsse3(const char16_t* hex, std::size_t count, std::uint16_t& state) noexcept;
 std::size_t AdvancePairsAvx2(const char16_t* hex, std::size_t count, std::uint16_t& state) noexcept;
+std::size_t AdvancePairsSsse3(const char* hex, std::size_t count, std::uint16_t& state) noexcept;
+std::size_t AdvancePairsAvx2(const char* hex, std::size_t count, std::uint16_t& state) noexcept;
 
 // ---- engine/quoted_printable.cpp
 void QpEncodeRunSse2(const unsigned char* p, std::size_t n, std::size_t stop, qp::EncodeState<char>& state) noexcept;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/simple_cipher.h"
 #include "engine/x86/kernels.h"
@@ -210,6 +211,10 @@ constexpr auto kWeights8Of8 = LaneWeights(kPairsInOrder, 8);
 constexpr std::array<int, 16> kPairsPacked = {0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7, 12, 13, 14, 15};
 constexpr auto kWeights32Of16 = LaneWeights(kPairsPacked, 32);
 constexpr auto kWeights16Of16 = LaneWeights(kPairsPacked, 16);
+// A 256-bit load of bytes keeps them in order.
+constexpr std::array<int, 16> kSixteenPairsInOrder = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+constexpr auto kWeights32Of16InOrder = LaneWeights(kSixteenPairsInOrder, 32);
+constexpr auto kWeights16Of16InOrder = LaneWeights(kSixteenPairsInOrder, 16);
 
 // The sum of the eight lanes, modulo 65536.
 RUNEWEAVE_SSSE3 RUNEWEAVE_INLINE std::uint16_t SumLanes(__m128i v) noexcept {
@@ -220,14 +225,15 @@ RUNEWEAVE_SSSE3 RUNEWEAVE_INLINE std::uint16_t SumLanes(__m128i v) noexcept {
 }
 
 // Sixteen pairs a step.
-RUNEWEAVE_SSSE3 std::size_t AdvanceSsse3(const char16_t* hex, std::size_t count, std::uint16_t& state) noexcept {
+template <typename CharT>
+RUNEWEAVE_SSSE3 std::size_t AdvanceSsse3(const CharT* hex, std::size_t count, std::uint16_t& state) noexcept {
   const __m128i w_high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kWeights16Of8.data()));
   const __m128i w_low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kWeights8Of8.data()));
   const __m128i step_power = Splat(kMultiplierPowers[16]);
   __m128i sums = _mm_setzero_si128();
   std::size_t i = 0;
   for (; count - i >= 16; i += 16) {
-    const char16_t* p = hex + 2 * i;
+    const CharT* p = hex + 2 * i;
     __m128i valid0;
     __m128i valid1;
     const __m128i v0 = DigitValues(LoadDigits(p), valid0);
@@ -251,15 +257,24 @@ RUNEWEAVE_AVX2 RUNEWEAVE_INLINE __m256i LoadPacked32(const char16_t* p) noexcept
                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16)));
 }
 
+// The 32 bytes at `p` as they are.
+RUNEWEAVE_AVX2 RUNEWEAVE_INLINE __m256i LoadPacked32(const char* p) noexcept {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
 // Thirty-two pairs a step.
-RUNEWEAVE_AVX2 std::size_t AdvanceAvx2(const char16_t* hex, std::size_t count, std::uint16_t& state) noexcept {
-  const __m256i w_high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kWeights32Of16.data()));
-  const __m256i w_low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kWeights16Of16.data()));
+template <typename CharT>
+RUNEWEAVE_AVX2 std::size_t AdvanceAvx2(const CharT* hex, std::size_t count, std::uint16_t& state) noexcept {
+  constexpr bool kUnits = std::is_same_v<CharT, char16_t>;
+  const __m256i w_high = _mm256_loadu_si256(
+      reinterpret_cast<const __m256i*>(kUnits ? kWeights32Of16.data() : kWeights32Of16InOrder.data()));
+  const __m256i w_low = _mm256_loadu_si256(
+      reinterpret_cast<const __m256i*>(kUnits ? kWeights16Of16.data() : kWeights16Of16InOrder.data()));
   const __m256i step_power = Splat32(kPower32);
   __m256i sums = _mm256_setzero_si256();
   std::size_t i = 0;
   for (; count - i >= 32; i += 32) {
-    const char16_t* p = hex + 2 * i;
+    const CharT* p = hex + 2 * i;
     __m256i valid0;
     __m256i valid1;
     const __m256i v0 = DigitValues(LoadPacked32(p), valid0);
@@ -282,6 +297,14 @@ std::size_t AdvancePairsSsse3(const char16_t* hex, std::size_t count, std::uint1
 }
 
 std::size_t AdvancePairsAvx2(const char16_t* hex, std::size_t count, std::uint16_t& state) noexcept {
+  return AdvanceAvx2(hex, count, state);
+}
+
+std::size_t AdvancePairsSsse3(const char* hex, std::size_t count, std::uint16_t& state) noexcept {
+  return AdvanceSsse3(hex, count, state);
+}
+
+std::size_t AdvancePairsAvx2(const char* hex, std::size_t count, std::uint16_t& state) noexcept {
   return AdvanceAvx2(hex, count, state);
 }
 

@@ -7,8 +7,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "app/conversion_controller.h"
 #include "editor/text_box_widget.h"
@@ -46,7 +48,8 @@ ConversionController::Converter Stubborn(std::chrono::milliseconds delay, std::a
 }
 
 struct Boxes {
-  // Waits show their progress through `show_progress` (none by default).
+  // Waits show their progress through `show_progress` (none by default);
+  // without a converter, the window's own.
   explicit Boxes(ConversionController::Converter converter = Slow(std::chrono::milliseconds(60)),
                  decltype(UiServices::showProgress) show_progress = nullptr) {
     UiServices ui;
@@ -57,7 +60,7 @@ struct Boxes {
     controller = std::make_unique<ConversionController>(input, output, ui);
     controller->setScheme(QStringLiteral("Base64"));
     controller->setBackgroundUnits(0);  // every input goes to the worker
-    controller->setConverter(std::move(converter));
+    if (converter) controller->setConverter(std::move(converter));
     output.setReadOnly(true);
     QObject::connect(&input, &TextBox::changed, controller.get(), &ConversionController::Memo1Change);
   }
@@ -210,6 +213,79 @@ class BackgroundConversionTest : public QObject {
     QCOMPARE(boxes.input.text(), QStringLiteral("a new long text!"));
     QCOMPARE(boxes.output.text(), boxes.want(Direction::kEncode));
     QCOMPARE(boxes.beeps, 0);
+  }
+
+  // Results written in the texts of earlier ones, once written straight in
+  // place and once joined from parts: each result shown is exactly the
+  // newest input's conversion, a shorter one in a longer text included,
+  // and the text the output box shows is never the one the next result is
+  // written in. Two texts take turns; results much smaller let them go.
+  void resultsWrittenInKeptTextsAreExact() {
+    for (const QString& scheme : {QStringLiteral("Binary"), QStringLiteral("Base64")}) {
+      Boxes boxes(nullptr);
+      boxes.controller->worker().SetKeepUnits(1000);
+      boxes.controller->setScheme(scheme);
+      boxes.controller->RadioButton2Click();  // ENCODE
+      QString prose;
+      for (int i = 0; prose.size() < 6000; ++i) prose += QStringLiteral("line %1 of the text\r\n").arg(i);
+      boxes.input.setText(prose);
+      QVERIFY(boxes.settle());
+      QCOMPARE(boxes.output.text(), boxes.want(Direction::kEncode));
+      const QChar* first = boxes.output.text().constData();
+
+      TextView& view = *boxes.input.view();
+      std::vector<const QChar*> shown{first};
+      // Keys at the end, a tenth of the text cut (a shorter result in a
+      // longer text), and keys again.
+      const auto step = [&](const std::function<void()>& edit) {
+        edit();
+        QVERIFY(boxes.settle());
+        QCOMPARE(boxes.output.text(), boxes.want(Direction::kEncode));
+        shown.push_back(boxes.output.text().constData());
+        QVERIFY(shown.back() != shown[shown.size() - 2]);
+      };
+      const auto type = [&](const QString& text) {
+        return [&view, text] {
+          view.setCursorPosition(view.text().size());
+          view.insertText(text);
+        };
+      };
+      step(type(QStringLiteral("x")));
+      step(type(QStringLiteral("yz")));
+      // Cuts from the start of the line that holds `from` to the end.
+      const auto cut_from = [&view](qsizetype from) {
+        return [&view, from] {
+          view.replaceText(view.text().lastIndexOf(u'\n', from) + 1, view.text().size(), QString());
+        };
+      };
+      step(cut_from(prose.size() - prose.size() / 10));
+      step(type(QStringLiteral("w")));
+      for (std::size_t k = 2; k < shown.size(); ++k) QCOMPARE(shown[k], shown[k - 2]);
+      QVERIFY(boxes.controller->worker().SpareRoom() > 0);
+
+      // A result much smaller: nothing of the larger size stays kept.
+      step(cut_from(prose.size() / 2));
+      QCOMPARE(boxes.beeps, 0);
+      QTRY_VERIFY(boxes.controller->worker().SpareRoom() <=
+                  static_cast<std::size_t>(boxes.output.text().size() + boxes.output.text().size() / 4));
+    }
+  }
+
+  // The text kept for the next result goes once the window is idle.
+  void theKeptTextGoesWhenIdle() {
+    Boxes boxes(nullptr);
+    boxes.controller->worker().SetKeepUnits(1000);
+    boxes.controller->setSpareIdleMs(300);
+    boxes.controller->setScheme(QStringLiteral("Binary"));
+    boxes.controller->RadioButton2Click();  // ENCODE
+    boxes.input.setText(QString(4000, u'a'));
+    QVERIFY(boxes.settle());
+    QTRY_VERIFY(boxes.controller->worker().SpareRoom() > 0);  // made ready for the next key
+    QTRY_COMPARE(boxes.controller->worker().SpareRoom(), std::size_t{0});
+    QTest::keyClick(boxes.input.editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(boxes.input.editor(), QStringLiteral("b"));
+    QVERIFY(boxes.settle());
+    QCOMPARE(boxes.output.text(), boxes.want(Direction::kEncode));
   }
 
   // Closing while a long conversion runs ends at once.

@@ -25,6 +25,7 @@
 #include "engine/errors.h"
 #include "engine/pipeline.h"
 #include "engine/simple_cipher.h"
+#include "engine/utf8.h"
 #include "tests/support/test_util.h"
 
 extern char** environ;
@@ -847,6 +848,17 @@ TEST_F(CliTest, PipesGiveWhatFilesGive) {
     SCOPED_TRACE(f.scheme);
     EXPECT_EQ(same({"decode", f.scheme}, f.input).status, 1);
   }
+  // Cipher lines longer than a window or the megabyte held in memory: a
+  // bad pair late in one (which empties it), a last single unit, short
+  // lines and breaks of each kind around them; as ConvertText decodes them.
+  const std::string line = Utf8(ConvertText(u"Simple Encryption", Direction::kEncode, text, true, 7));
+  for (const std::string& lines : {line.substr(0, line.size() - 9) + "G" + line.substr(line.size() - 8) + "\r\n" + line,
+                                   "41\r" + line + "4\n\n" + line.substr(0, 5)}) {
+    const Outcome got = same({"decode", "simple-encryption", "-k", "7"}, lines);
+    EXPECT_EQ(got.status, 0);
+    EXPECT_TRUE(got.out ==
+                Utf8(ConvertText(u"Simple Encryption", Direction::kDecode, DecodeUtf8Lenient(lines), true, 7)));
+  }
   SCOPED_TRACE("Windows-1252");
   EXPECT_EQ(same({"encode", "base64"}, "caf\xE9 " + Utf8(text)).status, 0);
 }
@@ -903,6 +915,7 @@ TEST_F(CliTest, LongPipesTakeBoundedMemory) {
   const struct {
     std::vector<std::string> args;
     std::string block;
+    bool from_file = false;  // else through a pipe
   } cases[] = {
       {{"encode", "base64"}, repeat("caf\xC3\xA9 the quick brown fox\n")},
       {{"decode", "base64"}, repeat("Y2Fmw6kgdGhlIHF1aWNrIGZveCEK")},
@@ -911,15 +924,29 @@ TEST_F(CliTest, LongPipesTakeBoundedMemory) {
       {{"decode", "binary"}, repeat("01100001 ")},
       {{"decode", "ascii"}, repeat("72 105 ")},
       {{"decode", "simple-encryption", "-k", "7"}, repeat(Utf8(EncryptText(u"Hello", 7)) + "\n")},
+      // One line, as the cipher writes it, through a pipe and from a file.
+      {{"decode", "simple-encryption", "-k", "7"}, repeat("0123456789ABCDEF")},
+      {{"decode", "simple-encryption", "-k", "7"}, repeat("0123456789ABCDEF"), true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
-    const Outcome got = RunPiped(
-        c.args,
-        [&](int fd) {
-          for (std::size_t sent = 0; sent < kTotal; sent += c.block.size()) WriteAll(fd, c.block);
-        },
-        "/dev/null");
+    SCOPED_TRACE(c.args[0] + " " + c.args[1] + (c.from_file ? " from a file" : ""));
+    const auto produce = [&](int fd) {
+      for (std::size_t sent = 0; sent < kTotal; sent += c.block.size()) WriteAll(fd, c.block);
+    };
+    Outcome got;
+    if (c.from_file) {
+      const fs::path input = dir_ / "long.txt";
+      const int fd = ::open(input.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ASSERT_GE(fd, 0);
+      produce(fd);
+      ::close(fd);
+      std::vector<std::string> args = c.args;
+      args.push_back(input.string());
+      got = Run(args, "", "/dev/null");
+      fs::remove(input);
+    } else {
+      got = RunPiped(c.args, produce, "/dev/null");
+    }
     EXPECT_EQ(got.status, 0) << got.err;
     EXPECT_GT(got.peak_kib, 0);
     EXPECT_LT(got.peak_kib, kBoundKib);

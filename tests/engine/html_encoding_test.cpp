@@ -38,7 +38,7 @@ const std::u16string kPairs[][2] = {
     {u"\xD83D", u"\xD83D"},  // code units are copied, paired or not
 };
 
-TEST(HTMLEncodingTest, EncodesAndDecodesKnownPairs) {
+TEST(HtmlEncodingTest, EncodesAndDecodesKnownPairs) {
   const THTMLEncoding codec;
   for (const auto& row : kPairs) {
     SCOPED_TRACE("plain " + Show(row[0]) + ", encoded " + Show(row[1]));
@@ -47,7 +47,7 @@ TEST(HTMLEncodingTest, EncodesAndDecodesKnownPairs) {
   }
 }
 
-TEST(HTMLEncodingTest, DecodesReferences) {
+TEST(HtmlEncodingTest, DecodesReferences) {
   const std::u16string encoded_and_plain[][2] = {
       // Named references, read once: the output is never read again.
       {u"&lt;b&gt;", u"<b>"},
@@ -102,7 +102,7 @@ TEST(HTMLEncodingTest, DecodesReferences) {
   }
 }
 
-TEST(HTMLEncodingTest, LeavesWhatIsNotAReferenceAsWritten) {
+TEST(HtmlEncodingTest, LeavesWhatIsNotAReferenceAsWritten) {
   const std::u16string_view kUnchanged[] = {
       u"&apos;",        u"&nbsp;", u"&AMP;", u"&Lt;",   u"&amp",   u"&lt",
       u"AT&T",          u"&",      u"a&",    u"&&",     u"&;",     u"&#",
@@ -116,7 +116,7 @@ TEST(HTMLEncodingTest, LeavesWhatIsNotAReferenceAsWritten) {
   }
 }
 
-TEST(HTMLEncodingTest, ReferencesWithoutSemicolonRunToTheEnd) {
+TEST(HtmlEncodingTest, ReferencesWithoutSemicolonRunToTheEnd) {
   const THTMLEncoding codec;
   std::u16string many;
   for (int k = 0; k < 1000; ++k) many += u"&#65";
@@ -133,7 +133,7 @@ TEST(HTMLEncodingTest, ReferencesWithoutSemicolonRunToTheEnd) {
   EXPECT_EQ(decoded, before.substr(0, before.size() - 3) + u"\x01" + after.substr(0, after.size() - 3) + u"\x02");
 }
 
-TEST(HTMLEncodingTest, RoundTripsEveryCodeUnit) {
+TEST(HtmlEncodingTest, RoundTripsEveryCodeUnit) {
   const THTMLEncoding codec;
   for (char32_t c = 0; c <= 0xFFFF; ++c) {
     const std::u16string text(1, static_cast<char16_t>(c));
@@ -150,7 +150,7 @@ std::u16string ReferenceSoup(std::mt19937& rng) {
   return testing::DenseText(rng, pieces, 31);
 }
 
-TEST(HTMLEncodingTest, DecodesReferenceSoupAsThePlainRuleDoes) {
+TEST(HtmlEncodingTest, DecodesReferenceSoupAsThePlainRuleDoes) {
   const THTMLEncoding codec;
   std::mt19937 rng(20240615);
   for (int round = 0; round < 5000; ++round) {
@@ -160,7 +160,7 @@ TEST(HTMLEncodingTest, DecodesReferenceSoupAsThePlainRuleDoes) {
   }
 }
 
-TEST(HTMLEncodingTest, RoundTripsRandomTexts) {
+TEST(HtmlEncodingTest, RoundTripsRandomTexts) {
   const THTMLEncoding codec;
   std::mt19937 rng(20240616);
   for (int round = 0; round < 2000; ++round) {
@@ -173,7 +173,7 @@ TEST(HTMLEncodingTest, RoundTripsRandomTexts) {
 // The vector paths against the plain loops: the four special characters
 // and references of every kind at every offset of a vector step, and long
 // texts across the codec's blocks.
-TEST(HTMLEncodingTest, GivesTheSameAtEveryVectorLevel) {
+TEST(HtmlEncodingTest, GivesTheSameAtEveryVectorLevel) {
   std::mt19937 rng(17);
   const std::vector<std::u16string> pieces = {u"\"",
                                               u"&",

@@ -191,7 +191,7 @@ TEST(SimpleCipherTest, GivesTheSameAtEveryVectorLevel) {
         },
         "AdvancePairs"));
     // ASCII lines also as bytes, as the command line reads them, giving the
-    // bytes DecryptText reads.
+    // bytes DecryptText reads, and advancing the state as decrypting does.
     EXPECT_TRUE(testing::SameOnEveryText(
         lines,
         [&](const std::u16string& t) {
@@ -199,8 +199,14 @@ TEST(SimpleCipherTest, GivesTheSameAtEveryVectorLevel) {
           if (bytes.size() != t.size()) return std::u16string(u"not ASCII");
           std::string plain(bytes.size() / 2, '\0');
           std::uint16_t state = key;
-          const std::u16string got =
-              DecryptPairs(std::string_view(bytes), state, plain.data()) ? DecodeUtf8Lenient(plain) : u"";
+          const bool ok = DecryptPairs(std::string_view(bytes), state, plain.data());
+          const std::u16string got = ok ? DecodeUtf8Lenient(plain) : u"";
+          // The state advanced over the bytes, and their map, likewise.
+          std::uint16_t advanced = key;
+          const bool advanced_ok = AdvancePairs(std::string_view(bytes), advanced);
+          const std::optional<CipherStateMap> map = PairsStateMap(std::string_view(bytes));
+          if (advanced_ok != ok || map.has_value() != ok) return std::u16string(u"advancing differs on validity");
+          if (ok && (advanced != state || (*map)(key) != state)) return std::u16string(u"advancing differs");
           return got == DecryptText(t, key) ? got : u"differs from DecryptText: " + got;
         },
         "DecryptPairs"));

@@ -217,6 +217,115 @@ TEST(StreamTest, SimpleEncryptionLongLines) {
   }
 }
 
+// A cipher line of more than a megabyte of bytes is held, from there on,
+// in the room the sink offers (HoldRoom), with the result of holding it
+// all: with a bad pair just before or after the first megabyte or near the
+// end, with a last single unit (one of two bytes too, which pairs with
+// nothing, and one that is no hex digit after an odd unit), and with lines
+// after it.
+TEST(StreamTest, ALongCipherLineIsHeldInTheSinksRoom) {
+  const Scheme& cipher = *FindScheme(u"Simple Encryption");
+  const SchemeOptions options{true, 7};
+  const std::u16string line = EncryptText(testing::Repeat(u"caf\u00E9 \U0001F600 ", 120'000), 7);
+  const auto with = [&](std::size_t at, std::u16string_view unit) {
+    return line.substr(0, at) + std::u16string(unit) + line.substr(at + unit.size());
+  };
+  constexpr std::size_t kHeldFrom = std::size_t{2} << 20;  // the units of a megabyte of bytes
+  const std::vector<std::u16string> texts = {
+      line,
+      line + u"\r\n" + line.substr(0, 1000) + u"\n" + line,
+      with(kHeldFrom - 2, u"G"),
+      with(kHeldFrom + 1, u"G"),
+      with(line.size() - 3, u"x"),
+      line + u"4",
+      line + u"\u0141",
+      line + u"4\u0141",
+      line + u"\u01414",
+      line + u"\r" + line.substr(0, 3),
+  };
+  for (const std::u16string& text : texts) {
+    for (PieceWay way : WaysFor(text)) {
+      if (way.text_sink) continue;
+      way.hold = true;
+      for (const std::size_t step : {std::size_t{65'537}, std::size_t{1} << 20}) {
+        EXPECT_EQ(InPieces(cipher, Direction::kDecode, options, text, Every(step, text.size()), way),
+                  Whole(cipher, Direction::kDecode, options, text))
+            << Show(text.substr(text.size() - 8)) << " input form " << static_cast<int>(way.input) << " pieces of "
+            << step;
+      }
+    }
+  }
+  // The room is asked for once, and holds all but the first megabyte.
+  struct CountingSink final : StreamSink {
+    void Append(std::u16string_view) override {}
+    void AppendUtf8(std::string_view bytes) override { given += bytes.size(); }
+    std::unique_ptr<HeldBytes> HoldRoom() override {
+      ++asked;
+      return std::make_unique<testing::HeldInMemory>();
+    }
+    int asked = 0;
+    std::size_t given = 0;
+  } sink;
+  StreamConverter converter(cipher, Direction::kDecode, options, StreamInput::kUtf8);
+  const std::string bytes = EncodeUtf8(line + u"\r\n" + line);
+  for (std::size_t at = 0; at < bytes.size(); at += 65'536) {
+    converter.Feed(std::string_view(bytes).substr(at, 65'536), sink);
+    EXPECT_LE(sink.given, bytes.size() / 4 + 4) << "the first line is held until it ends";
+  }
+  converter.Finish(sink);
+  EXPECT_EQ(sink.asked, 1);
+  EXPECT_EQ(sink.given, line.size() + 4);
+}
+
+// "Simple Encryption" DECODE of a whole ASCII text in its own way
+// (StreamTraits::whole_ascii): a line of more than a window is read in
+// windows side by side, and gives ConvertText's result wherever the window
+// edges fall: a bad digit at every place (odd and even, either side of an
+// edge), a break after every length of line (a CR LF cut by an edge, a
+// lone CR, a lone LF, an empty line), a last single unit, lower-case
+// digits, another key (bytes that are not UTF-8), and short lines before
+// and after long ones.
+TEST(StreamTest, ACipherTextIsDecryptedWholeInWindows) {
+  const Scheme& cipher = *FindScheme(u"Simple Encryption");
+  const SchemeOptions options{true, 4321};
+  const std::u16string line = ConvertText(cipher, Direction::kEncode, u"caf\u00E9 \U0001F600 fox", options);
+  std::u16string lower = line;
+  for (char16_t& c : lower) {
+    if (c >= u'A' && c <= u'F') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  std::vector<std::u16string> texts = {
+      line,
+      line + u"\r\n",
+      line + u"\r",
+      line + u"\n",
+      line + u"4",
+      line + u"4\r\n",
+      line + u"\r\n\r\n",
+      u"\r\n" + line,
+      line + u"\r" + line + u"\n" + line.substr(0, 3) + u"\r\n" + line,
+      u"41\n42\r" + line + u"\r\n43\n",
+      lower,
+  };
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    for (const std::u16string_view bad : {u"G", u"z", u"\x7F"}) {
+      texts.push_back(line.substr(0, at) + std::u16string(bad) + line.substr(at + 1));
+    }
+    texts.push_back(line.substr(0, at) + u"\r\n" + line);
+    texts.push_back(line.substr(0, at) + u"\r" + line.substr(at));
+  }
+  for (const std::u16string& text : texts) {
+    for (const SchemeOptions& key : {options, SchemeOptions{true, 99}}) {
+      const Outcome whole = Whole(cipher, Direction::kDecode, key, text);
+      for (const std::size_t window : {2, 4, 6, 10, 64}) {
+        for (const unsigned threads : {1u, 3u}) {
+          EXPECT_EQ(testing::InWholeAscii(cipher, Direction::kDecode, key, text, window, threads), whole)
+              << Show(text) << " key " << key.key << " in windows of " << window << " on " << threads << " threads";
+        }
+      }
+    }
+  }
+}
+
 // The text-box rules in pieces are the rules on the whole text.
 TEST(StreamTest, BoxTextFilterAppliesTheBoxRules) {
   const std::vector<std::u16string_view> fragments = {

@@ -71,7 +71,7 @@ const Pair kPairs[] = {
     {U("a é+€ 😀."), u"a+%C3%A9%2B%E2%82%AC+%F0%9F%98%80."},
 };
 
-TEST(URLEncodingTest, EncodesAndDecodesKnownPairs) {
+TEST(UrlEncodingTest, EncodesAndDecodesKnownPairs) {
   const TURLEncoding codec;
   for (const Pair& row : kPairs) {
     SCOPED_TRACE("plain " + Show(row.plain) + ", encoded " + Show(row.encoded));
@@ -80,7 +80,7 @@ TEST(URLEncodingTest, EncodesAndDecodesKnownPairs) {
   }
 }
 
-TEST(URLEncodingTest, EncodesUnpairedSurrogatesAsReplacementCharacter) {
+TEST(UrlEncodingTest, EncodesUnpairedSurrogatesAsReplacementCharacter) {
   const std::u16string text_and_encoded[][2] = {
       {u"\xD83D", u"%EF%BF%BD"},
       {u"\xDE00", u"%EF%BF%BD"},
@@ -95,7 +95,7 @@ TEST(URLEncodingTest, EncodesUnpairedSurrogatesAsReplacementCharacter) {
   }
 }
 
-TEST(URLEncodingTest, DecodesEscapesInEitherCaseAndLiteralCharacters) {
+TEST(UrlEncodingTest, DecodesEscapesInEitherCaseAndLiteralCharacters) {
   const std::u16string encoded_and_plain[][2] = {
       {u"a%20b", u"a b"},
       {u"+++", u"   "},
@@ -132,7 +132,7 @@ struct Rejection {
   std::string message;
 };
 
-TEST(URLEncodingTest, RejectsMalformedEscapesAndBytesThatAreNotUtf8) {
+TEST(UrlEncodingTest, RejectsMalformedEscapesAndBytesThatAreNotUtf8) {
   const Rejection kRejections[] = {
       {u"%zz", Failure::kInvalidEscape, "Invalid URL encoded character (%zz) at position 1"},
       {u"%4G", Failure::kInvalidEscape, "Invalid URL encoded character (%4G) at position 1"},
@@ -183,7 +183,7 @@ TEST(URLEncodingTest, RejectsMalformedEscapesAndBytesThatAreNotUtf8) {
   }
 }
 
-TEST(URLEncodingTest, ErrorsCarryTheEscapeThatFailed) {
+TEST(UrlEncodingTest, ErrorsCarryTheEscapeThatFailed) {
   const struct {
     std::u16string_view input;
     std::size_t position;
@@ -209,7 +209,7 @@ TEST(URLEncodingTest, ErrorsCarryTheEscapeThatFailed) {
   }
 }
 
-TEST(URLEncodingTest, UnescapedSetIsExactlyTheSeventyTwoCharacters) {
+TEST(UrlEncodingTest, UnescapedSetIsExactlyTheSeventyTwoCharacters) {
   ASSERT_EQ(kUnescaped.size(), 72u);
   for (char32_t c = 0; c <= 0xFFFF; ++c) {
     const auto unit = static_cast<char16_t>(c);
@@ -218,7 +218,7 @@ TEST(URLEncodingTest, UnescapedSetIsExactlyTheSeventyTwoCharacters) {
   }
 }
 
-TEST(URLEncodingTest, EncodesEveryAsciiCharacterByTheUnescapedSet) {
+TEST(UrlEncodingTest, EncodesEveryAsciiCharacterByTheUnescapedSet) {
   const TURLEncoding codec;
   for (char16_t c = 0; c < 0x80; ++c) {
     std::u16string expected;
@@ -234,7 +234,7 @@ TEST(URLEncodingTest, EncodesEveryAsciiCharacterByTheUnescapedSet) {
   }
 }
 
-TEST(URLEncodingTest, RoundTripsEveryCodeUnit) {
+TEST(UrlEncodingTest, RoundTripsEveryCodeUnit) {
   const TURLEncoding codec;
   for (char32_t c = 0; c <= 0xFFFF; ++c) {
     const std::u16string text(1, static_cast<char16_t>(c));
@@ -261,7 +261,7 @@ bool IsWellFormedEncoding(std::u16string_view encoded) {
   return true;
 }
 
-TEST(URLEncodingTest, RoundTripsRandomTexts) {
+TEST(UrlEncodingTest, RoundTripsRandomTexts) {
   const TURLEncoding codec;
   std::mt19937 rng(20240611);
   for (int round = 0; round < 2000; ++round) {
@@ -278,7 +278,7 @@ TEST(URLEncodingTest, RoundTripsRandomTexts) {
 // The vector paths against the plain loops, failures included: escapes,
 // "+", "%%", malformed and cut escapes and characters from U+0080 on at
 // every offset of a vector step, and long texts across the codec's blocks.
-TEST(URLEncodingTest, GivesTheSameAtEveryVectorLevel) {
+TEST(UrlEncodingTest, GivesTheSameAtEveryVectorLevel) {
   std::mt19937 rng(29);
   const std::vector<std::u16string> pieces = {
       u" ",      u"+",      u"%",      u"%41",        u"%4a",
@@ -300,7 +300,7 @@ TEST(URLEncodingTest, GivesTheSameAtEveryVectorLevel) {
 // Escapes packed together, as encoded text mostly is, with one odd piece at
 // every offset of a few 16-unit steps; and each run cut at every length, so
 // that an escape is cut short at every place near the end.
-TEST(URLEncodingTest, DenseEscapesGiveTheSameAtEveryVectorLevel) {
+TEST(UrlEncodingTest, DenseEscapesGiveTheSameAtEveryVectorLevel) {
   const std::u16string fillers[] = {u"a", u"%41", u"%c3%A9", u"+%E2%82%AC", u"%F0%9F%98%80"};
   const std::u16string pieces[] = {u"%",
                                    u"%4",
@@ -332,7 +332,7 @@ TEST(URLEncodingTest, DenseEscapesGiveTheSameAtEveryVectorLevel) {
 
 // Every ASCII character in runs long enough for the vector steps, alone and
 // at every offset among characters that are always escaped, at every level.
-TEST(URLEncodingTest, EncodesEveryAsciiCharacterInLongRuns) {
+TEST(UrlEncodingTest, EncodesEveryAsciiCharacterInLongRuns) {
   const TURLEncoding codec;
   for (const SimdLevel level : testing::SimdLevels()) {
     const testing::ScopedSimdLevel scoped(level);
@@ -351,7 +351,7 @@ TEST(URLEncodingTest, EncodesEveryAsciiCharacterInLongRuns) {
 
 // Long runs of escapes starting at every phase of the codec's blocks, and
 // errors found far into them, at every vector level.
-TEST(URLEncodingTest, DecodesLongRunsOfEscapes) {
+TEST(UrlEncodingTest, DecodesLongRunsOfEscapes) {
   const TURLEncoding codec;
   for (const SimdLevel level : testing::SimdLevels()) {
     const testing::ScopedSimdLevel scoped(level);

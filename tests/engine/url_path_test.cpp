@@ -74,7 +74,7 @@ const Pair kPairs[] = {
     {U("é😀< €x"), u"%C3%A9%F0%9F%98%80%3C%20%E2%82%ACx"},
 };
 
-TEST(URLPathTest, EncodesAndDecodesKnownPairs) {
+TEST(UrlPathTest, EncodesAndDecodesKnownPairs) {
   for (const Pair& row : kPairs) {
     SCOPED_TRACE("plain " + Show(row.plain) + ", encoded " + Show(row.encoded));
     EXPECT_EQ(Show(TIdURI::PathEncode(row.plain)), Show(row.encoded));
@@ -82,7 +82,7 @@ TEST(URLPathTest, EncodesAndDecodesKnownPairs) {
   }
 }
 
-TEST(URLPathTest, RefusesUnpairedSurrogatesWithTheirIndex) {
+TEST(UrlPathTest, RefusesUnpairedSurrogatesWithTheirIndex) {
   const std::pair<std::u16string, std::string> kRejections[] = {
       {u"\xD83D",
        "High surrogate char without a following low surrogate char at index: 0. "
@@ -118,7 +118,7 @@ TEST(URLPathTest, RefusesUnpairedSurrogatesWithTheirIndex) {
   }
 }
 
-TEST(URLPathTest, DecodesForgivingly) {
+TEST(UrlPathTest, DecodesForgivingly) {
   const std::u16string encoded_and_plain[][2] = {
       {u"a+b", u"a+b"},  // "+" is not a space here
       {u"%41%42", u"AB"},
@@ -181,7 +181,7 @@ std::u16string Latin1(std::string_view bytes) {
 }
 const ByteEncoding kEightFold = {&EightFold, &Latin1};
 
-TEST(URLPathTest, UsesTheGivenByteEncoding) {
+TEST(UrlPathTest, UsesTheGivenByteEncoding) {
   struct Row {
     const ByteEncoding* encoding;
     std::u16string plain;
@@ -202,7 +202,7 @@ TEST(URLPathTest, UsesTheGivenByteEncoding) {
   EXPECT_EQ(Show(TIdURI::URLDecode(u"%E9", &kUtf8ByteEncoding)), Show(u"\uFFFD"));
 }
 
-TEST(URLPathTest, PathSafeSetIsPrintableAsciiAndDelWithoutTheUnsafeFifteen) {
+TEST(UrlPathTest, PathSafeSetIsPrintableAsciiAndDelWithoutTheUnsafeFifteen) {
   ASSERT_EQ(kPathUnsafe.size(), 15u);
   int safe_count = 0;
   for (char32_t c = 0; c <= 0xFFFF; ++c) {
@@ -215,7 +215,7 @@ TEST(URLPathTest, PathSafeSetIsPrintableAsciiAndDelWithoutTheUnsafeFifteen) {
   EXPECT_EQ(safe_count, 80);
 }
 
-TEST(URLPathTest, EncodesEveryAsciiCharacterByThePathSafeSet) {
+TEST(UrlPathTest, EncodesEveryAsciiCharacterByThePathSafeSet) {
   for (char16_t c = 0; c < 0x80; ++c) {
     const bool safe = c >= 0x21 && kPathUnsafe.find(c) == std::u16string_view::npos;
     const std::u16string expected = safe ? std::u16string(1, c)
@@ -226,7 +226,7 @@ TEST(URLPathTest, EncodesEveryAsciiCharacterByThePathSafeSet) {
   }
 }
 
-TEST(URLPathTest, RoundTripsEveryCodeUnitOutsideTheSurrogates) {
+TEST(UrlPathTest, RoundTripsEveryCodeUnitOutsideTheSurrogates) {
   for (char32_t c = 0; c <= 0xFFFF; ++c) {
     const std::u16string text(1, static_cast<char16_t>(c));
     if (IsSurrogate(text[0])) continue;
@@ -234,7 +234,7 @@ TEST(URLPathTest, RoundTripsEveryCodeUnitOutsideTheSurrogates) {
   }
 }
 
-TEST(URLPathTest, RoundTripsRandomTextsAndRefusesExactlyTheLoneSurrogates) {
+TEST(UrlPathTest, RoundTripsRandomTextsAndRefusesExactlyTheLoneSurrogates) {
   std::mt19937 rng(20240612);
   for (int round = 0; round < 2000; ++round) {
     const std::u16string text = RandomText(rng, 64, /*lone_surrogates=*/round % 2 == 1);
@@ -256,7 +256,7 @@ TEST(URLPathTest, RoundTripsRandomTextsAndRefusesExactlyTheLoneSurrogates) {
   }
 }
 
-TEST(URLPathTest, DecodingLeavesTextWithoutEscapesAsItIs) {
+TEST(UrlPathTest, DecodingLeavesTextWithoutEscapesAsItIs) {
   std::mt19937 rng(20240613);
   for (int round = 0; round < 1000; ++round) {
     std::u16string text = RandomText(rng, 64, /*lone_surrogates=*/false);
@@ -266,7 +266,7 @@ TEST(URLPathTest, DecodingLeavesTextWithoutEscapesAsItIs) {
   }
 }
 
-TEST(URLPathTest, DecodingNeverFailsAndNeverLeavesAnUnpairedSurrogate) {
+TEST(UrlPathTest, DecodingNeverFailsAndNeverLeavesAnUnpairedSurrogate) {
   // Texts dense in escapes, digits and the characters an escape trims.
   const std::u16string_view pieces[] = {u"%", u"%u", u"%U",     u"0",      u"4",         u"9", u"a",
                                         u"F", u"D8", u"DE",     u"C3",     u"E9",        u" ", u"\t",
@@ -285,7 +285,7 @@ TEST(URLPathTest, DecodingNeverFailsAndNeverLeavesAnUnpairedSurrogate) {
 // both forms, malformed and cut ones, unsafe characters and unpaired
 // surrogates at every offset of a vector step, and long texts across the
 // codec's blocks; with the default UTF-8 and with the 8-bit conversion.
-TEST(URLPathTest, GivesTheSameAtEveryVectorLevel) {
+TEST(UrlPathTest, GivesTheSameAtEveryVectorLevel) {
   std::mt19937 rng(31);
   const std::vector<std::u16string> pieces = {u" ",
                                               u"+",
@@ -319,7 +319,7 @@ TEST(URLPathTest, GivesTheSameAtEveryVectorLevel) {
 // Escapes packed together, as encoded paths mostly are, with one odd piece
 // at every offset of a few 16-unit steps; and each run cut at every length,
 // so that an escape is cut short at every place near the end.
-TEST(URLPathTest, DenseEscapesGiveTheSameAtEveryVectorLevel) {
+TEST(UrlPathTest, DenseEscapesGiveTheSameAtEveryVectorLevel) {
   const std::u16string fillers[] = {u"a", u"%41", u"%c3%A9", u"/%E2%82%AC", u"%F0%9F%98%80"};
   const std::u16string pieces[] = {u"%",
                                    u"%4",
@@ -354,7 +354,7 @@ TEST(URLPathTest, DenseEscapesGiveTheSameAtEveryVectorLevel) {
 
 // Every ASCII character in runs long enough for the vector steps, alone and
 // at every offset among characters that are always escaped, at every level.
-TEST(URLPathTest, EncodesEveryAsciiCharacterInLongRuns) {
+TEST(UrlPathTest, EncodesEveryAsciiCharacterInLongRuns) {
   for (const SimdLevel level : testing::SimdLevels()) {
     const testing::ScopedSimdLevel scoped(level);
     SCOPED_TRACE("level " + std::to_string(static_cast<int>(level)));
@@ -372,7 +372,7 @@ TEST(URLPathTest, EncodesEveryAsciiCharacterInLongRuns) {
 
 // Long runs of escapes starting at every phase of the codec's blocks, at
 // every vector level.
-TEST(URLPathTest, DecodesLongRunsOfEscapes) {
+TEST(UrlPathTest, DecodesLongRunsOfEscapes) {
   for (const SimdLevel level : testing::SimdLevels()) {
     const testing::ScopedSimdLevel scoped(level);
     SCOPED_TRACE("level " + std::to_string(static_cast<int>(level)));

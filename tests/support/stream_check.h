@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -82,6 +84,23 @@ struct PieceWay {
   bool survey = true;                      // the whole text surveyed first
   bool text_sink = false;                  // the result taken as text, given as its units
                                            // (else as saved bytes)
+  bool hold = false;                       // saved bytes whose sink offers room to hold
+                                           // some back in (HeldInMemory)
+};
+
+// Room to hold bytes in (StreamSink::HoldRoom), in memory, handed on in
+// pieces of seven bytes, which cut sequences apart.
+class HeldInMemory final : public HeldBytes {
+ public:
+  void Add(std::string_view bytes) override { bytes_ += bytes; }
+  void HandOn(const std::function<void(std::string_view bytes)>& piece) override {
+    for (std::size_t at = 0; at < bytes_.size(); at += 7) piece(std::string_view(bytes_).substr(at, 7));
+    Clear();
+  }
+  void Clear() override { bytes_.clear(); }
+
+ private:
+  std::string bytes_;
 };
 
 // The text converted by a StreamConverter, fed in pieces that end at
@@ -100,7 +119,11 @@ inline Outcome InPieces(const Scheme& scheme, Direction direction, const SchemeO
     StreamConverter converter(scheme, direction, options, way.input, way.survey ? &survey : nullptr);
     TextSink text_sink;
     std::string saved;
-    Utf8Sink bytes_sink([&](std::string_view piece) { saved += piece; });
+    Utf8Sink bytes_sink([&](std::string_view piece) { saved += piece; },
+                        [&]() -> std::unique_ptr<HeldBytes> {
+                          if (!way.hold) return nullptr;
+                          return std::make_unique<HeldInMemory>();
+                        });
     StreamSink& out = way.text_sink ? static_cast<StreamSink&>(text_sink) : bytes_sink;
     std::size_t at = 0;
     for (const std::size_t cut : cuts) {
@@ -114,6 +137,21 @@ inline Outcome InPieces(const Scheme& scheme, Direction direction, const SchemeO
     converter.Finish(out);
     bytes_sink.Finish();
     return way.text_sink ? Units(text_sink.text()) : saved;
+  });
+}
+
+// The text's bytes, ASCII, converted whole in the scheme's own way
+// (StreamTraits::whole_ascii) in windows of `window` bytes on `threads`
+// threads, as the bytes saving the result writes.
+inline Outcome InWholeAscii(const Scheme& scheme, Direction direction, const SchemeOptions& options,
+                            std::u16string_view text, std::size_t window, unsigned threads) {
+  return Run(scheme, direction, options, text, [&] {
+    std::string saved;
+    Utf8Sink sink([&](std::string_view piece) { saved += piece; });
+    scheme[direction].stream->whole_ascii(EncodeUtf8(text), options, threads, window, sink,
+                                          [](std::size_t, std::size_t) {});
+    sink.Finish();
+    return saved;
   });
 }
 
