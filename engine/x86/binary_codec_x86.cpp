@@ -211,7 +211,7 @@ RUNEWEAVE_INLINE std::uint64_t WindowSpacesSse2(const char16_t* p) noexcept {
 
 // The pack works within each half (units 0-7 of a, 0-7 of b, 8-15 of a,
 // 8-15 of b); the permute puts them in order.
-RUNEWEAVE_AVX2 RUNEWEAVE_INLINE std::uint64_t WindowSpacesAvx2(const char16_t* p) noexcept {
+RUNEWEAVE_AVX2 inline std::uint64_t WindowSpacesAvx2(const char16_t* p) noexcept {
   const __m256i space = _mm256_set1_epi16(u' ');
   std::uint64_t spaces = 0;
   for (std::size_t k = 0; k < kWindowUnits; k += 32) {
@@ -332,19 +332,25 @@ RUNEWEAVE_INLINE bool ReadLastByteGroups(const char16_t* text, std::size_t n, st
 }
 
 // Windows while they fit with the eight units a piece's value may read
-// beyond them, then the last pieces: ReadByteGroupsAvx2.
-RUNEWEAVE_AVX2 bool ReadGroupsAvx2(const char16_t* text, std::size_t n, std::size_t& start, char16_t*& out,
-                                   const char16_t* limit) noexcept {
+// beyond them, then the last pieces; `kSpaces` gives a window's spaces.
+template <std::uint64_t (*kSpaces)(const char16_t*) noexcept>
+RUNEWEAVE_INLINE bool ReadGroups(const char16_t* text, std::size_t n, std::size_t& start, char16_t*& out,
+                                 const char16_t* limit) noexcept {
   std::size_t piece = start;
   char16_t* o = out;
   bool whole = true;
   for (std::size_t base = start; whole && n - base >= kWindowUnits + kMinGroupDigits; base += kWindowUnits) {
-    whole = ReadWindow(text, base, WindowSpacesAvx2(text + base), piece, o, limit);
+    whole = ReadWindow(text, base, kSpaces(text + base), piece, o, limit);
   }
   const bool ended = whole && ReadLastByteGroups(text, n, piece, o, limit);
   start = piece;
   out = o;
   return ended;
+}
+
+RUNEWEAVE_AVX2 bool ReadGroupsAvx2(const char16_t* text, std::size_t n, std::size_t& start, char16_t*& out,
+                                   const char16_t* limit) noexcept {
+  return ReadGroups<WindowSpacesAvx2>(text, n, start, out, limit);
 }
 
 }  // namespace
@@ -363,16 +369,7 @@ char16_t* WriteBinaryGroupsAvx2(const char16_t* in, std::size_t n, char16_t* out
 
 bool ReadByteGroupsSse2(const char16_t* text, std::size_t n, std::size_t& start, char16_t*& out,
                         const char16_t* limit) noexcept {
-  std::size_t piece = start;
-  char16_t* o = out;
-  bool whole = true;
-  for (std::size_t base = start; whole && n - base >= kWindowUnits + kMinGroupDigits; base += kWindowUnits) {
-    whole = ReadWindow(text, base, WindowSpacesSse2(text + base), piece, o, limit);
-  }
-  const bool ended = whole && ReadLastByteGroups(text, n, piece, o, limit);
-  start = piece;
-  out = o;
-  return ended;
+  return ReadGroups<WindowSpacesSse2>(text, n, start, out, limit);
 }
 
 bool ReadByteGroupsAvx2(const char16_t* text, std::size_t n, std::size_t& start, char16_t*& out,
