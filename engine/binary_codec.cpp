@@ -196,8 +196,9 @@ std::u16string BinaryToText(std::u16string_view text, std::size_t offset) {
       o = out.Room(room);
       limit = o + room;
     }
-    // The usual pieces: eight digits and a space (or the end); a kernel
-    // reads them while they follow one another and there is room.
+    // A kernel reads the pieces many at a time while there is room, and
+    // leaves an empty piece (and any other it does not take) to the rule
+    // below; without one, the usual pieces of eight digits go first.
     if (kernels.read_byte_groups != nullptr) {
       const std::size_t from = start;
       if (kernels.read_byte_groups(text.data(), n, start, o, limit)) break;

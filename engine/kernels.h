@@ -145,9 +145,10 @@ struct Kernels {
   // ---- Binary codes (engine/binary_codec.cpp).
   // The group of each unit and a space after it, whole; returns the end.
   char16_t* (*write_binary_groups)(const char16_t* in, std::size_t n, char16_t* out) noexcept = nullptr;
-  // The pieces of eight digits and a space (or the end) from `start`, one
-  // unit each, while `out` is before `limit`; true when the last piece ended
-  // the text.
+  // The pieces from `start` (each one or more units up to a space, or the
+  // end), one unit each as BinToInt reads them, while `out` is before
+  // `limit`; it stops before an empty piece and may stop before any other
+  // (the caller reads that one). True when the last piece ended the text.
   bool (*read_byte_groups)(const char16_t* text, std::size_t n, std::size_t& start, char16_t*& out,
                            const char16_t* limit) noexcept = nullptr;
 

@@ -1,6 +1,6 @@
 // x86 kernels of the binary codes (engine/binary_codec.cpp): the groups of
 // sixteen units below 256 a step, or one unit's group a store; and reading
-// pieces of eight digits back.
+// the pieces back, a window of 64 units a step.
 
 #include <algorithm>
 #include <array>
@@ -183,26 +183,134 @@ RUNEWEAVE_AVX2 char16_t* WriteGroupsAvx2(const char16_t* in, std::size_t n, char
   return out;
 }
 
-}  // namespace
+// ---- Reading pieces back
 
-char16_t* WriteBinaryGroupsSse2(const char16_t* in, std::size_t n, char16_t* out) noexcept {
-  return WriteGroupsSse2(in, n, out);
+// The text is read in windows of 64 units, each a mask of where its spaces
+// are; every space ends a piece, which started after the space before it,
+// in this window or an earlier one. The windows follow one another at a
+// fixed stride, so that loading one never waits for the pieces of the one
+// before, and a piece's length costs no branch.
+constexpr std::size_t kWindowUnits = 64;
+
+// Bit k set where unit k of a, then of b (eight each), is " ".
+inline unsigned SpaceMask(__m128i a, __m128i b) noexcept {
+  const __m128i space = _mm_set1_epi16(u' ');
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a, space), _mm_cmpeq_epi16(b, space))));
 }
 
-char16_t* WriteBinaryGroupsSsse3(const char16_t* in, std::size_t n, char16_t* out) noexcept {
-  return WriteGroupsSsse3(in, n, out);
+RUNEWEAVE_INLINE std::uint64_t WindowSpacesSse2(const char16_t* p) noexcept {
+  std::uint64_t spaces = 0;
+  for (std::size_t k = 0; k < kWindowUnits; k += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + 8));
+    spaces |= static_cast<std::uint64_t>(SpaceMask(a, b)) << k;
+  }
+  return spaces;
 }
 
-char16_t* WriteBinaryGroupsAvx2(const char16_t* in, std::size_t n, char16_t* out) noexcept {
-  return WriteGroupsAvx2(in, n, out);
+// The pack works within each half (units 0-7 of a, 0-7 of b, 8-15 of a,
+// 8-15 of b); the permute puts them in order.
+RUNEWEAVE_AVX2 inline std::uint64_t WindowSpacesAvx2(const char16_t* p) noexcept {
+  const __m256i space = _mm256_set1_epi16(u' ');
+  std::uint64_t spaces = 0;
+  for (std::size_t k = 0; k < kWindowUnits; k += 32) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k + 16));
+    const __m256i packed = _mm256_packs_epi16(_mm256_cmpeq_epi16(a, space), _mm256_cmpeq_epi16(b, space));
+    spaces |= static_cast<std::uint64_t>(
+                  static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_permute4x64_epi64(packed, 0xD8))))
+              << k;
+  }
+  return spaces;
 }
 
-bool ReadByteGroupsSse2(const char16_t* text, std::size_t n, std::size_t& start, char16_t*& out,
-                        const char16_t* limit) noexcept {
+// The value of the piece of `length` units at `p` (eight of which may be
+// read) as BinToInt reads it: the "1"s of its first eight positions, the
+// first weighing 128.
+RUNEWEAVE_INLINE char16_t PieceValue(const char16_t* p, std::size_t length) noexcept {
+  const __m128i ones = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi16(u'1'));
+  const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(ones, ones))) & 0xFF;
+  return kReversedBits[length < kMinGroupDigits ? bits & ((1u << length) - 1) : bits];
+}
+
+// The spaces of a window in which every piece has eight digits, the first
+// space at 0: one every nine units.
+constexpr std::uint64_t kEveryNinth = [] {
+  std::uint64_t mask = 0;
+  for (std::size_t k = 0; k < kWindowUnits; k += kMinGroupDigits + 1) mask |= std::uint64_t{1} << k;
+  return mask;
+}();
+// The most pieces of eight digits that end in a window.
+constexpr std::size_t kMaxByteGroups = (kWindowUnits + kMinGroupDigits) / (kMinGroupDigits + 1);
+static_assert(kMaxByteGroups == 8);
+
+// The values of the eight pieces of eight digits at p, p + 9, ..., p + 63,
+// as BinToInt reads them, at `out`. Two pieces' "1"s as bytes, each kept
+// as its weight, summed by one SAD against zero, eight bytes a sum.
+RUNEWEAVE_INLINE void WriteEightByteGroups(const char16_t* p, char16_t* out) noexcept {
+  const __m128i one = _mm_set1_epi16(u'1');
+  const auto weight = [](int position) { return static_cast<char>(0x80 >> position); };
+  const __m128i weights =
+      _mm_setr_epi8(weight(0), weight(1), weight(2), weight(3), weight(4), weight(5), weight(6), weight(7), weight(0),
+                    weight(1), weight(2), weight(3), weight(4), weight(5), weight(6), weight(7));
+  constexpr std::size_t kStride = kMinGroupDigits + 1;
+  __m128i sums[4];  // dwords: the value of piece 2k, 0, that of piece 2k + 1, 0
+  for (std::size_t k = 0; k < 4; ++k) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * k * kStride));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + (2 * k + 1) * kStride));
+    const __m128i ones = _mm_packs_epi16(_mm_cmpeq_epi16(first, one), _mm_cmpeq_epi16(second, one));
+    sums[k] = _mm_sad_epu8(_mm_and_si128(ones, weights), _mm_setzero_si128());
+  }
+  // The values are below 256: the packs drop the zeros between them.
+  const __m128i values = _mm_packs_epi32(_mm_packs_epi32(sums[0], sums[1]), _mm_packs_epi32(sums[2], sums[3]));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), values);
+}
+
+// The pieces that end at the spaces `spaces` of the window at text[base],
+// the first of them starting at text[piece], one unit each at `out` while it
+// is before `limit`; `piece` moves to where the next one starts. False when
+// it stopped before one of them: an empty piece, or no room.
+//
+// The usual window, where every piece has eight digits, is read without a
+// branch a piece: its spaces are where the first piece says, and its seven
+// or eight pieces are read in one go (eight written, all that count).
+RUNEWEAVE_INLINE bool ReadWindow(const char16_t* text, std::size_t base, std::uint64_t spaces, std::size_t& piece,
+                                 char16_t*& out, const char16_t* limit) noexcept {
+  char16_t* o = out;
+  std::size_t at = piece;
+  const std::size_t first_space = at + kMinGroupDigits - base;  // where an eight-digit first piece ends
+  if (first_space < kWindowUnits && spaces == kEveryNinth << first_space &&
+      static_cast<std::size_t>(limit - o) >= kMaxByteGroups) {
+    WriteEightByteGroups(text + at, o);
+    const std::size_t count = (kWindowUnits - 1 - first_space) / (kMinGroupDigits + 1) + 1;
+    out = o + count;
+    piece = at + count * (kMinGroupDigits + 1);
+    return true;
+  }
+  bool whole = true;
+  for (; spaces != 0; spaces &= spaces - 1) {
+    const std::size_t end = base + static_cast<unsigned>(std::countr_zero(spaces));
+    if (end == at || o == limit) {
+      whole = false;
+      break;
+    }
+    *o++ = PieceValue(text + at, end - at);
+    at = end + 1;
+  }
+  out = o;
+  piece = at;
+  return whole;
+}
+
+// The pieces of exactly eight digits and a space (or the end) from text[s],
+// for the last units, where a window does not fit; true when the last piece
+// ended the text.
+RUNEWEAVE_INLINE bool ReadLastByteGroups(const char16_t* text, std::size_t n, std::size_t& s, char16_t*& out,
+                                         const char16_t* limit) noexcept {
   const __m128i one = _mm_set1_epi16(u'1');
   const __m128i space = _mm_set1_epi16(u' ');
   char16_t* o = out;
-  std::size_t s = start;
   bool ended = false;
   while (o != limit) {
     const std::size_t left = n - s;
@@ -220,8 +328,53 @@ bool ReadByteGroupsSse2(const char16_t* text, std::size_t n, std::size_t& start,
     s += kMinGroupDigits + 1;
   }
   out = o;
-  start = s;
   return ended;
+}
+
+// Windows while they fit with the eight units a piece's value may read
+// beyond them, then the last pieces; `kSpaces` gives a window's spaces.
+template <std::uint64_t (*kSpaces)(const char16_t*) noexcept>
+RUNEWEAVE_INLINE bool ReadGroups(const char16_t* text, std::size_t n, std::size_t& start, char16_t*& out,
+                                 const char16_t* limit) noexcept {
+  std::size_t piece = start;
+  char16_t* o = out;
+  bool whole = true;
+  for (std::size_t base = start; whole && n - base >= kWindowUnits + kMinGroupDigits; base += kWindowUnits) {
+    whole = ReadWindow(text, base, kSpaces(text + base), piece, o, limit);
+  }
+  const bool ended = whole && ReadLastByteGroups(text, n, piece, o, limit);
+  start = piece;
+  out = o;
+  return ended;
+}
+
+RUNEWEAVE_AVX2 bool ReadGroupsAvx2(const char16_t* text, std::size_t n, std::size_t& start, char16_t*& out,
+                                   const char16_t* limit) noexcept {
+  return ReadGroups<WindowSpacesAvx2>(text, n, start, out, limit);
+}
+
+}  // namespace
+
+char16_t* WriteBinaryGroupsSse2(const char16_t* in, std::size_t n, char16_t* out) noexcept {
+  return WriteGroupsSse2(in, n, out);
+}
+
+char16_t* WriteBinaryGroupsSsse3(const char16_t* in, std::size_t n, char16_t* out) noexcept {
+  return WriteGroupsSsse3(in, n, out);
+}
+
+char16_t* WriteBinaryGroupsAvx2(const char16_t* in, std::size_t n, char16_t* out) noexcept {
+  return WriteGroupsAvx2(in, n, out);
+}
+
+bool ReadByteGroupsSse2(const char16_t* text, std::size_t n, std::size_t& start, char16_t*& out,
+                        const char16_t* limit) noexcept {
+  return ReadGroups<WindowSpacesSse2>(text, n, start, out, limit);
+}
+
+bool ReadByteGroupsAvx2(const char16_t* text, std::size_t n, std::size_t& start, char16_t*& out,
+                        const char16_t* limit) noexcept {
+  return ReadGroupsAvx2(text, n, start, out, limit);
 }
 
 }  // namespace runeweave::x86

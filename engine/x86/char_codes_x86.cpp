@@ -451,6 +451,13 @@ RUNEWEAVE_AVX2 inline __m256i Lanes256(const void* p) noexcept {
   return _mm256_load_si256(static_cast<const __m256i*>(p));
 }
 
+// Sixteen output units: the digits of `source` placed by `shuffle`, with
+// the "\" and "u" of `fixed`.
+RUNEWEAVE_AVX2 RUNEWEAVE_INLINE void StoreEscapesAvx2(__m256i source, __m256i shuffle, __m256i fixed,
+                                                      char16_t* o) noexcept {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_or_si256(_mm256_shuffle_epi8(source, shuffle), fixed));
+}
+
 // As WriteEscapesSsse3, sixteen units at a time in 32-byte vectors. The
 // shuffles work in each 16-byte half: the digits of units 0-3 and 8-11 come
 // in one vector, those of 4-7 and 12-15 in the other, and each output
@@ -470,18 +477,14 @@ RUNEWEAVE_AVX2 std::size_t WriteEscapesAvx2(const char16_t* in, std::size_t n, c
     const __m256i low = _mm256_and_si256(units, low_nibbles);
     const __m256i first = _mm256_shuffle_epi8(hex, _mm256_unpacklo_epi8(high, low));   // units 0-3, 8-11
     const __m256i second = _mm256_shuffle_epi8(hex, _mm256_unpackhi_epi8(high, low));  // units 4-7, 12-15
-    const __m256i sources[6] = {
-        _mm256_permute4x64_epi64(first, 0x44),           // 0-3, 0-3
-        _mm256_permute2x128_si256(first, second, 0x20),  // 0-3, 4-7
-        _mm256_permute4x64_epi64(second, 0x44),          // 4-7, 4-7
-        _mm256_permute4x64_epi64(first, 0xEE),           // 8-11, 8-11
-        _mm256_permute2x128_si256(first, second, 0x31),  // 8-11, 12-15
-        _mm256_permute4x64_epi64(second, 0xEE),          // 12-15, 12-15
-    };
-    for (std::size_t v = 0; v < 6; ++v) {
-      const __m256i placed = _mm256_shuffle_epi8(sources[v], shuffles[v % 3]);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 16 * v), _mm256_or_si256(placed, fixed[v % 3]));
-    }
+    // Written out, not looped: as a loop the six sources and the lane
+    // tables went through the stack.
+    StoreEscapesAvx2(_mm256_permute4x64_epi64(first, 0x44), shuffles[0], fixed[0], o);                // 0-3, 0-3
+    StoreEscapesAvx2(_mm256_permute2x128_si256(first, second, 0x20), shuffles[1], fixed[1], o + 16);  // 0-3, 4-7
+    StoreEscapesAvx2(_mm256_permute4x64_epi64(second, 0x44), shuffles[2], fixed[2], o + 32);          // 4-7, 4-7
+    StoreEscapesAvx2(_mm256_permute4x64_epi64(first, 0xEE), shuffles[0], fixed[0], o + 48);           // 8-11, 8-11
+    StoreEscapesAvx2(_mm256_permute2x128_si256(first, second, 0x31), shuffles[1], fixed[1], o + 64);  // 8-11, 12-15
+    StoreEscapesAvx2(_mm256_permute4x64_epi64(second, 0xEE), shuffles[2], fixed[2], o + 80);          // 12-15, 12-15
     o += 2 * kEscapeStepOutput;
   }
   out = o;

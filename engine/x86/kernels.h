@@ -71,15 +71,20 @@ std::size_t CountBase64AlphabetAvx2(const char16_t* p, std::size_t n, std::size_
 // ---- engine/percent_escapes.h, engine/url_path.cpp
 std::size_t WriteBytePatternsSsse3(const ByteEscaper& escaper, const unsigned char* bytes, std::size_t n,
                                    char16_t*& out) noexcept;
+std::size_t WriteBytePatternsAvx2(const ByteEscaper& escaper, const unsigned char* bytes, std::size_t n,
+                                  char16_t*& out) noexcept;
 template <bool kPlusAsSpace>
 std::size_t ReadSimpleEscapesSsse3(const char16_t* in, std::size_t limit, std::size_t available, char*& out) noexcept;
 std::size_t PairedPrefixSse2(const char16_t* in, std::size_t n) noexcept;
+std::size_t PairedPrefixAvx2(const char16_t* in, std::size_t n) noexcept;
 
 // ---- engine/binary_codec.cpp
 char16_t* WriteBinaryGroupsSse2(const char16_t* in, std::size_t n, char16_t* out) noexcept;
 char16_t* WriteBinaryGroupsSsse3(const char16_t* in, std::size_t n, char16_t* out) noexcept;
 char16_t* WriteBinaryGroupsAvx2(const char16_t* in, std::size_t n, char16_t* out) noexcept;
 bool ReadByteGroupsSse2(const char16_t* text, std::size_t n, std::size_t& start, char16_t*& out,
+                        const char16_t* limit) noexcept;
+bool ReadByteGroupsAvx2(const char16_t* text, std::size_t n, std::size_t& start, char16_t*& out,
                         const char16_t* limit) noexcept;
 
 // ---- engine/char_codes.cpp

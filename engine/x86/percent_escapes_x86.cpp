@@ -1,6 +1,7 @@
-// SSSE3 kernels of the "%XX" escapes (engine/percent_escapes.h), shared by
-// the URL and URL path codecs: writing sixteen bytes' escapes a step, and
-// reading sixteen units of plain characters and usual escapes a step.
+// SSSE3 and AVX2 kernels of the "%XX" escapes (engine/percent_escapes.h),
+// shared by the URL and URL path codecs: writing sixteen (AVX2: 32) bytes'
+// escapes a step, and reading sixteen units of plain characters and usual
+// escapes a step.
 
 #include <array>
 #include <cstdint>
@@ -87,6 +88,53 @@ RUNEWEAVE_SSSE3 std::size_t WriteEscapedVector(const ByteEscaper& escaper, const
   }
   out = o;
   return i;
+}
+
+// The same for AVX2, 32 bytes a step: one shuffle of the eight bytes'
+// units, in both halves of the vector, gives all 24 units.
+RUNEWEAVE_AVX2 RUNEWEAVE_INLINE char16_t* WriteEightEscapedAvx2(__m128i source, unsigned mask, char16_t* o) noexcept {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kEscapeShuffles.index[mask].data()));
+  __m256i units = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(source), index);
+  units = _mm256_or_si256(units, _mm256_and_si256(_mm256_cmpeq_epi8(units, zero), _mm256_set1_epi8('%')));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_cvtepu8_epi16(_mm256_castsi256_si128(units)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), _mm_cvtepu8_epi16(_mm256_extracti128_si256(units, 1)));
+  return o + kEscapeShuffles.length[mask];
+}
+
+RUNEWEAVE_AVX2 std::size_t WriteEscapedAvx2(const ByteEscaper& escaper, const unsigned char* bytes, std::size_t n,
+                                            char16_t*& out) noexcept {
+  const __m256i rows =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(escaper.literal_rows.data())));
+  const __m256i row_bits = _mm256_broadcastsi128_si256(
+      _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, static_cast<char>(128), 0, 0, 0, 0, 0, 0, 0, 0));
+  const __m256i hex = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kHexDigits)));
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  const __m256i replaced = _mm256_set1_epi8(static_cast<char>(escaper.replaced));
+  const __m256i replacement = _mm256_set1_epi8(static_cast<char>(escaper.replacement));
+  char16_t* o = out;
+  std::size_t i = 0;
+  for (; n - i >= 32; i += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
+    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
+    const __m256i low = _mm256_and_si256(v, nibble);
+    const __m256i escaped = _mm256_cmpeq_epi8(
+        _mm256_and_si256(_mm256_shuffle_epi8(rows, low), _mm256_shuffle_epi8(row_bits, high)), _mm256_setzero_si256());
+    const auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(escaped));
+    const __m256i is_replaced = _mm256_cmpeq_epi8(v, replaced);
+    const __m256i as_written = _mm256_blendv_epi8(v, replacement, is_replaced);
+    const __m256i first = _mm256_blendv_epi8(as_written, _mm256_shuffle_epi8(hex, high), escaped);
+    const __m256i second = _mm256_shuffle_epi8(hex, low);
+    // Bytes 0-7 and 16-23, then 8-15 and 24-31, each with its low digits.
+    const __m256i even = _mm256_unpacklo_epi64(first, second);
+    const __m256i odd = _mm256_unpackhi_epi64(first, second);
+    o = WriteEightEscapedAvx2(_mm256_castsi256_si128(even), mask & 0xFF, o);
+    o = WriteEightEscapedAvx2(_mm256_castsi256_si128(odd), mask >> 8 & 0xFF, o);
+    o = WriteEightEscapedAvx2(_mm256_extracti128_si256(even, 1), mask >> 16 & 0xFF, o);
+    o = WriteEightEscapedAvx2(_mm256_extracti128_si256(odd, 1), mask >> 24, o);
+  }
+  out = o;
+  return i + WriteEscapedVector(escaper, bytes + i, n - i, out);
 }
 
 // ---- Reading "%XX" back
@@ -197,6 +245,11 @@ RUNEWEAVE_SSSE3 std::size_t ReadSimpleVector(const char16_t* in, std::size_t lim
 std::size_t WriteBytePatternsSsse3(const ByteEscaper& escaper, const unsigned char* bytes, std::size_t n,
                                    char16_t*& out) noexcept {
   return WriteEscapedVector(escaper, bytes, n, out);
+}
+
+std::size_t WriteBytePatternsAvx2(const ByteEscaper& escaper, const unsigned char* bytes, std::size_t n,
+                                  char16_t*& out) noexcept {
+  return WriteEscapedAvx2(escaper, bytes, n, out);
 }
 
 template <bool kPlusAsSpace>

@@ -14,6 +14,7 @@ namespace runeweave {
 namespace {
 
 using testing::RandomText;
+using testing::Repeat;
 using testing::Show;
 using testing::SpotOfFailure;
 using testing::U;
@@ -186,6 +187,37 @@ TEST(BinaryCodecTest, GivesTheSameAtEveryVectorLevel) {
   encoded.insert(encoded.end(), groups.begin(), groups.end());
   EXPECT_TRUE(testing::SameOnEveryText(
       encoded, [](const std::u16string& t) { return BinaryToText(t); }, "BinaryToText"));
+}
+
+// The vector reader takes the pieces a window of units at a time, whatever
+// their lengths: pieces of one digit to longer than a window, and the usual
+// eight-digit pieces with one space or one digit more at every place of the
+// first windows (an empty piece, two short ones, a long one), across the
+// blocks of the result. Every level reads what the plain loop reads, and
+// fails where it fails.
+TEST(BinaryCodecTest, ReadsPiecesOfEveryLengthTheSameAtEveryLevel) {
+  std::mt19937 rng(64);
+  std::vector<std::u16string> texts;
+  for (int round = 0; round < 200; ++round) {
+    const std::size_t longest = round % 2 == 0 ? 12 : 90;
+    std::u16string text;
+    while (text.size() < 1500) {
+      if (!text.empty()) text += u' ';
+      const std::size_t length = 1 + rng() % longest;
+      for (std::size_t k = 0; k < length; ++k) text += u"1102"[rng() % 4];
+    }
+    texts.push_back(text);
+  }
+  const std::u16string groups = Repeat(u"01100001 ", 40) + u"10000001";
+  for (std::size_t at = 0; at <= 200; ++at) {
+    for (const char16_t extra : {u' ', u'1'}) {
+      std::u16string text = groups;
+      text.insert(at, 1, extra);
+      texts.push_back(text);
+    }
+  }
+  EXPECT_TRUE(testing::SameOnEveryText(
+      texts, [](const std::u16string& t) { return BinaryToText(t); }, "BinaryToText"));
 }
 
 // Units where the group length changes (8, 9, 11, 12, 15 and 16 digits) and

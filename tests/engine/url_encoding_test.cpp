@@ -285,7 +285,7 @@ TEST(UrlEncodingTest, GivesTheSameAtEveryVectorLevel) {
       u"%%",     u"%zz",    u"%4G",    u"%C3%A9",     u"%E9",
       u"~",      u"\u00E9", u"\u20AC", u"\U0001F600", std::u16string(1, char16_t{0xD83D}),
       u"\u007F", u"\r\n"};
-  const auto texts = testing::EdgeTexts(pieces, u"a", 24, rng, 40, 3000);
+  const auto texts = testing::EdgeTexts(pieces, u"a", 40, rng, 40, 3000);
   const TNetEncoding& codec = TNetEncoding::URL();
   EXPECT_TRUE(testing::SameOnEveryText(
       texts, [&](const std::u16string& t) { return codec.Encode(t); }, "Encode"));

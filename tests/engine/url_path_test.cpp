@@ -307,7 +307,7 @@ TEST(UrlPathTest, GivesTheSameAtEveryVectorLevel) {
                                               u"\u007F",
                                               u"\r\n",
                                               u"/?&="};
-  const auto texts = testing::EdgeTexts(pieces, u"a", 24, rng, 40, 3000);
+  const auto texts = testing::EdgeTexts(pieces, u"a", 40, rng, 40, 3000);
   for (const ByteEncoding* encoding : {static_cast<const ByteEncoding*>(nullptr), &k8BitByteEncoding}) {
     EXPECT_TRUE(testing::SameOnEveryText(
         texts, [&](const std::u16string& t) { return TIdURI::PathEncode(t, encoding); }, "PathEncode"));
