@@ -205,7 +205,7 @@ void InputBytes::MakeWhole() {
   std::string piece;
   if (spool_ >= 0 && spool_failed_) {
     ::close(std::exchange(spool_, -1));
-    ThrowReadError(spool_error_);
+    throw SpoolUnwritable(spool_error_, std::generic_category());
   }
   if (spool_ < 0) Spool();
   const int spool = std::exchange(spool_, -1);

@@ -8,12 +8,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace runeweave::cli {
 
 // An unnamed file in the temporary folder ($TMPDIR, else /tmp), open for
 // reading and writing, or -1.
 int UnnamedTemporaryFile() noexcept;
+
+// Raised by InputBytes::MakeWhole when the input could not all be kept in
+// its temporary file (the folder is full, say).
+class SpoolUnwritable : public std::system_error {
+ public:
+  using std::system_error::system_error;
+};
 
 // A regular file is mapped into memory instead of read: its pages come
 // straight from the file cache, with no copy and no fresh memory to fill,

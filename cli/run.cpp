@@ -495,6 +495,8 @@ template <typename Step>
 auto Reading(Step&& step) {
   try {
     return step();
+  } catch (const SpoolUnwritable& e) {
+    throw InputFailed("Cannot write the temporary file. " + e.code().message());
   } catch (const std::system_error& e) {
     throw InputFailed("Cannot read standard input. " + e.code().message());
   } catch (const NamedError& e) {

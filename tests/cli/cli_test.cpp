@@ -813,7 +813,9 @@ TEST_F(CliTest, PipesGiveWhatFilesGive) {
     const Outcome piped = RunPiped(args, input);
     EXPECT_EQ(piped.status, file.status);
     EXPECT_EQ(piped.err, file.err);
-    if (file.status == 0) EXPECT_TRUE(piped.out == file.out) << "standard output";
+    if (file.status == 0) {
+      EXPECT_TRUE(piped.out == file.out) << "standard output";
+    }
     Write("out.txt", "old");
     args.insert(args.end(), {"-o", "out.txt"});
     const Outcome into_file = RunPiped(args, input);
