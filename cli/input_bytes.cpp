@@ -112,7 +112,7 @@ InputBytes::InputBytes(const std::optional<std::string>& path) : path_(path) {
         ::madvise(map, static_cast<std::size_t>(st.st_size), MADV_SEQUENTIAL);
         mapped_ = static_cast<const char*>(map);
         size_ = static_cast<std::size_t>(st.st_size);
-        ::close(fd);
+        mapped_fd_ = fd;
         return;
       }
     }
@@ -278,7 +278,23 @@ void InputBytes::Drop(std::size_t begin, std::size_t end) noexcept {
   if (to > from) ::madvise(const_cast<char*>(mapped_) + from, to - from, MADV_DONTNEED);
 }
 
+std::string_view InputBytes::Piece(std::size_t at, std::size_t size, std::string& buffer) {
+  const std::string_view here = bytes().substr(at, size);
+  if (mapped_fd_ < 0) return here;
+  buffer.resize(here.size());
+  std::size_t done = 0;
+  while (done < here.size()) {
+    const ssize_t n = ::pread(mapped_fd_, buffer.data() + done, here.size() - done, static_cast<off_t>(at + done));
+    if (n < 0 && errno == EINTR) continue;
+    // Shortened (or unreadable): the mapping's pages say so (SIGBUS).
+    if (n <= 0) return here;
+    done += static_cast<std::size_t>(n);
+  }
+  return buffer;
+}
+
 void InputBytes::Release() noexcept {
+  if (mapped_fd_ >= 0) ::close(std::exchange(mapped_fd_, -1));
   if (mapped_ != nullptr) {
     ::munmap(const_cast<char*>(mapped_), size_);
     mapped_ = nullptr;

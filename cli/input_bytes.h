@@ -81,6 +81,12 @@ class InputBytes {
   // reading them again brings them back from the file cache.
   void Drop(std::size_t begin, std::size_t end) noexcept;
 
+  // The `size` bytes at `at` of a whole input: copied into `buffer` from
+  // the file itself where it is a mapped file, so that reading them brings
+  // none of its pages into the program's memory; else (or where the file
+  // no longer holds them all) where they lie in bytes().
+  std::string_view Piece(std::size_t at, std::size_t size, std::string& buffer);
+
   // Gives the memory back; bytes() is empty afterwards.
   void Release() noexcept;
 
@@ -94,6 +100,7 @@ class InputBytes {
   std::size_t size_ = 0;
   std::size_t dropped_ = 0;  // mapped bytes given back from the start
   std::string read_;
+  int mapped_fd_ = -1;                   // the mapped file, or -1
   int fd_ = -1;                          // what is still to be read, or -1
   int spool_ = -1;                       // the temporary file of Spool, or -1
   std::atomic<std::size_t> spooled_{0};  // the end of the bytes in it

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -234,32 +235,60 @@ class Utf8Check {
   bool ascii_ = true;
 };
 
-// Passes over a mapped input read this much at a time, its pages given
-// back after each.
-constexpr std::size_t kPassBytes = std::size_t{16} << 20;
+// A pass over a mapped input reads this much at a time on each of up to
+// kPassThreads threads, its pages given back after each.
+constexpr std::size_t kPassBytes = std::size_t{2} << 20;
+constexpr unsigned kPassThreads = 8;
 
-// Whether `body` (at `base` in the input) is UTF-8, and whether ASCII.
-struct Utf8Form {
-  bool utf8;
-  bool ascii;
-};
-Utf8Form CheckUtf8(std::string_view body, InputBytes& input, std::size_t base) {
-  Utf8Check check;
-  for (std::size_t at = 0; at < body.size(); at += kPassBytes) {
-    const bool good = check.Add(body.substr(at, kPassBytes));
-    input.Drop(base + at, base + at + kPassBytes);
-    if (!good) return {false, false};
-  }
-  return {check.Finish(), check.Ascii()};
-}
-
-TextSurvey SurveyBytes(std::string_view body, InputBytes& input, std::size_t base) {
+// What the first pass over a whole input finds: whether it is UTF-8, and
+// whether ASCII; with `survey`, the survey of its bytes too (which counts
+// only where they are UTF-8).
+struct FirstLook {
+  bool utf8 = true;
+  bool ascii = true;
   TextSurvey survey;
-  for (std::size_t at = 0; at < body.size() && !SurveyComplete(survey); at += kPassBytes) {
-    survey = JoinSurveys(survey, SurveyText(body.substr(at, kPassBytes)));
-    input.Drop(base + at, base + at + kPassBytes);
+};
+
+// The first pass over `body` (at `base` in the input), side by side in
+// parts cut before a byte that begins a character. The pages it reads
+// leave memory again as it goes, so that a conversion a piece at a time
+// reads the file once more (InputBytes::Piece); this pass, at least, runs
+// on the cores.
+FirstLook LookAt(std::string_view body, InputBytes& input, std::size_t base, bool survey, unsigned threads) {
+  threads = std::min(threads, kPassThreads);
+  const std::size_t parts = std::clamp<std::size_t>(body.size() / kPassBytes, 1, threads);
+  std::vector<std::size_t> cuts{0};
+  for (std::size_t i = 1; i < parts; ++i) {
+    std::size_t cut = body.size() / parts * i;
+    // Back to the first byte of the character; a longer run of continuation
+    // bytes is not UTF-8 whichever part holds it.
+    for (int k = 0; k < 3 && cut > cuts.back() && (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80; ++k) --cut;
+    cuts.push_back(std::max(cut, cuts.back()));
   }
-  return survey;
+  cuts.push_back(body.size());
+  std::vector<FirstLook> looks(parts);
+  std::atomic<bool> not_utf8{false};
+  RunSideBySide(parts, threads, [&](std::size_t i) {
+    Utf8Check check;
+    FirstLook& look = looks[i];
+    for (std::size_t at = cuts[i]; at < cuts[i + 1] && !not_utf8.load(std::memory_order_relaxed); at += kPassBytes) {
+      const std::string_view piece = body.substr(at, std::min(kPassBytes, cuts[i + 1] - at));
+      const bool good = check.Add(piece);
+      if (good && survey && !SurveyComplete(look.survey)) look.survey = JoinSurveys(look.survey, SurveyText(piece));
+      input.Drop(base + at, base + at + piece.size());
+      if (!good) not_utf8 = true;
+    }
+    if (!check.Finish()) not_utf8 = true;
+    look.ascii = check.Ascii();
+  });
+  FirstLook whole;
+  whole.utf8 = !not_utf8;
+  for (const FirstLook& look : looks) {
+    whole.ascii = whole.ascii && look.ascii;
+    whole.survey = JoinSurveys(whole.survey, look.survey);
+  }
+  if (!whole.utf8) whole.ascii = false;
+  return whole;
 }
 
 // Feeds what reaches it to a converter: the input side of a chain with the
@@ -610,7 +639,11 @@ int Convert(const Options& options, InputBytes& input) {
   // Anything else loads whole by the second attempt and is fed as text.
   const std::size_t mark = bytes.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
   const std::string_view body = bytes.substr(mark);
-  const Utf8Form checked = streamed ? Utf8Form{true, false} : CheckUtf8(body, input, mark);
+  const bool surveys = row.stream->first == FirstStep::kSurvey;
+  // (Of an input that streamed in, its ASCII is not known.)
+  const FirstLook checked = !streamed && options.input_encoding.empty()
+                                ? LookAt(body, input, mark, surveys, threads)
+                                : FirstLook{.utf8 = true, .ascii = false, .survey = {}};
   const bool utf8 = options.input_encoding.empty() && checked.utf8;
   std::u16string text;
   if (!utf8) {
@@ -623,7 +656,7 @@ int Convert(const Options& options, InputBytes& input) {
   }
   const StreamInput form = !utf8 ? StreamInput::kText : checked.ascii ? StreamInput::kAscii : StreamInput::kUtf8;
   std::optional<TextSurvey> survey;
-  if (row.stream->first == FirstStep::kSurvey) survey = utf8 ? SurveyBytes(body, input, mark) : SurveyText(text);
+  if (surveys) survey = utf8 ? checked.survey : SurveyText(text);
 
   StreamConverter converter(*options.scheme, direction, SchemeOptions{options.remove_nulls, options.key}, form,
                             survey ? &*survey : nullptr);
@@ -704,8 +737,11 @@ int Convert(const Options& options, InputBytes& input) {
       row.stream->whole_ascii(body, SchemeOptions{options.remove_nulls, options.key}, threads, 0, *result,
                               [&](std::size_t begin, std::size_t end) { input.Drop(mark + begin, mark + end); });
     } else if (utf8) {
+      // A mapped file's pieces are read from the file: its pages, read
+      // once already by the first pass, then need not come back.
+      std::string piece;
       for (std::size_t at = 0; at < body.size(); at += kPieceBytes) {
-        in.AppendUtf8(body.substr(at, kPieceBytes));
+        in.AppendUtf8(input.Piece(mark + at, std::min(kPieceBytes, body.size() - at), piece));
         // What has been read leaves memory now and then.
         if ((at / kPieceBytes) % 64 == 63) input.Consumed(mark + at);
       }

@@ -707,6 +707,16 @@ TEST_F(CliTest, LargeInputsConvertAsTheWholeText) {
     EXPECT_EQ(got.status, 0);
     EXPECT_TRUE(Read(dir_ / "out.txt") == want) << "output file";
   }
+  // A file long enough to be first looked at in parts side by side, ASCII
+  // but for its last part.
+  const std::u16string late = std::u16string(std::size_t{6} << 20, u'a') + u"caf\u00E9 \U0001F600";
+  Write("late.txt", Utf8(late));
+  for (const Scheme& row : Schemes()) {
+    SCOPED_TRACE(Utf8(row.name) + " (ASCII but for its end)");
+    const Outcome got = Run({"encode", Utf8(row.name), "late.txt", "-k", "7"});
+    EXPECT_EQ(got.status, 0);
+    EXPECT_TRUE(got.out == Utf8(ConvertText(row.name, Direction::kEncode, late, true, 7)));
+  }
   // DECODE of each scheme's encoding of the text, and of a text of emoji
   // only, whose escapes and codes come in pairs that a piece may split.
   std::u16string emoji;
@@ -733,11 +743,16 @@ TEST_F(CliTest, LargeInputsConvertAsTheWholeText) {
     const char* scheme;
     std::string input;
   };
+  // (A file this long is first looked at in parts side by side; the "-"
+  // is in the last.)
+  std::string spaced;
+  while (spaced.size() < (std::size_t{9} << 20)) spaced += "65 66 67 ";
   const Failure failures[] = {
       {"url", url.substr(0, 500'000) + "%zz" + url.substr(500'000)},
       {"url", url + "%E9"},
       {"ascii", plus_codes.substr(0, 600'001) + " " + plus_codes.substr(600'001)},
       {"binary", bits.substr(0, 900'000) + "  " + bits.substr(900'000)},
+      {"ascii", spaced + "65-66"},
   };
   for (const Failure& f : failures) {
     SCOPED_TRACE(f.scheme);
