@@ -24,6 +24,24 @@ unsigned UsableCores() noexcept {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+namespace {
+
+// Starts up to `count` threads running `work`. When the system gives no
+// more (no memory for another stack, a limit on threads), the ones already
+// running do the rest; only a runner that could start none at all, and
+// needs one (`need_one`), fails, with the system's error.
+template <typename Work>
+void StartThreads(std::vector<std::thread>& threads, std::size_t count, const Work& work, bool need_one = false) {
+  try {
+    threads.reserve(count);
+    for (std::size_t t = 0; t < count; ++t) threads.emplace_back(work);
+  } catch (...) {
+    if (need_one && threads.empty()) throw;
+  }
+}
+
+}  // namespace
+
 std::vector<std::exception_ptr> RunJobs(std::size_t n, unsigned threads, const std::function<void(std::size_t)>& job,
                                         std::atomic<std::size_t>* failed) {
   std::vector<std::exception_ptr> errors(n);
@@ -45,7 +63,8 @@ std::vector<std::exception_ptr> RunJobs(std::size_t n, unsigned threads, const s
     }
   };
   std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads && t < n; ++t) pool.emplace_back(work);
+  const std::size_t side_by_side = std::min<std::size_t>(threads, n);
+  StartThreads(pool, side_by_side > 1 ? side_by_side - 1 : 0, work);
   work();
   for (std::thread& thread : pool) thread.join();
   return errors;
@@ -129,7 +148,7 @@ void RunInOrderUntilEnd(unsigned threads, std::size_t ahead, const std::function
     }
   };
   std::vector<std::thread> workers;
-  for (unsigned t = 0; t < std::max(threads, 1u); ++t) workers.emplace_back(work);
+  StartThreads(workers, std::max(threads, 1u), work, /*need_one=*/true);
   const auto finish = [&] {
     {
       const std::lock_guard lock(mutex);
