@@ -5,7 +5,8 @@
 # resident memory (/usr/bin/time), beside coreutils base64 doing the same.
 # The memory must not grow with the input (at most 64 MiB at any size, on
 # any number of cores), and a pipe should cost no more than 10% over the
-# file.
+# file. The "cat" row shows what the pipe alone costs: its pipe column is
+# about the least a converter reading through a pipe can take.
 #
 #   bench/cli_streaming.sh [path/to/runeweave-cli] [scheme ...]
 #
@@ -108,6 +109,8 @@ for size in "${sizes[@]}"; do
   bytes=$(( size * 1048576 ))
   text="$work/text.txt"
   make_text "$work/seed.txt" "$bytes" "$text"
+  # What merely moving the bytes costs (see the header).
+  row "cat, the pipe alone ($size M)" "$text" cat
   row "coreutils base64 -w0 ($size M)" "$text" base64 -w0
   "$cli" encode base64 "$text" > "$work/enc"
   row "coreutils base64 -d ($size M)" "$work/enc" base64 -d
