@@ -43,6 +43,9 @@ using namespace std::string_view_literals;
 // be used.
 constexpr std::string_view kNoMemory = "Not enough memory for the conversion";
 
+// A result held back in a temporary file that cannot be read again.
+constexpr std::string_view kHeldFileUnreadable = "Cannot read back the temporary file. ";
+
 // One line on standard error.
 int Fail(int status, std::string_view message) {
   const std::string line = "runeweave-cli: " + OneLine(message) + "\n";
@@ -599,7 +602,7 @@ std::optional<int> ConvertSurveyingAsItComes(const Options& options, InputBytes&
   try {
     held->HandOn([&](std::string_view piece) { output.Write(piece); });
   } catch (const HeldFileUnreadable& e) {
-    return Fail(kUnusable, options.message_prefix + "Cannot read back the temporary file. " + e.code().message());
+    return Fail(kUnusable, options.message_prefix + std::string(kHeldFileUnreadable) + e.code().message());
   }
   output.Commit();
   return kSuccess;
@@ -775,7 +778,7 @@ int Convert(const Options& options, InputBytes& input) {
   } catch (const std::bad_alloc&) {
     return Fail(kUnusable, options.message_prefix + std::string(kNoMemory));
   } catch (const HeldFileUnreadable& e) {
-    return Fail(kUnusable, options.message_prefix + "Cannot read back the temporary file. " + e.code().message());
+    return Fail(kUnusable, options.message_prefix + std::string(kHeldFileUnreadable) + e.code().message());
   }
   input.Release();
   std::u16string().swap(text);
